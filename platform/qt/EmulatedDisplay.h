@@ -1,0 +1,39 @@
+#pragma once
+
+// The emulated display device: the classic modes shown full screen on
+// whatever monitor there is, whose own mode is never changed.
+
+#include "platform/DirectDraw.h"
+
+#include <memory>
+
+namespace ripple::qt {
+
+// Where a flip waits: the display's refresh, or a source a test controls.
+class RefreshSource {
+public:
+    virtual ~RefreshSource() = default;
+    // Blocks, without spinning, until the next refresh after the last one waited for.
+    virtual void waitForNextRefresh() = 0;
+};
+
+struct DisplayOptions {
+    // false: Flip never waits (soak runs and benchmarks).
+    bool paced = true;
+    // null: the screen's refresh signal, or a steady virtual one at its rate.
+    std::shared_ptr<RefreshSource> refresh;
+};
+
+class EmulatedDisplay {
+public:
+    static std::shared_ptr<EmulatedDisplay> create(DisplayOptions options = {});
+    virtual ~EmulatedDisplay() = default;
+
+    // A new root object of this device.
+    virtual std::shared_ptr<DirectX7> newDirectX7() = 0;
+    // Gives the desktop back as it was: leaves full screen, hides the
+    // exclusive window. Safe to call at any time, also twice.
+    virtual void restoreDesktop() noexcept = 0;
+};
+
+} // namespace ripple::qt
