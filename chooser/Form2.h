@@ -1,0 +1,50 @@
+#pragma once
+
+// The options window: explains the demonstration, lists the usable display
+// modes, starts a full-screen session with the selected one ("GO!") and ends
+// the program ("Exit").
+
+#include "chooser/DisplayModeEntry.h"
+#include "platform/Runtime.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ripple {
+
+class Form2 {
+public:
+    // Starts a session on the animation window with width, height and depth;
+    // does not return while that session's loop runs.
+    using StartSession = std::function<void(std::int32_t& width, std::int32_t& height, std::int32_t& depth)>;
+
+    Form2(std::shared_ptr<Runtime> runtime, StartSession init);
+
+    Window& window() { return *window_; }
+
+    // Handlers; none has a failure path.
+    void Form_Load();
+    void Command1_Click();
+    void Command2_Click();
+
+    // Fills List1 with the 8-bit modes from 600x400 to 800x600 and recreates Modes.
+    void GetDisplayModes();
+
+    // Entry i (i >= 1) belongs to row i - 1; entry 0 and those past the last row are zero.
+    const std::vector<DisplayModeEntry>& Modes() const { return Modes_; }
+
+    static WindowSpec layout();
+    static std::string aboutText();
+
+private:
+    std::shared_ptr<Runtime> runtime_;
+    StartSession init_;
+    std::shared_ptr<Window> window_;
+    std::shared_ptr<DirectX7> dx_;
+    std::vector<DisplayModeEntry> Modes_;
+};
+
+} // namespace ripple
