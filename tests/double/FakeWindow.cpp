@@ -1,0 +1,133 @@
+#include "tests/double/FakeWindow.h"
+
+#include "platform/Failure.h"
+#include "tests/double/Entry.h"
+#include "tests/double/FakeWorld.h"
+
+#include <stdexcept>
+
+namespace ripple::fake {
+
+FakeWindow::FakeWindow(std::shared_ptr<FakeWorld> world, WindowSpec spec, WindowEvents events)
+    : world_(std::move(world)), spec_(std::move(spec)), events_(std::move(events)) {}
+
+void FakeWindow::build() {
+    if (built_) return;
+    world_->log.record(entry("build", {spec_.name}));
+    built_ = true;
+    ++builds_;
+    handle_ = world_->nextHandle++;
+    world_->liveHandles[handle_] = spec_.name;
+    for (const ControlSpec& c : spec_.controls) {
+        if (c.kind == ControlKind::Label) labels_[c.name] = c.caption;
+        if (c.kind == ControlKind::ListBox) {
+            rows_[c.name] = {};
+            selected_[c.name] = -1;
+        }
+    }
+    world_->runHandler(events_.load);
+}
+
+void FakeWindow::load() {
+    world_->call(entry("load", {spec_.name}));
+    build();
+}
+
+WindowHandle FakeWindow::handle() {
+    world_->call(entry("handle", {spec_.name}));
+    build();
+    return handle_;
+}
+
+void FakeWindow::show() {
+    world_->call(entry("show", {spec_.name}));
+    build();
+    visible_ = true;
+}
+
+void FakeWindow::unload() {
+    world_->call(entry("unload", {spec_.name}));
+    close();
+}
+
+void FakeWindow::close() {
+    if (built_) world_->liveHandles.erase(handle_);
+    built_ = false;
+    visible_ = false;
+    handle_ = 0;
+    labels_.clear();
+    rows_.clear();
+    selected_.clear();
+}
+
+const ControlSpec& FakeWindow::control(std::string_view name, ControlKind kind, const char* operation) const {
+    for (const ControlSpec& c : spec_.controls)
+        if (c.name == name && c.kind == kind) return c;
+    throw Failure(std::string(operation) + ": " + spec_.name + " has no such control " + std::string(name));
+}
+
+void FakeWindow::setLabelText(std::string_view name, std::string_view text) {
+    world_->call(entry("setLabelText", {spec_.name + "." + std::string(name), text}));
+    const ControlSpec& c = control(name, ControlKind::Label, "setLabelText");
+    build();
+    labels_[c.name] = std::string(text);
+}
+
+void FakeWindow::addListRow(std::string_view name, std::string_view text) {
+    world_->call(entry("addListRow", {spec_.name + "." + std::string(name), text}));
+    const ControlSpec& c = control(name, ControlKind::ListBox, "addListRow");
+    build();
+    rows_[c.name].emplace_back(text);
+}
+
+std::int32_t FakeWindow::listIndex(std::string_view name) {
+    world_->call(entry("listIndex", {spec_.name + "." + std::string(name)}));
+    const ControlSpec& c = control(name, ControlKind::ListBox, "listIndex");
+    build();
+    return selected_[c.name];
+}
+
+std::string FakeWindow::labelText(std::string_view name) const {
+    auto it = labels_.find(name);
+    return it == labels_.end() ? std::string() : it->second;
+}
+
+std::vector<std::string> FakeWindow::listRows(std::string_view name) const {
+    auto it = rows_.find(name);
+    return it == rows_.end() ? std::vector<std::string>() : it->second;
+}
+
+void FakeWindow::select(std::string_view name, std::int32_t row) {
+    if (!built_) throw std::logic_error("select: " + spec_.name + " is not on screen");
+    auto it = rows_.find(name);
+    if (it == rows_.end()) throw std::logic_error("select: " + spec_.name + " has no list " + std::string(name));
+    if (row < -1 || row >= static_cast<std::int32_t>(it->second.size()))
+        throw std::logic_error("select: " + spec_.name + "." + std::string(name) + " has no row " + num(row));
+    world_->log.record(entry("select", {spec_.name + "." + std::string(name), num(row)}));
+    selected_[it->first] = row;
+}
+
+bool FakeWindow::deliver(const std::function<void()>& handler) {
+    if (!built_ || !handler) return false;
+    world_->runHandler(handler);
+    return true;
+}
+
+bool FakeWindow::deliverClick() {
+    world_->log.record(entry("click", {spec_.name}));
+    return deliver(events_.click);
+}
+
+bool FakeWindow::deliverPaint() {
+    world_->log.record(entry("paint", {spec_.name}));
+    return deliver(events_.paint);
+}
+
+bool FakeWindow::deliverControlClick(std::string_view name) {
+    world_->log.record(entry("click", {spec_.name + "." + std::string(name)}));
+    auto it = events_.controlClick.find(name);
+    if (it == events_.controlClick.end()) return false;
+    return deliver(it->second);
+}
+
+} // namespace ripple::fake
