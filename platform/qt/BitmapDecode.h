@@ -1,0 +1,19 @@
+#pragma once
+
+// Turns the bytes of a picture file into a QImage, refusing anything that is
+// not whole and sound. A BMP (every common variant) is checked structurally
+// first and then decoded by Qt's reader from a plain rewrite of itself; a PNG,
+// JPEG or GIF goes to Qt's reader as it is, once its end marker shows that the
+// file is complete.
+
+#include <QImage>
+
+#include <cstdint>
+#include <span>
+
+namespace ripple::qt {
+
+// Raises Failure whose message is the reason alone; the caller names the file.
+QImage decodePicture(std::span<const std::uint8_t> bytes);
+
+} // namespace ripple::qt

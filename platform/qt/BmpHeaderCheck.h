@@ -1,0 +1,55 @@
+#pragma once
+
+// The structural check of a BMP file, done on the bytes before any decoder
+// sees them: Qt's reader accepts a truncated file and fills in what is missing
+// without a word, so every size, offset and count the headers claim is
+// checked against the file here.
+
+#include "platform/DisplayTypes.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace ripple::qt {
+
+inline constexpr std::int32_t kMaxPictureSide = 16384;
+inline constexpr std::int64_t kMaxDecodedBytes = std::int64_t{256} * 1024 * 1024; // at 4 bytes a pixel
+
+inline constexpr std::uint32_t kBmpRgb = 0;
+inline constexpr std::uint32_t kBmpRle8 = 1;
+inline constexpr std::uint32_t kBmpRle4 = 2;
+inline constexpr std::uint32_t kBmpBitfields = 3;
+
+// What the headers of a checked BMP file say, in a form that no longer
+// depends on which of the header kinds the file used.
+struct BmpLayout {
+    std::int32_t width = 0;
+    std::int32_t height = 0; // positive; topDown tells the row order
+    bool topDown = false;
+    std::uint16_t bitCount = 0;
+    std::uint32_t compression = kBmpRgb;
+    std::array<std::uint32_t, 3> masks{}; // red, green, blue; BITFIELDS only
+    std::vector<Colour> colours;          // the colour table, possibly empty above 8 bits
+    std::size_t pixelOffset = 0;
+    // Uncompressed: rows padded to 4 bytes, all present in the file.
+    // Run-length encoded: the bytes the stream may use.
+    std::size_t pixelBytes = 0;
+
+    bool runLengthEncoded() const { return compression == kBmpRle8 || compression == kBmpRle4; }
+    std::size_t rowBytes() const {
+        return (static_cast<std::size_t>(width) * bitCount + 31) / 32 * 4;
+    }
+};
+
+// True when the bytes start like a BMP file ("BM").
+bool looksLikeBmp(std::span<const std::uint8_t> file);
+
+// Checks the file header, the info header (any of the 12, 40, 52, 56, 108
+// and 124-byte kinds), the colour masks, the colour table and the extent of
+// the pixel data. Raises Failure whose message is the reason alone.
+BmpLayout checkBmpLayout(std::span<const std::uint8_t> file);
+
+} // namespace ripple::qt

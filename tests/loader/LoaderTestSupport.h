@@ -1,0 +1,38 @@
+#pragma once
+
+// What the loader's tests share: loading fixture bytes and reading pixels
+// back out of the surface.
+
+#include "BmpFixture.h"
+
+#include "platform/MemorySurface.h"
+#include "platform/qt/BitmapLoaderDetail.h"
+
+#include <QImage>
+
+#include <memory>
+#include <string>
+
+namespace ripple::test {
+
+inline const std::string kFixtureName = "fixture.bmp";
+
+inline std::shared_ptr<MemorySurface> load(const Bytes& file, std::int32_t width, std::int32_t height,
+                                           std::int32_t bitsPerPixel) {
+    return qt::detail::loadBitmapFromBytes(file, kFixtureName, width, height, bitsPerPixel);
+}
+
+// The colour of (x, y) of a 32-bit surface.
+inline Colour pixel32(const MemorySurface& s, std::int32_t x, std::int32_t y) {
+    const std::uint8_t* p = s.bits() + y * s.pitch() + x * 4;
+    return {p[2], p[1], p[0]};
+}
+
+inline std::uint8_t pixel8(const MemorySurface& s, std::int32_t x, std::int32_t y) {
+    return s.bits()[y * s.pitch() + x];
+}
+
+// Encodes a Qt image as a file of the given format (png, jpeg, ...).
+Bytes encodeWithQt(const QImage& image, const char* format);
+
+} // namespace ripple::test
