@@ -120,6 +120,8 @@ void FakeDirectDraw7::SetCooperativeLevel(WindowHandle window, std::int32_t flag
         throw Failure("SetCooperativeLevel: no window with handle " + num(window));
     if (flags != DDSCL_NORMAL && flags != kFullScreenExclusiveLevel)
         throw Failure("SetCooperativeLevel: unsupported flags " + num(flags));
+    // Leaving exclusive mode loses the flipping chain, as on the real device.
+    if (level_ == kFullScreenExclusiveLevel && flags != kFullScreenExclusiveLevel) world_->display.loseSurfaces();
     level_ = flags;
 }
 
@@ -188,6 +190,7 @@ std::int32_t FakeDirectDraw7::TestCooperativeLevel() {
 
 void FakeDirectDraw7::RestoreAllSurfaces() {
     world_->call("RestoreAllSurfaces");
+    if (level_ != kFullScreenExclusiveLevel) throw Failure("RestoreAllSurfaces: needs the exclusive full-screen level");
     if (auto p = world_->display.primary()) p->restore();
     if (auto b = world_->display.back()) b->restore();
 }

@@ -61,8 +61,8 @@ class FakeDirectDraw7 : public DirectDraw7 {
 public:
     explicit FakeDirectDraw7(std::shared_ptr<FakeWorld> world);
 
-    // Any window and flags the device knows; 81 is needed before a mode or
-    // the primary surface.
+    // Any live window, flags 8 or 81. 81 is needed before a mode, the primary
+    // surface or RestoreAllSurfaces; going from 81 to 8 loses the flipping chain.
     void SetCooperativeLevel(WindowHandle window, std::int32_t flags) override;
     void SetDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel, std::int32_t refreshRate,
                         std::int32_t flags) override;

@@ -78,6 +78,11 @@ TEST_F(FakeDisplayTest, FlippingChainOfTheModesSizeThatFlipsAndGetsLost) {
     dd->RestoreAllSurfaces();
     primary->Flip(nullptr, DDFLIP_WAIT);
     EXPECT_EQ(rt->log().startingWith("Flip"), (std::vector<std::string>(3, "Flip(primary1)")));
+
+    // Back at the normal level the chain is lost and cannot be restored.
+    dd->SetCooperativeLevel(form1->handle(), DDSCL_NORMAL);
+    EXPECT_THROW(primary->Flip(nullptr, DDFLIP_WAIT), Failure);
+    EXPECT_THROW(dd->RestoreAllSurfaces(), Failure);
 }
 
 TEST_F(FakeDisplayTest, PictureFilesLoadAPatternOrFailWhenMissing) {
