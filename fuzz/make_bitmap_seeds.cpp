@@ -1,0 +1,110 @@
+// Writes the fuzzer's seed corpus: one small sound file of each picture
+// variant the loader reads, so that the fuzzer starts from every path.
+
+#include "tests/loader/BmpFixture.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <cstdio>
+#include <string>
+
+using ripple::Colour;
+using ripple::test::BmpFixture;
+using ripple::test::Bytes;
+using Rows = std::vector<std::vector<std::uint32_t>>;
+
+namespace {
+
+const QString* outDir = nullptr;
+
+void save(const char* name, const Bytes& bytes) {
+    QFile file(QDir(*outDir).filePath(name));
+    if (!file.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot write %s\n", name);
+        std::exit(1);
+    }
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+Rows pattern(std::uint32_t kinds, std::uint32_t width, std::uint32_t height) {
+    Rows rows(height, std::vector<std::uint32_t>(width));
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) rows[y][x] = (x / 2 + y) % kinds;
+    return rows;
+}
+
+BmpFixture picture(std::uint32_t header, std::uint16_t bits, std::uint32_t compression, bool topDown) {
+    BmpFixture f;
+    f.headerSize = header;
+    f.width = 7;
+    f.height = topDown ? -5 : 5;
+    f.bitCount = bits;
+    f.compression = compression;
+    if (bits <= 8) {
+        const std::uint32_t colours = bits == 1 ? 2 : bits == 4 ? 16 : 32;
+        for (std::uint32_t i = 0; i < colours; ++i)
+            f.palette.push_back({static_cast<std::uint8_t>(i * 8), static_cast<std::uint8_t>(255 - i * 8), 90});
+        const Rows rows = pattern(colours, 7, 5);
+        f.pixels = compression == 0 ? ripple::test::packRows(rows, bits, topDown)
+                                    : ripple::test::encodeRunLength(rows, compression == 2);
+        return f;
+    }
+    Rows rows = pattern(251, 7, 5);
+    for (auto& row : rows)
+        for (auto& v : row) v = v * 0x010307u & (bits == 16 ? 0xffffu : 0xffffffu);
+    if (compression == 3) f.masks = bits == 16 ? std::array<std::uint32_t, 3>{0xf800, 0x07e0, 0x001f}
+                                               : std::array<std::uint32_t, 3>{0xff0000, 0x00ff00, 0x0000ff};
+    f.pixels = ripple::test::packRows(rows, bits, topDown);
+    return f;
+}
+
+Bytes encoded(const char* format) {
+    QImage image(9, 6, QImage::Format_RGB32);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 9; ++x) image.setPixel(x, y, qRgb(x * 28, y * 40, 128));
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return Bytes(data.begin(), data.end());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
+        return 2;
+    }
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(dir);
+    outDir = &dir;
+    save("bits1.bmp", picture(40, 1, 0, false).build());
+    save("bits1-topdown.bmp", picture(40, 1, 0, true).build());
+    save("bits4.bmp", picture(40, 4, 0, false).build());
+    save("bits8.bmp", picture(40, 8, 0, false).build());
+    save("bits8-topdown.bmp", picture(40, 8, 0, true).build());
+    save("rle4.bmp", picture(40, 4, 2, false).build());
+    save("rle8.bmp", picture(40, 8, 1, false).build());
+    save("bits16-555.bmp", picture(40, 16, 0, false).build());
+    save("bits16-565.bmp", picture(40, 16, 3, false).build());
+    save("bits16-565-header56.bmp", picture(56, 16, 3, true).build());
+    save("bits24.bmp", picture(40, 24, 0, false).build());
+    save("bits24-topdown.bmp", picture(40, 24, 0, true).build());
+    save("bits32.bmp", picture(40, 32, 0, false).build());
+    save("bits32-bitfields-header108.bmp", picture(108, 32, 3, false).build());
+    save("bits32-header124.bmp", picture(124, 32, 3, true).build());
+    save("bits8-header52.bmp", picture(52, 8, 0, false).build());
+    save("core1.bmp", picture(12, 1, 0, false).build());
+    save("core8.bmp", picture(12, 8, 0, false).build());
+    save("core24.bmp", picture(12, 24, 0, false).build());
+    save("picture.png", encoded("png"));
+    save("picture.jpg", encoded("jpeg"));
+    // Qt writes no GIF: one pixel, written out by hand.
+    save("picture.gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0xff, 0xff, 0, 0, 0, 0x2c, 0, 0,
+                         0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3b});
+    return 0;
+}
