@@ -156,6 +156,26 @@ TEST(RunLength, SkippedPixelsAreTheFirstEntry) {
             EXPECT_EQ(pixel32(*s, x, y), want[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]) << x << ", " << y;
 }
 
+// The bits that pad a row to 4 bytes are no pixels: whatever they hold is
+// no index beyond the palette.
+TEST(PaletteIndices, RowPaddingIsIgnored) {
+    BmpFixture f;
+    f.width = 5;
+    f.height = 1;
+    f.bitCount = 8;
+    f.palette = kPalette;
+    f.pixels = {0, 1, 2, 3, 0, 0xff, 0xff, 0xff};
+    const auto s = load(f.build(), 5, 1, 32);
+    EXPECT_EQ(pixel32(*s, 3, 0), kPalette[3]);
+}
+
+TEST(OtherFormats, GifIsAccepted) {
+    // One white pixel.
+    const Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0xff, 0xff, 0, 0, 0, 0x2c, 0, 0,
+                       0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3b};
+    EXPECT_EQ(pixel32(*load(gif, 2, 2, 32), 1, 1), (Colour{255, 255, 255}));
+}
+
 TEST(OtherFormats, PngIsAccepted) {
     QImage image(3, 2, QImage::Format_RGB32);
     image.fill(qRgb(12, 34, 56));
