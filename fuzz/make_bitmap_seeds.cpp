@@ -55,8 +55,9 @@ BmpFixture picture(std::uint32_t header, std::uint16_t bits, std::uint32_t compr
     Rows rows = pattern(251, 7, 5);
     for (auto& row : rows)
         for (auto& v : row) v = v * 0x010307u & (bits == 16 ? 0xffffu : 0xffffffu);
-    if (compression == 3) f.masks = bits == 16 ? std::array<std::uint32_t, 3>{0xf800, 0x07e0, 0x001f}
-                                               : std::array<std::uint32_t, 3>{0xff0000, 0x00ff00, 0x0000ff};
+    if (compression == 3)
+        f.masks = bits == 16 ? std::array<std::uint32_t, 3>{0xf800, 0x07e0, 0x001f}
+                             : std::array<std::uint32_t, 3>{0xff0000, 0x00ff00, 0x0000ff};
     f.pixels = ripple::test::packRows(rows, bits, topDown);
     return f;
 }
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
     save("picture.png", encoded("png"));
     save("picture.jpg", encoded("jpeg"));
     // Qt writes no GIF: one pixel, written out by hand.
-    save("picture.gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0xff, 0xff, 0, 0, 0, 0x2c, 0, 0,
-                         0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3b});
+    save("picture.gif", {'G', 'I',  'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0xff, 0xff, 0,   0,
+                         0,   0x2c, 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 1,    0,    0x3b});
     return 0;
 }

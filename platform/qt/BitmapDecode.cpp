@@ -18,7 +18,7 @@ namespace ripple::qt {
 namespace {
 
 struct OtherFormat {
-    const char* name;              // Qt's name for it
+    const char* name; // Qt's name for it
     std::span<const std::uint8_t> start;
     std::span<const std::uint8_t> end; // what a complete file ends with
 };
@@ -41,7 +41,8 @@ bool startsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_
 }
 
 bool endsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> suffix) {
-    return bytes.size() >= suffix.size() && std::equal(suffix.begin(), suffix.end(), bytes.end() - static_cast<std::ptrdiff_t>(suffix.size()));
+    return bytes.size() >= suffix.size() &&
+           std::equal(suffix.begin(), suffix.end(), bytes.end() - static_cast<std::ptrdiff_t>(suffix.size()));
 }
 
 void checkDecodedSize(QSize size) {
@@ -78,8 +79,8 @@ QImage decodeBmp(std::span<const std::uint8_t> bytes) {
         plain = plainBmp(layout, rows.bytes, rows.stride, 8);
     } else {
         checkPaletteIndices(bytes, layout);
-        plain = plainBmp(layout, bytes.subspan(layout.pixelOffset, layout.pixelBytes), layout.rowBytes(),
-                         layout.bitCount);
+        plain =
+            plainBmp(layout, bytes.subspan(layout.pixelOffset, layout.pixelBytes), layout.rowBytes(), layout.bitCount);
     }
     QImage image = readWithQt(plain, "bmp");
     if (image.width() != layout.width || image.height() != layout.height)
@@ -97,9 +98,9 @@ QImage decodePicture(std::span<const std::uint8_t> bytes) {
         if (!startsWith(bytes, f.start)) continue;
         if (!endsWith(bytes, f.end))
             throw Failure(std::string("file is truncated (the ") + f.name + " data has no end marker)");
-        return readWithQt(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                                  static_cast<qsizetype>(bytes.size())),
-                          f.name);
+        return readWithQt(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
+            f.name);
     }
     throw Failure("not a picture (neither BMP, PNG, JPEG nor GIF)");
 }

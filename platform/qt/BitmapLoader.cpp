@@ -39,7 +39,8 @@ bool inDefaultPalette(const QImage& image) {
 }
 
 void copyRows(const QImage& image, MemorySurface& surface) {
-    const std::size_t rowBytes = static_cast<std::size_t>(surface.width()) * static_cast<std::size_t>(surface.bytesPerPixel());
+    const std::size_t rowBytes =
+        static_cast<std::size_t>(surface.width()) * static_cast<std::size_t>(surface.bytesPerPixel());
     for (int y = 0; y < surface.height(); ++y)
         std::memcpy(surface.bits() + y * surface.pitch(), image.constScanLine(y), rowBytes);
 }
@@ -92,15 +93,16 @@ std::shared_ptr<MemorySurface> loadBitmapSurface(const std::string& path, std::i
         throw Failure(path + ": file is too large (" + std::to_string(info.size()) + " bytes, at most " +
                       std::to_string(detail::kMaxFileBytes) + ")");
     QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) throw Failure(path + ": cannot be read (" + file.errorString().toStdString() + ")");
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure(path + ": cannot be read (" + file.errorString().toStdString() + ")");
     // One byte more than allowed, so that a file that grew since is noticed.
     const QByteArray bytes = file.read(detail::kMaxFileBytes + 1);
     if (bytes.size() > detail::kMaxFileBytes) throw Failure(path + ": file is too large");
     if (file.error() != QFileDevice::NoError)
         throw Failure(path + ": cannot be read (" + file.errorString().toStdString() + ")");
     return detail::loadBitmapFromBytes(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())), path,
-        width, height, bitsPerPixel);
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())),
+        path, width, height, bitsPerPixel);
 }
 
 } // namespace ripple::qt

@@ -37,8 +37,7 @@ void checkSize(std::int64_t width, std::int64_t height) {
     if (width < 0) fail("width is negative (" + str(width) + ")");
     const std::int64_t rows = height < 0 ? -height : height;
     if (width > kMaxPictureSide || rows > kMaxPictureSide)
-        fail("picture is " + str(width) + " x " + str(rows) + " pixels, more than " + str(kMaxPictureSide) +
-             " a side");
+        fail("picture is " + str(width) + " x " + str(rows) + " pixels, more than " + str(kMaxPictureSide) + " a side");
     if (width * rows * 4 > kMaxDecodedBytes)
         fail("picture is " + str(width) + " x " + str(rows) + " pixels, more than 256 MiB once decoded");
 }
@@ -47,8 +46,7 @@ void checkCompression(const BmpLayout& l) {
     const bool fits = l.compression == kBmpRgb || (l.compression == kBmpRle8 && l.bitCount == 8) ||
                       (l.compression == kBmpRle4 && l.bitCount == 4) ||
                       (l.compression == kBmpBitfields && (l.bitCount == 16 || l.bitCount == 32));
-    if (!fits)
-        fail("unsupported compression " + str(l.compression) + " for a " + str(l.bitCount) + "-bit picture");
+    if (!fits) fail("unsupported compression " + str(l.compression) + " for a " + str(l.bitCount) + "-bit picture");
     if (l.runLengthEncoded() && l.topDown) fail("a top-down picture cannot be run-length encoded");
 }
 

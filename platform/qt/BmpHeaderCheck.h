@@ -39,9 +39,7 @@ struct BmpLayout {
     std::size_t pixelBytes = 0;
 
     bool runLengthEncoded() const { return compression == kBmpRle8 || compression == kBmpRle4; }
-    std::size_t rowBytes() const {
-        return (static_cast<std::size_t>(width) * bitCount + 31) / 32 * 4;
-    }
+    std::size_t rowBytes() const { return (static_cast<std::size_t>(width) * bitCount + 31) / 32 * 4; }
 };
 
 // True when the bytes start like a BMP file ("BM").

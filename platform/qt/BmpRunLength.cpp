@@ -88,7 +88,8 @@ private:
         if (pos_ + padded > in_.size()) fail("run-length data ends inside a run");
         requireRoom(count);
         for (int i = 0; i < count; ++i) {
-            const std::uint8_t b = in_[pos_ + (nibbles_ ? static_cast<std::size_t>(i / 2) : static_cast<std::size_t>(i))];
+            const std::uint8_t b =
+                in_[pos_ + (nibbles_ ? static_cast<std::size_t>(i / 2) : static_cast<std::size_t>(i))];
             put(nibbles_ ? (i % 2 == 0 ? b >> 4 : b & 15u) : b);
         }
         pos_ += padded;

@@ -27,13 +27,13 @@ int nearestLevel(std::uint8_t v) { return (v + kCubeStep / 2) / kCubeStep; }
 
 std::uint8_t nearestDefaultEntry(Colour c) {
     const Palette& p = defaultPalette();
-    const std::size_t cube = static_cast<std::size_t>(36 * nearestLevel(c.r) + 6 * nearestLevel(c.g) + nearestLevel(c.b));
+    const std::size_t cube =
+        static_cast<std::size_t>(36 * nearestLevel(c.r) + 6 * nearestLevel(c.g) + nearestLevel(c.b));
     // Distance to grey v grows with |v - mean|, so the extra greys' best is
     // the one nearest the mean; they ascend, so a search finds it.
     const int sum = c.r + c.g + c.b;
     const auto greys = p.begin() + kFirstGrey;
-    auto above = std::lower_bound(greys, greys + kGreyCount, sum,
-                                  [](const Colour& g, int s) { return 3 * g.r < s; });
+    auto above = std::lower_bound(greys, greys + kGreyCount, sum, [](const Colour& g, int s) { return 3 * g.r < s; });
     std::size_t grey = static_cast<std::size_t>(above - p.begin());
     if (above == greys + kGreyCount || (above != greys && sum - 3 * (above - 1)->r <= 3 * above->r - sum)) --grey;
     // On a tie the lower index wins, and every cube entry is below the greys.
@@ -61,9 +61,11 @@ void ditherToDefaultPalette(const QImage& picture, std::uint8_t* out, std::ptrdi
             const int wanted[3] = {qRed(row[x]), qGreen(row[x]), qBlue(row[x])};
             int value[3];
             for (int ch = 0; ch < 3; ++ch)
-                value[ch] = std::clamp(wanted[ch] + (current[cell + ch] + 8 * (current[cell + ch] < 0 ? -1 : 1)) / 16, 0, 255);
-            const std::uint8_t index = nearestDefaultEntry(
-                {static_cast<std::uint8_t>(value[0]), static_cast<std::uint8_t>(value[1]), static_cast<std::uint8_t>(value[2])});
+                value[ch] =
+                    std::clamp(wanted[ch] + (current[cell + ch] + 8 * (current[cell + ch] < 0 ? -1 : 1)) / 16, 0, 255);
+            const std::uint8_t index =
+                nearestDefaultEntry({static_cast<std::uint8_t>(value[0]), static_cast<std::uint8_t>(value[1]),
+                                     static_cast<std::uint8_t>(value[2])});
             target[x] = index;
             const Colour got = palette[index];
             const int error[3] = {value[0] - got.r, value[1] - got.g, value[2] - got.b};

@@ -100,7 +100,8 @@ Bytes encodeRunLength(const std::vector<std::vector<std::uint32_t>>& rows, bool 
                 continue;
             }
             std::size_t literal = 1; // up to the next pair of equal neighbours
-            while (x + literal < row.size() && !(x + literal + 1 < row.size() && row[x + literal] == row[x + literal + 1]))
+            while (x + literal < row.size() &&
+                   !(x + literal + 1 < row.size() && row[x + literal] == row[x + literal + 1]))
                 ++literal;
             if (literal < 3) {
                 for (std::size_t k = 0; k < literal; ++k) {

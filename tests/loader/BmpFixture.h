@@ -22,7 +22,7 @@ struct BmpFixture {
     std::uint16_t bitCount = 24;
     std::uint32_t compression = 0;
     std::vector<Colour> palette;
-    std::optional<std::uint32_t> coloursUsed; // unset: the palette's size
+    std::optional<std::uint32_t> coloursUsed;  // unset: the palette's size
     std::array<std::uint32_t, 3> masks{};      // written for BITFIELDS, and always in 52+ byte headers
     Bytes pixels;                              // exactly as they go into the file
     std::optional<std::uint32_t> pixelOffset;  // unset: right after the colour table

@@ -20,7 +20,8 @@ Rows pattern(std::uint32_t kinds) {
     Rows rows(kHeight, std::vector<std::uint32_t>(kWidth));
     for (std::int32_t y = 0; y < kHeight; ++y)
         for (std::int32_t x = 0; x < kWidth; ++x)
-            rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(x + 2 * y) % kinds;
+            rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] =
+                static_cast<std::uint32_t>(x + 2 * y) % kinds;
     return rows;
 }
 
@@ -153,7 +154,8 @@ TEST(RunLength, SkippedPixelsAreTheFirstEntry) {
     };
     for (std::int32_t y = 0; y < 3; ++y)
         for (std::int32_t x = 0; x < 4; ++x)
-            EXPECT_EQ(pixel32(*s, x, y), want[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]) << x << ", " << y;
+            EXPECT_EQ(pixel32(*s, x, y), want[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)])
+                << x << ", " << y;
 }
 
 // The bits that pad a row to 4 bytes are no pixels: whatever they hold is
@@ -171,8 +173,8 @@ TEST(PaletteIndices, RowPaddingIsIgnored) {
 
 TEST(OtherFormats, GifIsAccepted) {
     // One white pixel.
-    const Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0xff, 0xff, 0, 0, 0, 0x2c, 0, 0,
-                       0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3b};
+    const Bytes gif = {'G', 'I',  'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0xff, 0xff, 0,   0,
+                       0,   0x2c, 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 1,    0,    0x3b};
     EXPECT_EQ(pixel32(*load(gif, 2, 2, 32), 1, 1), (Colour{255, 255, 255}));
 }
 

@@ -16,8 +16,8 @@ BmpFixture flat24(std::int32_t width, std::int32_t height, std::uint32_t rgb) {
     BmpFixture f;
     f.width = width;
     f.height = height;
-    f.pixels = packRows(std::vector(static_cast<std::size_t>(height), std::vector(static_cast<std::size_t>(width), rgb)), 24,
-                        false);
+    f.pixels = packRows(
+        std::vector(static_cast<std::size_t>(height), std::vector(static_cast<std::size_t>(width), rgb)), 24, false);
     return f;
 }
 
@@ -31,7 +31,8 @@ BmpFixture defaultPalettePicture(std::int32_t width, std::int32_t height, std::s
     std::vector<std::vector<std::uint32_t>> rows(static_cast<std::size_t>(height));
     for (std::int32_t y = 0; y < height; ++y)
         for (std::int32_t x = 0; x < width; ++x)
-            rows[static_cast<std::size_t>(y)].push_back(static_cast<std::uint32_t>(static_cast<std::size_t>(x * 37 + y * 11) % tableSize));
+            rows[static_cast<std::size_t>(y)].push_back(
+                static_cast<std::uint32_t>(static_cast<std::size_t>(x * 37 + y * 11) % tableSize));
     f.pixels = packRows(rows, 8, false);
     return f;
 }
@@ -39,7 +40,8 @@ BmpFixture defaultPalettePicture(std::int32_t width, std::int32_t height, std::s
 void expectBytesKept(const BmpFixture& f, const MemorySurface& s) {
     for (std::int32_t y = 0; y < f.height; ++y)
         for (std::int32_t x = 0; x < f.width; ++x)
-            ASSERT_EQ(pixel8(s, x, y), static_cast<std::uint8_t>((x * 37 + y * 11) % f.palette.size())) << x << ", " << y;
+            ASSERT_EQ(pixel8(s, x, y), static_cast<std::uint8_t>((x * 37 + y * 11) % f.palette.size()))
+                << x << ", " << y;
 }
 
 TEST(DefaultPalettePicture, KeepsItsBytesExactly) {
@@ -97,7 +99,8 @@ TEST(NearestEntry, AgreesWithTheFullSearch) {
     for (int r = 0; r < 256; r += 5)
         for (int g = 0; g < 256; g += 3)
             for (int b = 0; b < 256; b += 7) {
-                const Colour c{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+                const Colour c{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                               static_cast<std::uint8_t>(b)};
                 ASSERT_EQ(qt::nearestDefaultEntry(c), nearestPaletteIndex(c)) << r << "," << g << "," << b;
             }
     for (int v = 0; v < 256; ++v)
@@ -112,7 +115,8 @@ TEST(Fitting, AnotherSizeIsFittedToTheSurface) {
     BmpFixture f;
     f.width = 4;
     f.height = 2;
-    f.pixels = packRows({{0xff0000, 0xff0000, 0x0000ff, 0x0000ff}, {0xff0000, 0xff0000, 0x0000ff, 0x0000ff}}, 24, false);
+    f.pixels =
+        packRows({{0xff0000, 0xff0000, 0x0000ff, 0x0000ff}, {0xff0000, 0xff0000, 0x0000ff, 0x0000ff}}, 24, false);
     const auto s = load(f.build(), 40, 30, 32);
     EXPECT_EQ(s->width(), 40);
     EXPECT_EQ(s->height(), 30);

@@ -74,14 +74,19 @@ std::vector<Case> cases() {
          "too many colours (17 for a 4-bit picture"},
         {"IndexBeyondThePalette", [] { return with([](BmpFixture& f) { f.pixels[9] = 4; }); },
          "index beyond the palette (pixel 1, 1 is 4, the palette has 4 colours)"},
-        {"IndexBeyondThePaletteRunLength", [] { return runLength8({5, 7, 0, 1}).build(); }, "index beyond the palette"},
+        {"IndexBeyondThePaletteRunLength",
+         [] {
+             return runLength8({5, 7, 0, 1}).build();
+         },
+         "index beyond the palette"},
         {"ZeroWidth", [] { return with([](BmpFixture& f) { f.width = 0; }); }, "width is zero"},
         {"ZeroHeight", [] { return with([](BmpFixture& f) { f.height = 0; }); }, "height is zero"},
         {"NegativeWidth", [] { return with([](BmpFixture& f) { f.width = -5; }); }, "width is negative (-5)"},
         {"TooWide", [] { return with([](BmpFixture& f) { f.width = 16385; }); }, "more than 16384 a side"},
         {"TooHighTopDown", [] { return with([](BmpFixture& f) { f.height = -20000; }); },
          "5 x 20000 pixels, more than 16384 a side"},
-        {"OverflowingWidth", [] { return with([](BmpFixture& f) { f.width = 0x7fffffff; }); }, "more than 16384 a side"},
+        {"OverflowingWidth", [] { return with([](BmpFixture& f) { f.width = 0x7fffffff; }); },
+         "more than 16384 a side"},
         {"OverflowingHeight", [] { return with([](BmpFixture& f) { f.height = INT32_MIN; }); },
          "5 x 2147483648 pixels, more than 16384 a side"},
         {"TooLargeOnceDecoded",
@@ -94,7 +99,13 @@ std::vector<Case> cases() {
          "more than 256 MiB once decoded"},
         {"PixelOffsetInsideTheHeaders", [] { return with([](BmpFixture& f) { f.pixelOffset = 20; }); },
          "bogus pixel offset 20 (the headers and colour table end at 70)"},
-        {"PixelOffsetBeyondTheFile", [] { return with([](BmpFixture& f) { f.pixelOffset = 100000; f.pixels.clear(); }); },
+        {"PixelOffsetBeyondTheFile",
+         [] {
+             return with([](BmpFixture& f) {
+                 f.pixelOffset = 100000;
+                 f.pixels.clear();
+             });
+         },
          "bogus pixel offset 100000"},
         {"TruncatedPixels", [] { return cut(eightBit().build(), 80); },
          "file is truncated (header declares 94 bytes, 80 present)"},
@@ -108,7 +119,8 @@ std::vector<Case> cases() {
         {"TruncatedHeader", [] { return cut(eightBit().build(), 30); }, "file is truncated (headers need 54 bytes"},
         {"TruncatedColourTable", [] { return cut(with([](BmpFixture& f) { f.declaredSize = 0; }), 60); },
          "file is truncated (colour table needs 70 bytes"},
-        {"UnknownHeaderSize", [] { return with([](BmpFixture& f) { f.headerSize = 64; }); }, "unsupported header size 64"},
+        {"UnknownHeaderSize", [] { return with([](BmpFixture& f) { f.headerSize = 64; }); },
+         "unsupported header size 64"},
         {"TwoPlanes", [] { return with([](BmpFixture& f) { f.planes = 2; }); }, "planes is 2, must be 1"},
         {"OddBitCount", [] { return with([](BmpFixture& f) { f.bitCount = 7; }); }, "unsupported bit count 7"},
         {"RunLengthOfTheWrongDepth", [] { return with([](BmpFixture& f) { f.compression = 2; }); },
@@ -143,22 +155,50 @@ std::vector<Case> cases() {
              return f.build();
          },
          "a top-down picture cannot be run-length encoded"},
-        {"RunLengthJumpLeavesThePicture", [] { return runLength8({0, 2, 6, 0, 0, 1}).build(); },
+        {"RunLengthJumpLeavesThePicture",
+         [] {
+             return runLength8({0, 2, 6, 0, 0, 1}).build();
+         },
          "run-length jump leaves the picture (to 6, 0)"},
-        {"RunLengthJumpAboveThePicture", [] { return runLength8({0, 2, 0, 4, 0, 1}).build(); },
+        {"RunLengthJumpAboveThePicture",
+         [] {
+             return runLength8({0, 2, 0, 4, 0, 1}).build();
+         },
          "run-length jump leaves the picture (to 0, 4)"},
-        {"RunLengthRunTooLong", [] { return runLength8({6, 1, 0, 1}).build(); },
+        {"RunLengthRunTooLong",
+         [] {
+             return runLength8({6, 1, 0, 1}).build();
+         },
          "run-length run of 6 pixels leaves the picture (from 0, 0)"},
-        {"RunLengthAbsoluteRunTooLong", [] { return runLength8({2, 1, 0, 4, 1, 1, 1, 1, 0, 1}).build(); },
+        {"RunLengthAbsoluteRunTooLong",
+         [] {
+             return runLength8({2, 1, 0, 4, 1, 1, 1, 1, 0, 1}).build();
+         },
          "run-length run of 4 pixels leaves the picture (from 2, 0)"},
-        {"RunLengthPixelsAboveThePicture", [] { return runLength8({0, 0, 0, 0, 0, 0, 1, 1, 0, 1}).build(); },
+        {"RunLengthPixelsAboveThePicture",
+         [] {
+             return runLength8({0, 0, 0, 0, 0, 0, 1, 1, 0, 1}).build();
+         },
          "run-length run of 1 pixels leaves the picture (from 0, 3)"},
-        {"RunLengthEndOfLinePastTheTop", [] { return runLength8({0, 0, 0, 0, 0, 0, 0, 0, 0, 1}).build(); },
+        {"RunLengthEndOfLinePastTheTop",
+         [] {
+             return runLength8({0, 0, 0, 0, 0, 0, 0, 0, 0, 1}).build();
+         },
          "run-length end of line leaves the picture"},
-        {"RunLengthAbsoluteRunPastTheData", [] { return runLength8({0, 5, 1, 2}).build(); },
+        {"RunLengthAbsoluteRunPastTheData",
+         [] {
+             return runLength8({0, 5, 1, 2}).build();
+         },
          "run-length data ends inside a run"},
-        {"RunLengthJumpPastTheData", [] { return runLength8({0, 2, 1}).build(); }, "run-length data ends inside a jump"},
-        {"RunLengthWithoutEnd", [] { return runLength8({5, 1, 0, 0}).build(); },
+        {"RunLengthJumpPastTheData",
+         [] {
+             return runLength8({0, 2, 1}).build();
+         },
+         "run-length data ends inside a jump"},
+        {"RunLengthWithoutEnd",
+         [] {
+             return runLength8({5, 1, 0, 0}).build();
+         },
          "run-length data has no end-of-bitmap marker"},
         {"RunLengthStreamLongerThanTheFile",
          [] {
@@ -167,7 +207,11 @@ std::vector<Case> cases() {
              return f.build();
          },
          "file is truncated (run-length data needs 400 bytes, 4 present)"},
-        {"NotAPicture", [] { return Bytes{'h', 'e', 'l', 'l', 'o'}; }, "not a picture"},
+        {"NotAPicture",
+         [] {
+             return Bytes{'h', 'e', 'l', 'l', 'o'};
+         },
+         "not a picture"},
         {"EmptyBytes", [] { return Bytes{}; }, "empty file"},
         {"TruncatedPng",
          [] {
