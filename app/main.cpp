@@ -1,0 +1,21 @@
+// The program start: the options window, then the event pump until the end
+// of the program.
+
+#include "app/Program.h"
+#include "platform/qt/EmulatedDisplay.h"
+#include "platform/qt/QtRuntime.h"
+
+#include <QApplication>
+
+#include <memory>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("ripple");
+    QApplication::setApplicationDisplayName("Ripple");
+
+    auto runtime = std::make_shared<ripple::qt::QtRuntime>(ripple::qt::EmulatedDisplay::create());
+    ripple::Program program(runtime);
+    program.start();
+    runtime->run();
+}
