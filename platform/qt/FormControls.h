@@ -1,0 +1,23 @@
+#pragma once
+
+// The controls of a form window as Qt widgets: a label, a list box, a button.
+
+#include "platform/Runtime.h"
+#include "platform/qt/Twips.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <string_view>
+
+namespace ripple::qt {
+
+// A new control, placed on parent at spec's twips converted at dpi and named
+// after the control (objectName).
+QWidget* buildControl(const ControlSpec& spec, QWidget* parent, LogicalDpi dpi);
+
+// A label's text as Qt shows it: a carriage return alone, or followed by a
+// line feed, starts a new line.
+QString labelText(std::string_view text);
+
+} // namespace ripple::qt

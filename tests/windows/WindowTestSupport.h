@@ -1,0 +1,71 @@
+#pragma once
+
+// What the window tests share: a small form design, a runtime without a
+// display, and ways to put events in the queue the way the platform does.
+
+#include "platform/qt/QtRuntime.h"
+#include "platform/qt/QtWindow.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace ripple::qt::test {
+
+// A fixed-border window with a label, a list and two buttons, like the options window.
+inline WindowSpec optionsLikeSpec() {
+    WindowSpec spec;
+    spec.name = "Options";
+    spec.caption = "Options";
+    spec.border = BorderStyle::FixedSingle;
+    spec.controlBox = false;
+    spec.minButton = false;
+    spec.maxButton = false;
+    spec.clientWidthTwips = 4680;
+    spec.clientHeightTwips = 3030;
+    spec.controls = {
+        {"Label1", ControlKind::Label, {60, 60, 4575, 1155}, "", false},
+        {"List1", ControlKind::ListBox, {60, 1260, 4575, 1230}, "", true},
+        {"Command1", ControlKind::Button, {60, 2520, 2235, 495}, "GO!", true},
+        {"Command2", ControlKind::Button, {2400, 2520, 2235, 495}, "Exit", true},
+    };
+    return spec;
+}
+
+// A borderless window without controls, like the animation window.
+inline WindowSpec animationLikeSpec() {
+    WindowSpec spec;
+    spec.name = "Animation";
+    spec.caption = "Animation";
+    spec.border = BorderStyle::None;
+    spec.positionTwips = std::pair<std::int32_t, std::int32_t>{2355, 1620};
+    spec.clientWidthTwips = 7065;
+    spec.clientHeightTwips = 5625;
+    return spec;
+}
+
+inline std::shared_ptr<QtWindow> makeWindow(WindowSpec spec, WindowEvents events) {
+    return std::make_shared<QtWindow>(std::move(spec), std::move(events));
+}
+
+// Queues a press (and a release) of the left button at where, as the platform would.
+inline void postLeftPress(QWidget* target, QPoint where) {
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, where, target->mapToGlobal(where),
+                                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+}
+inline void postLeftClick(QWidget* target, QPoint where) {
+    postLeftPress(target, where);
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, where, target->mapToGlobal(where),
+                                                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+// Pumps until done() holds, at most passes times; whether it holds.
+inline bool pumpUntil(Runtime& runtime, const std::function<bool()>& done, int passes = 50) {
+    for (int i = 0; i < passes && !done(); ++i) runtime.pumpEvents();
+    return done();
+}
+
+} // namespace ripple::qt::test
