@@ -1,0 +1,252 @@
+// ripple-render as a user runs it: a process with arguments, files in a
+// directory, an exit status and standard error.
+
+#include "BmpBytes.h"
+#include "TempDir.h"
+
+#include "platform/DefaultPalette.h"
+#include "platform/MemorySurface.h"
+#include "ripple/RippleUnit.h"
+#include "tools/BmpWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace ripple::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quoted(const std::string& text) {
+    std::string q = "'";
+    for (const char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string textOf(const fs::path& path) {
+    const Bytes bytes = readBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+Outcome run(const fs::path& dir, const std::vector<std::string>& args) {
+    std::string command = quoted(RIPPLE_RENDER_PATH);
+    for (const std::string& arg : args) command += " " + quoted(arg);
+    command += " >" + quoted(dir / "stdout.txt") + " 2>" + quoted(dir / "stderr.txt");
+    const int raw = std::system(command.c_str());
+    Outcome outcome;
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    outcome.out = textOf(dir / "stdout.txt");
+    outcome.err = textOf(dir / "stderr.txt");
+    return outcome;
+}
+
+// Every byte different from its neighbours, so that any wrong shift shows.
+IndexedPicture patterned(std::int32_t width, std::int32_t height) {
+    IndexedPicture picture{width, height, {}};
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x) picture.pixels.push_back(static_cast<std::uint8_t>(x * 7 + y * 31));
+    return picture;
+}
+
+Bytes bmpOf(IndexedPicture picture) {
+    const ByteGrid grid(picture.pixels.data(), picture.width, picture.width, picture.height);
+    return tools::encodeIndexedBmp(grid, defaultPalette());
+}
+
+// The same picture with its rows stored top-down (negative height).
+Bytes topDownBmpOf(const IndexedPicture& picture) {
+    Bytes file = bmpOf(picture);
+    const std::size_t stride = (static_cast<std::size_t>(picture.width) + 3) / 4 * 4;
+    Bytes flipped(file.begin(), file.begin() + 1078);
+    for (std::size_t row = static_cast<std::size_t>(picture.height); row-- > 0;)
+        flipped.insert(flipped.end(), file.begin() + static_cast<std::ptrdiff_t>(1078 + row * stride),
+                       file.begin() + static_cast<std::ptrdiff_t>(1078 + (row + 1) * stride));
+    put32(flipped, field::kHeight, static_cast<std::uint32_t>(-picture.height));
+    return flipped;
+}
+
+// The frames a ripple unit makes from the picture, starting at phase.
+std::vector<IndexedPicture> expectedFrames(const IndexedPicture& input, std::int64_t phase, int frames) {
+    auto memory = std::make_shared<MemorySurface>(input.width, input.height, 8);
+    for (std::int32_t y = 0; y < input.height; ++y)
+        std::copy_n(input.pixels.begin() + y * input.width, input.width, memory->bits() + y * memory->pitch());
+    bool ended = false;
+    RippleUnit unit([&ended] { ended = true; });
+    SurfacePtr surface = memory;
+    float frequency = 0.3f;
+    RECT area{0, 0, input.width, input.height};
+    unit.InitWave(frequency, surface, area);
+    unit.setPhase(phase);
+    std::vector<IndexedPicture> out;
+    for (int i = 0; i < frames; ++i) {
+        unit.ProcessMemory(surface, area);
+        EXPECT_FALSE(ended);
+        IndexedPicture frame{input.width, input.height, {}};
+        for (std::int32_t y = 0; y < input.height; ++y)
+            frame.pixels.insert(frame.pixels.end(), memory->bits() + y * memory->pitch(),
+                                memory->bits() + y * memory->pitch() + input.width);
+        out.push_back(std::move(frame));
+    }
+    return out;
+}
+
+std::vector<std::string> namesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct GoodRun {
+    std::int32_t width;
+    std::int32_t height;
+    std::int64_t phase;
+    bool topDown;
+    friend void PrintTo(const GoodRun& c, std::ostream* os) {
+        *os << c.width << "x" << c.height << " phase " << c.phase << (c.topDown ? " top-down" : "");
+    }
+};
+
+class RippleRenderFrames : public testing::TestWithParam<GoodRun> {};
+
+TEST_P(RippleRenderFrames, WritesTheCapturedPictureThenEachFrameOfTheRipple) {
+    const GoodRun c = GetParam();
+    TempDir dir;
+    const IndexedPicture input = patterned(c.width, c.height);
+    writeBytes(dir.path() / "in.bmp", c.topDown ? topDownBmpOf(input) : bmpOf(input));
+    const fs::path out = dir.path() / "new" / "frames";
+
+    const Outcome outcome = run(dir.path(), {"--size", std::to_string(c.width) + "x" + std::to_string(c.height),
+                                             "--frames", "3", "--phase", std::to_string(c.phase), "--out",
+                                             out.string(), (dir.path() / "in.bmp").string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, ""); // stderr is not a terminal: no progress
+    ASSERT_EQ(namesIn(out),
+              (std::vector<std::string>{"frame-0000.bmp", "frame-0001.bmp", "frame-0002.bmp", "frame-0003.bmp"}));
+
+    const Bytes first = readBytes(out / "frame-0000.bmp");
+    const Bytes reference = bmpOf(input);
+    EXPECT_TRUE(std::equal(first.begin(), first.begin() + 1078, reference.begin()))
+        << "the headers and the colour table (the default palette) are the writer's";
+    EXPECT_EQ(decodeIndexedBmp(first), input);
+    const std::vector<IndexedPicture> expected = expectedFrames(input, c.phase, 3);
+    ASSERT_NE(expected[0], input) << "the ripple moves pixels";
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(decodeIndexedBmp(readBytes(out / ("frame-000" + std::to_string(i) + ".bmp"))),
+                  expected[static_cast<std::size_t>(i - 1)])
+            << "frame " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RippleRenderFrames,
+                         testing::Values(GoodRun{64, 48, 0, false},
+                                         GoodRun{18, 16, 40000, false}, // rows padded; phase past 16 bits
+                                         GoodRun{33, 20, -9223372036854775807 - 1, true},
+                                         GoodRun{16, 17, 9223372036854775807, false}));
+
+TEST(RippleRender, ZeroFramesWritesOnlyTheCapturedPicture) {
+    TempDir dir;
+    writeBytes(dir.path() / "in.bmp", bmpOf(patterned(640, 480)));
+    const Outcome outcome =
+        run(dir.path(), {"--frames=0", "--out=" + (dir.path() / "f").string(), (dir.path() / "in.bmp").string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(namesIn(dir.path() / "f"), std::vector<std::string>{"frame-0000.bmp"});
+}
+
+TEST(RippleRender, HelpGoesToStandardOutput) {
+    TempDir dir;
+    const Outcome outcome = run(dir.path(), {"--help"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out.rfind("usage: ripple-render", 0), 0u) << outcome.out;
+    EXPECT_NE(outcome.out.find("1000000"), std::string::npos) << "the frame cap is stated";
+    EXPECT_EQ(outcome.err, "");
+}
+
+// How a bad picture file is made from a good 32x32 one.
+enum class Picture { Good, None, Text, Truncated, HeaderOnly, Bits24, RunLength, HugeHeader, PixelsPastEnd, TinyInfo };
+
+Bytes pictureBytes(Picture kind) {
+    Bytes file = bmpOf(patterned(32, 32));
+    switch (kind) {
+    case Picture::Good:
+    case Picture::None: break;
+    case Picture::Text: file = Bytes{'h', 'e', 'l', 'l', 'o', '\n'}; break;
+    case Picture::Truncated: file.resize(file.size() - 1); break;
+    case Picture::HeaderOnly: file.resize(30); break;
+    case Picture::Bits24: put16(file, field::kBitCount, 24); break;
+    case Picture::RunLength: put32(file, field::kCompression, 1); break;
+    case Picture::HugeHeader: put32(file, field::kInfoSize, 0xFFFFFFF0u); break;
+    case Picture::PixelsPastEnd: put32(file, field::kPixelOffset, 0xFFFFFFFFu); break;
+    case Picture::TinyInfo: put32(file, field::kInfoSize, 12); break;
+    }
+    return file;
+}
+
+struct BadRun {
+    const char* name;
+    std::vector<std::string> args; // "PIC" stands for the picture's path, "OUT" for the out directory
+    Picture picture;
+    const char* complaint; // part of the one line on stderr
+};
+
+class RippleRenderRefuses : public testing::TestWithParam<BadRun> {};
+
+TEST_P(RippleRenderRefuses, WithOneLineAndStatusTwoAndNoFrames) {
+    const BadRun& c = GetParam();
+    TempDir dir;
+    const fs::path picture = dir.path() / "in.bmp";
+    const fs::path out = dir.path() / "out";
+    if (c.picture != Picture::None) writeBytes(picture, pictureBytes(c.picture));
+    std::vector<std::string> args{"--size", "32x32", "--out", out.string()};
+    for (const std::string& arg : c.args) args.push_back(arg == "PIC" ? picture.string() : arg == "OUT" ? out.string() : arg);
+
+    const Outcome outcome = run(dir.path(), args);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err.rfind("ripple-render: ", 0), 0u) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    EXPECT_NE(outcome.err.find(c.complaint), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find("frame-"), std::string::npos) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Invocations, RippleRenderRefuses,
+    testing::Values(
+        BadRun{"UnknownOption", {"--bogus", "PIC"}, Picture::Good, "unknown option --bogus"},
+        BadRun{"SizeTooSmall", {"--size", "15x16", "PIC"}, Picture::Good, "--size: expected WxH with W and H from 16 to 16383, got 15x16"},
+        BadRun{"SizeTooLarge", {"--size", "16x16384", "PIC"}, Picture::Good, "got 16x16384"},
+        BadRun{"SizeNotANumber", {"--size", "abc", "PIC"}, Picture::Good, "--size"},
+        BadRun{"SizeTrailing", {"--size=32x32x", "PIC"}, Picture::Good, "--size"},
+        BadRun{"SizeMissing", {"PIC", "--size"}, Picture::Good, "--size: missing value"},
+        BadRun{"FramesNegative", {"--frames", "-1", "PIC"}, Picture::Good, "--frames"},
+        BadRun{"FramesOverCap", {"--frames", "1000001", "PIC"}, Picture::Good, "--frames"},
+        BadRun{"FramesFraction", {"--frames", "1.5", "PIC"}, Picture::Good, "--frames"},
+        BadRun{"PhaseTooLarge", {"--phase", "9223372036854775808", "PIC"}, Picture::Good, "--phase"},
+        BadRun{"PhaseNotANumber", {"--phase", "+1", "PIC"}, Picture::Good, "--phase"},
+        BadRun{"NoPicture", {}, Picture::Good, "missing PICTURE.bmp"},
+        BadRun{"TwoPictures", {"PIC", "PIC"}, Picture::Good, "one picture"},
+        BadRun{"PictureMissing", {"PIC"}, Picture::None, "in.bmp: cannot open"},
+        BadRun{"PictureWrongSize", {"--size", "32x16", "PIC"}, Picture::Good, "32x32, not 32x16"},
+        BadRun{"NotABmp", {"PIC"}, Picture::Text, "not a BMP"},
+        BadRun{"Truncated", {"PIC"}, Picture::Truncated, "truncated"},
+        BadRun{"HeaderOnly", {"PIC"}, Picture::HeaderOnly, "not a BMP"},
+        BadRun{"TwentyFourBit", {"PIC"}, Picture::Bits24, "8-bit"},
+        BadRun{"Compressed", {"PIC"}, Picture::RunLength, "uncompressed"},
+        BadRun{"HugeHeader", {"PIC"}, Picture::HugeHeader, "truncated"},
+        BadRun{"PixelsPastEnd", {"PIC"}, Picture::PixelsPastEnd, "truncated"},
+        BadRun{"OldHeader", {"PIC"}, Picture::TinyInfo, "header of 12 bytes"},
+        BadRun{"OutIsAFile", {"--out", "PIC", "PIC"}, Picture::Good, "--out"}),
+    [](const testing::TestParamInfo<BadRun>& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace ripple::test

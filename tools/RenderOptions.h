@@ -1,0 +1,34 @@
+#pragma once
+
+// The command line of ripple-render.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace ripple::tools {
+
+inline constexpr std::int32_t kMinRenderSide = 16;
+inline constexpr std::int32_t kMaxRenderSide = 16383;
+inline constexpr std::int64_t kMaxRenderFrames = 1'000'000;
+
+struct RenderOptions {
+    bool help = false; // --help: print usageText() and do nothing else
+    std::int32_t width = 640;
+    std::int32_t height = 480;
+    std::int64_t frames = 60;
+    std::int64_t phase = 0;
+    std::filesystem::path outDir = "frames";
+    std::string picture;
+};
+
+// args are the arguments after the program name. Each option takes its value
+// as the next argument or after '='; "--" ends the options. A bad command line
+// is a Failure whose message names the option and what was wrong with it.
+RenderOptions parseRenderOptions(std::span<const std::string_view> args);
+
+std::string usageText();
+
+} // namespace ripple::tools
