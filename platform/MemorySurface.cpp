@@ -110,6 +110,12 @@ void MemorySurface::markLost() {
 
 void MemorySurface::restore() { lost_ = false; }
 
+void MemorySurface::swapPixels(MemorySurface& other) {
+    if (other.width_ != width_ || other.height_ != height_ || other.bitsPerPixel_ != bitsPerPixel_)
+        throw Failure("swapPixels: the surfaces differ in size or depth");
+    pixels_.swap(other.pixels_);
+}
+
 void MemorySurface::requireUsable(const char* operation) const {
     if (lost_) throw Failure(std::string(operation) + ": the surface is lost");
     if (locked_) throw Failure(std::string(operation) + ": the surface is locked");

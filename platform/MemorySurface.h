@@ -52,6 +52,9 @@ public:
     // until restore().
     void markLost();
     void restore();
+    // Exchanges the pixels of two surfaces of the same size and depth without
+    // copying them, as a page flip exchanges front and back buffers.
+    void swapPixels(MemorySurface& other);
 
     bool fontTransparent() const { return fontTransparent_; }
     Colour foreColor() const { return foreColor_; }

@@ -31,7 +31,15 @@ FakeSurface::FakeSurface(std::shared_ptr<FakeWorld> world, std::string name, std
 
 void FakeSurface::Lock(const RECT& rect, DDSURFACEDESC2& desc, std::int32_t flags, std::int32_t event) {
     world_->call(entry("Lock", {name_, rectArgs(rect)}));
-    MemorySurface::Lock(rect, desc, flags, event);
+    // The base fills the description through GetSurfaceDesc; that is not a call of the program's.
+    inLock_ = true;
+    try {
+        MemorySurface::Lock(rect, desc, flags, event);
+    } catch (...) {
+        inLock_ = false;
+        throw;
+    }
+    inLock_ = false;
 }
 
 ByteGrid FakeSurface::GetLockedArray() {
@@ -51,7 +59,7 @@ SurfacePtr FakeSurface::GetAttachedSurface(std::int32_t caps) {
 }
 
 void FakeSurface::GetSurfaceDesc(DDSURFACEDESC2& desc) {
-    world_->call(entry("GetSurfaceDesc", {name_}));
+    if (!inLock_) world_->call(entry("GetSurfaceDesc", {name_}));
     MemorySurface::GetSurfaceDesc(desc);
 }
 

@@ -44,6 +44,7 @@ private:
     std::string name_;
     std::shared_ptr<FakeSurface> attached_;
     std::vector<std::string> texts_;
+    bool inLock_ = false;
 };
 
 class FakeEnumModes : public DirectDrawEnumModes {

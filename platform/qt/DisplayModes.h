@@ -1,0 +1,35 @@
+#pragma once
+
+// The modes the emulated display offers. They are drawn scaled on whatever
+// monitor there is, so every one of them can be set on any machine, and the
+// monitor's own mode is never changed.
+
+#include "platform/DirectDraw.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ripple::qt {
+
+struct DisplayMode {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t bitsPerPixel = 0;
+    friend bool operator==(const DisplayMode&, const DisplayMode&) = default;
+};
+
+inline constexpr std::size_t kDisplayModeCount = 36;
+
+// The classic sizes from 320x200 to 1600x1200, each at 8, 16 and 32 bits per
+// pixel, in that order.
+const std::array<DisplayMode, kDisplayModeCount>& displayModes();
+bool isDisplayMode(const DisplayMode& mode);
+// "640x480 at 8 bits per pixel"
+std::string describe(const DisplayMode& mode);
+
+// The enumerator handed out by GetDisplayModesEnum: every mode, unfiltered.
+std::shared_ptr<DirectDrawEnumModes> newDisplayModeList();
+
+} // namespace ripple::qt

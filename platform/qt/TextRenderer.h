@@ -1,0 +1,59 @@
+#pragma once
+
+// Text on display surfaces, in the font built into the program (DejaVu Sans),
+// so that it looks the same on every machine. Glyphs are rasterised without
+// anti-aliasing: an 8-bit surface holds palette indexes, and a blend of two
+// indexes is no colour at all. Each glyph is rasterised once and kept, so
+// drawing the same characters again allocates nothing.
+
+#include "platform/DisplayTypes.h"
+#include "platform/MemorySurface.h"
+
+#include <QFont>
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace ripple::qt {
+
+class TextRenderer {
+public:
+    // The renderer of this program; the font is loaded on first use, which
+    // needs the Qt application to exist.
+    static TextRenderer& instance();
+
+    // Draws one line of text whose cell's top-left corner is (x, y), clipped
+    // to the surface. Transparent: only the glyphs' pixels change; otherwise
+    // the text's cell is filled with black first. The colour is the nearest
+    // palette index on 8-bit surfaces, RGB565 on 16-bit and XRGB8888 on
+    // 32-bit ones. The text is UTF-8.
+    void draw(MemorySurface& surface, std::int32_t x, std::int32_t y, std::string_view text, Colour colour,
+              bool transparent);
+
+    QFont font() const { return font_; }
+    std::int32_t lineHeight() const { return lineHeight_; }
+
+private:
+    TextRenderer();
+
+    struct Glyph {
+        std::int32_t left = 0; // of the mask, from the pen position
+        std::int32_t top = 0;  // of the mask, from the top of the cell
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        std::int32_t advance = 0;
+        std::vector<std::uint8_t> mask; // 1 where the glyph is inked
+    };
+
+    const Glyph& glyph(char32_t c);
+    Glyph rasterise(char32_t c) const;
+
+    QFont font_;
+    std::int32_t ascent_ = 0;
+    std::int32_t lineHeight_ = 0;
+    std::unordered_map<char32_t, Glyph> glyphs_;
+};
+
+} // namespace ripple::qt

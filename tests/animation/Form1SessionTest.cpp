@@ -1,0 +1,197 @@
+// Session start, session end and the sessions that follow one another.
+
+#include "tests/animation/Form1Fixture.h"
+
+#include "platform/Failure.h"
+#include "tests/double/FakeDisplay.h"
+
+namespace ripple {
+namespace {
+
+using fake::FakeDisplay;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+const Log kEndit = {"RestoreDisplayMode", "handle(Form1)", "SetCooperativeLevel(Form1,8)",
+                               "unload(Form1)"};
+// endit once more from the loop's last step: the window is built again, hidden, to give its handle.
+const Log kEnditAgain = {"RestoreDisplayMode", "handle(Form1)", "build(Form1)",
+                                    "SetCooperativeLevel(Form1,8)", "unload(Form1)"};
+
+Log tail(const Log& log, std::size_t n) {
+    return n > log.size() ? log : Log(log.end() - static_cast<std::ptrdiff_t>(n), log.end());
+}
+
+TEST_F(Form1Test, SessionStartTakesTheDisplayAndBuildsEverythingInOrder) {
+    EXPECT_EQ(sessionOf(1), "");
+    const Log all = steps(1);
+    const Log start(all.begin(), all.begin() + 16);
+    EXPECT_THAT(start, ElementsAre("createDirectX7", "DirectDrawCreate", "handle(Form1)", "build(Form1)",
+                                   "SetCooperativeLevel(Form1,81)", "SetDisplayMode(640,480,8)", "show(Form1)",
+                                   "CreateSurface(33,536,1)", "GetAttachedSurface(primary1,4)",
+                                   "GetSurfaceDesc(back1)", "SetFontTransparency(back1,1)",
+                                   "SetForeColor(back1,255,255,255)", "programDirectory",
+                                   "CreateSurfaceFromFile(/opt/ripple/backdrop.bmp)", "Lock(file1,0,0,640,480)",
+                                   "Unlock(file1,0,0,640,480)"));
+    EXPECT_EQ(all[16], "TestCooperativeLevel");
+
+    EXPECT_EQ(form.TextY(), 460);
+    EXPECT_EQ(form.rScreen(), (RECT{0, 0, 640, 480}));
+    EXPECT_EQ(form.ddsdBackdrop().flags, 7);
+    EXPECT_EQ(form.ddsdBackdrop().caps, 2048);
+    EXPECT_EQ(form.ddsdBackdrop().width, 640);
+    EXPECT_EQ(form.ddsdBackdrop().height, 480);
+    EXPECT_EQ(form.rippleUnit().CX(), 321);
+    EXPECT_EQ(form.rippleUnit().CY(), 241);
+    EXPECT_EQ(form.rippleUnit().Freq(), 0.3f);
+    EXPECT_TRUE(form.bInit());
+}
+
+TEST_F(Form1Test, AClickEndsTheSessionAndTheLoopLeavesAtOnce) {
+    // Mend: the end of a session clears bRunning, so the loop stops calling
+    // blt and its last step gives the same end once more, harmlessly.
+    EXPECT_EQ(sessionOf(3), "");
+    Log expected = {"pump(6)", "click(Form1)"};
+    expected.insert(expected.end(), kEndit.begin(), kEndit.end());
+    expected.insert(expected.end(), kEnditAgain.begin(), kEnditAgain.end());
+    EXPECT_THAT(log().since(indexOf("pump(6)")), ElementsAreArray(expected));
+    EXPECT_FALSE(form.bRunning());
+    EXPECT_TRUE(form.bInit());
+    EXPECT_TRUE(display().desktopMode());
+    EXPECT_FALSE(form.window().exists());
+    EXPECT_EQ(rt->pumpPasses(), 6);
+}
+
+TEST_F(Form1Test, SecondSessionBuildsAfreshButKeepsPhaseAndTheReadout) {
+    // The first sample (update 31) falls in the first session, the first rate
+    // (update 61) in the second.
+    rt->scriptClock({10.0f, 11.0f, 11.0f});
+    sessionOf(40);
+    EXPECT_EQ(form.rippleUnit().Phase(), 40);
+    EXPECT_EQ(form.FrameCount(), 10);
+    EXPECT_EQ(form.LastTime(), 10.0f);
+
+    const std::size_t mark = log().size();
+    EXPECT_EQ(sessionOf(21, 800, 600), "");
+    EXPECT_EQ(log().count("createDirectX7", mark), 0u); // the root object is kept
+    EXPECT_EQ(log().count("DirectDrawCreate", mark), 1u);
+    EXPECT_EQ(log().count("SetDisplayMode(800,600,8)", mark), 1u);
+    EXPECT_EQ(log().count("CreateSurfaceFromFile", mark), 1u);
+    const Log texts = log().startingWith("DrawText", mark);
+    ASSERT_EQ(texts.size(), 21u);
+    EXPECT_EQ(texts[19], "DrawText(back2,10,580," + text("000.000") + ")");
+    EXPECT_EQ(texts[20], "DrawText(back2,10,580," + text("030.000") + ")");
+    EXPECT_EQ(log().count("Lock(file2", mark), 1u + 21u); // the capture and every frame
+    EXPECT_EQ(form.rippleUnit().Phase(), 61);
+    EXPECT_EQ(form.rippleUnit().CX(), 401);
+    EXPECT_EQ(form.TextY(), 580);
+    EXPECT_EQ(form.rScreen(), (RECT{0, 0, 800, 600}));
+    EXPECT_EQ(form.FPS(), 30.0f);
+}
+
+TEST_F(Form1Test, MissingPictureEndsTheSessionAtOnceWithOneLine) {
+    display().markMissing(kPicture);
+    EXPECT_EQ(session(), "ripple: session ended: no such file: /opt/ripple/backdrop.bmp\n");
+    EXPECT_EQ(log().count("SetDisplayMode(640,480,8)"), 1u); // the display did switch
+    Log expected = {"CreateSurfaceFromFile(/opt/ripple/backdrop.bmp)"};
+    expected.insert(expected.end(), kEndit.begin(), kEndit.end());
+    EXPECT_THAT(log().since(indexOf(expected[0])), ElementsAreArray(expected));
+    EXPECT_TRUE(display().desktopMode());
+    EXPECT_FALSE(form.bInit());
+    EXPECT_EQ(rt->pumpPasses(), 0); // no frame
+}
+
+TEST_F(Form1Test, NoModeSelectedPassesZerosAndTheRefusedModeEndsTheSession) {
+    const std::string err = session(0, 0, 0);
+    EXPECT_THAT(err, HasSubstr("ripple: session ended: SetDisplayMode: 0x0 at 0 bits"));
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+    EXPECT_EQ(form.TextY(), -20);
+    EXPECT_EQ(log().count("CreateSurface"), 0u);
+    EXPECT_EQ(tail(log().entries(), 4), kEndit);
+    EXPECT_TRUE(display().desktopMode());
+}
+
+TEST_F(Form1Test, HeightBeyondAShortFailsBeforeTouchingTheDisplay) {
+    std::int32_t w = 640, h = 40000, bpp = 8;
+    EXPECT_THROW(form.Init(w, h, bpp), Failure);
+    EXPECT_EQ(log().size(), 1u); // only the window slot made at construction
+}
+
+// Every step from the display object to the capture has the same failure
+// path: one line naming what failed, and the end of the session.
+class Form1InitStepFails : public Form1Test, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Form1InitStepFails, EndsTheSessionWithOneLine) {
+    rt->faults().failNext(GetParam());
+    EXPECT_EQ(session(), std::string("ripple: session ended: injected: ") + GetParam() + "\n");
+    EXPECT_EQ(tail(log().entries(), 4), kEndit);
+    EXPECT_TRUE(display().desktopMode());
+    EXPECT_FALSE(form.bInit());
+    EXPECT_FALSE(form.bRunning());
+    EXPECT_EQ(rt->pumpPasses(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, Form1InitStepFails,
+                         ::testing::Values("SetCooperativeLevel(Form1,81)", "SetDisplayMode", "show", "CreateSurface",
+                                           "GetAttachedSurface", "GetSurfaceDesc", "SetFontTransparency",
+                                           "SetForeColor", "programDirectory", "CreateSurfaceFromFile", "Lock",
+                                           "Unlock"));
+
+TEST_F(Form1Test, WithoutADisplayObjectTheEndOnlyTakesTheWindowDown) {
+    // Mend: DirectDrawCreate failing in the first session leaves no object to
+    // restore the display with; the session still ends and the program goes on.
+    rt->faults().failNext("DirectDrawCreate");
+    EXPECT_EQ(session(), "ripple: session ended: injected: DirectDrawCreate\n");
+    EXPECT_THAT(log().since(indexOf("DirectDrawCreate")), ElementsAre("DirectDrawCreate", "unload(Form1)"));
+    EXPECT_FALSE(form.bInit());
+
+    // The next session works; and when its creation fails later, the earlier
+    // object gives the display back.
+    sessionOf(1);
+    EXPECT_EQ(display().flips(), 1);
+    rt->faults().failNext("DirectDrawCreate");
+    const std::size_t mark = log().size();
+    EXPECT_EQ(session(), "ripple: session ended: injected: DirectDrawCreate\n");
+    EXPECT_EQ(log().since(mark + 1), kEnditAgain);
+}
+
+TEST_F(Form1Test, PaintBeforeTheFirstSessionDoesNothingAfterwardsItRunsAFrameStep) {
+    form.window().show();
+    const std::size_t mark = log().size();
+    EXPECT_TRUE(rt->paintWindow("Form1"));
+    EXPECT_THAT(log().since(mark), ElementsAre("paint(Form1)"));
+
+    sessionOf(1);
+    const std::size_t after = log().size();
+    form.Form_Paint(); // bInit stays set: a whole step runs, and fails on the ended session
+    EXPECT_EQ(log().count("TestCooperativeLevel", after), 1u);
+    EXPECT_EQ(display().flips(), 1);
+}
+
+struct PathCase {
+    const char* directory;
+    const char* path;
+};
+
+class Form1PicturePath : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(Form1PicturePath, JoinsWithThePlatformSeparator) {
+    // Mend: the directory and the file name are joined with "/", and a
+    // backslash stays an ordinary character of a name.
+    EXPECT_EQ(Form1::picturePath(GetParam().directory), GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directories, Form1PicturePath,
+                         ::testing::Values(PathCase{"/opt/ripple", "/opt/ripple/backdrop.bmp"},
+                                           PathCase{"/opt/ripple/", "/opt/ripple/backdrop.bmp"},
+                                           PathCase{"/srv/a\\b", "/srv/a\\b/backdrop.bmp"}));
+
+TEST_F(Form1Test, SessionLoadsThePictureFromTheProgramDirectory) {
+    rt->setProgramDirectory("/srv/demo\\x");
+    sessionOf(1);
+    EXPECT_EQ(log().count("CreateSurfaceFromFile(/srv/demo\\x/backdrop.bmp)"), 1u);
+}
+
+} // namespace
+} // namespace ripple

@@ -1,0 +1,120 @@
+#include "DisplayTestSupport.h"
+
+#include "platform/DefaultPalette.h"
+#include "platform/Failure.h"
+#include "platform/qt/DisplayPresenter.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace ripple::qt::test {
+namespace {
+
+class ExclusiveWindow : public DisplayTest {
+protected:
+    QRect screenRect() const { return QGuiApplication::primaryScreen()->geometry(); }
+    DisplayPresenter* presenter() const { return window->findChild<DisplayPresenter*>(); }
+};
+
+TEST_F(ExclusiveWindow, CoversTheWholeScreenWithoutABorder) {
+    takeScreen();
+    EXPECT_EQ(window->geometry(), screenRect());
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(window->windowState() & Qt::WindowFullScreen);
+}
+
+TEST_F(ExclusiveWindow, CoversTheScreenEvenWithAFixedSizeOrWhenPlacedBeforeShowing) {
+    window->setFixedSize(471, 375);
+    dd->SetCooperativeLevel(handle, kFullScreenExclusiveLevel);
+    dd->SetDisplayMode(640, 480, 8, 0, 0);
+    window->move(157, 108); // as a window toolkit places a form before showing it
+    window->show();
+    EXPECT_EQ(window->geometry(), screenRect());
+}
+
+TEST_F(ExclusiveWindow, ThePresenterCoversTheWindowIsOpaqueAndLetsClicksThrough) {
+    takeScreen();
+    DisplayPresenter* p = presenter();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->geometry(), window->rect());
+    EXPECT_TRUE(p->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_TRUE(p->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // A click anywhere finds no child in the way: it is the window's own.
+    EXPECT_EQ(window->childAt(QPoint(10, 10)), nullptr);
+    EXPECT_EQ(window->childAt(window->rect().center()), nullptr);
+}
+
+TEST_F(ExclusiveWindow, ShowsTheFrontBufferScaledWithBlackAroundIt) {
+    takeScreen(320, 240, 8);
+    makeChain();
+    fill(dynamic_cast<MemorySurface&>(*back), kPaletteWhite);
+    primary->Flip(nullptr, DDFLIP_WAIT);
+    DisplayPresenter* p = presenter();
+    ASSERT_NE(p, nullptr);
+    const QImage grabbed = p->grab().toImage(); // paints it
+    const QImage& picture = p->picture();
+    EXPECT_EQ(grabbed.pixel(grabbed.width() / 2, grabbed.height() / 2), 0xFFFFFFFFu);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), screenRect().size() * p->devicePixelRatioF());
+    EXPECT_EQ(picture.pixel(picture.width() / 2, picture.height() / 2), 0xFFFFFFFFu);
+    // 4:3 on a wider screen leaves bars at the sides.
+    if (picture.width() * 3 > picture.height() * 4) {
+        EXPECT_EQ(picture.pixel(0, picture.height() / 2), 0xFF000000u);
+    }
+}
+
+TEST_F(ExclusiveWindow, RestoreDisplayModeGivesTheDesktopBackAsItWas) {
+    const QRect before = window->geometry();
+    const Qt::WindowFlags flagsBefore = window->windowFlags();
+    takeScreen();
+    makeChain();
+    dd->RestoreDisplayMode();
+    EXPECT_EQ(presenter(), nullptr);
+    EXPECT_EQ(window->windowFlags(), flagsBefore);
+    EXPECT_FALSE(window->windowState() & Qt::WindowFullScreen);
+    EXPECT_EQ(window->geometry(), before);
+    EXPECT_FALSE(window->isVisible()); // it was hidden before
+    dd->SetCooperativeLevel(handle, DDSCL_NORMAL);
+    EXPECT_EQ(dd->TestCooperativeLevel(), DD_OK);
+}
+
+TEST_F(ExclusiveWindow, TheNormalLevelAloneAlsoEndsFullScreen) {
+    takeScreen();
+    dd->SetCooperativeLevel(handle, DDSCL_NORMAL);
+    EXPECT_EQ(presenter(), nullptr);
+    EXPECT_FALSE(window->windowState() & Qt::WindowFullScreen);
+}
+
+TEST_F(ExclusiveWindow, RestoreDesktopIsSafeAtAnyTimeAndTwice) {
+    display->restoreDesktop();
+    takeScreen();
+    makeChain();
+    display->restoreDesktop();
+    display->restoreDesktop();
+    EXPECT_EQ(presenter(), nullptr);
+    EXPECT_NE(dd->TestCooperativeLevel(), DD_OK); // the screen was taken from it
+    EXPECT_THROW(primary->Flip(nullptr, DDFLIP_WAIT), Failure);
+    dd->RestoreDisplayMode();
+    dd->SetCooperativeLevel(handle, DDSCL_NORMAL);
+}
+
+TEST_F(ExclusiveWindow, ADestroyedWindowIsNoLongerExclusive) {
+    takeScreen();
+    makeChain();
+    window.reset();
+    EXPECT_NE(dd->TestCooperativeLevel(), DD_OK);
+    EXPECT_THROW(primary->Flip(nullptr, DDFLIP_WAIT), Failure);
+    display->restoreDesktop();
+}
+
+TEST_F(ExclusiveWindow, AfterRestoreDisplayModeSettingAModeTakesTheScreenAgain) {
+    takeScreen();
+    dd->RestoreDisplayMode();
+    dd->SetDisplayMode(800, 600, 8, 0, 0);
+    EXPECT_NE(presenter(), nullptr);
+    EXPECT_EQ(dd->TestCooperativeLevel(), DD_OK);
+}
+
+} // namespace
+} // namespace ripple::qt::test

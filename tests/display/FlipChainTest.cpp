@@ -1,0 +1,117 @@
+#include "DisplayTestSupport.h"
+
+#include "platform/Failure.h"
+
+namespace ripple::qt::test {
+namespace {
+
+class FlipChain : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        takeScreen();
+        makeChain();
+    }
+};
+
+TEST_F(FlipChain, PrimaryHasOneBackBufferOfTheModesSizeAndDepth) {
+    DDSURFACEDESC2 d;
+    primary->GetSurfaceDesc(d);
+    EXPECT_EQ(d.backBufferCount, 1);
+    EXPECT_EQ(d.caps & kPrimaryCaps, kPrimaryCaps);
+    back->GetSurfaceDesc(d);
+    EXPECT_EQ(d.width, 640);
+    EXPECT_EQ(d.height, 480);
+    EXPECT_EQ(d.rgbBitCount, 8);
+    EXPECT_EQ(d.caps & DDSCAPS_BACKBUFFER, DDSCAPS_BACKBUFFER);
+    EXPECT_EQ(primary->GetAttachedSurface(DDSCAPS_BACKBUFFER), back); // the same one every time
+    EXPECT_THROW(primary->GetAttachedSurface(DDSCAPS_SYSTEMMEMORY), Failure);
+    EXPECT_THROW(back->GetAttachedSurface(DDSCAPS_BACKBUFFER), Failure);
+}
+
+TEST_F(FlipChain, FlipExchangesFrontAndBackLikeAPageFlip) {
+    setByte(*back, 3, 4, 77);
+    setByte(*primary, 3, 4, 11);
+    primary->Flip(nullptr, DDFLIP_WAIT);
+    EXPECT_EQ(byteAt(*primary, 3, 4), 77);
+    EXPECT_EQ(byteAt(*back, 3, 4), 11);
+    primary->Flip(back, DDFLIP_WAIT); // naming the back buffer is the same
+    EXPECT_EQ(byteAt(*primary, 3, 4), 11);
+}
+
+TEST_F(FlipChain, EveryWaitingFlipWaitsForExactlyOneRefresh) {
+    for (int i = 0; i < 5; ++i) primary->Flip(nullptr, DDFLIP_WAIT);
+    EXPECT_EQ(refresh->waits, 5);
+    primary->Flip(nullptr, 0); // without DDFLIP_WAIT it does not wait
+    EXPECT_EQ(refresh->waits, 5);
+}
+
+TEST_F(FlipChain, AFlipThatFailsDoesNotWait) {
+    DDSURFACEDESC2 d;
+    back->Lock(RECT{0, 0, 640, 480}, d, DDLOCK_WAIT, 0);
+    EXPECT_THROW(primary->Flip(nullptr, DDFLIP_WAIT), Failure); // back buffer locked
+    back->Unlock(RECT{0, 0, 640, 480});
+    EXPECT_THROW(back->Flip(nullptr, DDFLIP_WAIT), Failure); // only the primary flips
+    EXPECT_THROW(primary->Flip(primary, DDFLIP_WAIT), Failure);
+    EXPECT_EQ(refresh->waits, 0);
+}
+
+class UnpacedFlipChain : public FlipChain {
+protected:
+    UnpacedFlipChain() { paced = false; }
+};
+
+TEST_F(UnpacedFlipChain, NeverWaits) {
+    for (int i = 0; i < 3; ++i) primary->Flip(nullptr, DDFLIP_WAIT);
+    EXPECT_EQ(refresh->waits, 0);
+    setByte(*back, 0, 0, 9);
+    primary->Flip(nullptr, DDFLIP_WAIT);
+    EXPECT_EQ(byteAt(*primary, 0, 0), 9); // but still flips
+}
+
+TEST_F(FlipChain, FlipFailsAtTheNormalLevel) {
+    dd->SetCooperativeLevel(handle, DDSCL_NORMAL);
+    EXPECT_THROW(primary->Flip(nullptr, DDFLIP_WAIT), Failure);
+    EXPECT_EQ(refresh->waits, 0);
+}
+
+TEST_F(FlipChain, BltFastCopiesClippedAndReportsAStatus) {
+    auto source = std::make_shared<MemorySurface>(640, 480, 8);
+    fill(*source, 5);
+    EXPECT_EQ(back->BltFast(0, 0, source, RECT{0, 0, 640, 480}, DDBLTFAST_WAIT), DD_OK);
+    EXPECT_EQ(byteAt(*back, 639, 479), 5);
+    // Hanging over the right and bottom edges: only what fits is copied.
+    fill(*source, 6);
+    EXPECT_EQ(back->BltFast(600, 470, source, RECT{0, 0, 640, 480}, DDBLTFAST_WAIT), DD_OK);
+    EXPECT_EQ(byteAt(*back, 599, 479), 5);
+    EXPECT_EQ(byteAt(*back, 639, 479), 6);
+    auto wrongDepth = std::make_shared<MemorySurface>(640, 480, 16);
+    EXPECT_NE(back->BltFast(0, 0, wrongDepth, RECT{0, 0, 640, 480}, DDBLTFAST_WAIT), DD_OK);
+}
+
+TEST_F(FlipChain, LockGivesTheBackBuffersBytes) {
+    DDSURFACEDESC2 d;
+    const RECT all{0, 0, 640, 480};
+    back->Lock(all, d, DDLOCK_WAIT, 0);
+    ByteGrid g = back->GetLockedArray();
+    EXPECT_EQ(g.width(), 640);
+    g(10, 20) = 42;
+    back->Unlock(all);
+    EXPECT_EQ(byteAt(*back, 10, 20), 42);
+}
+
+TEST_F(FlipChain, SettingAnotherModeLosesTheChain) {
+    dd->SetDisplayMode(640, 480, 8, 0, 0); // the same mode keeps it
+    EXPECT_FALSE(dynamic_cast<MemorySurface&>(*primary).isLost());
+    dd->SetDisplayMode(800, 600, 8, 0, 0);
+    EXPECT_TRUE(dynamic_cast<MemorySurface&>(*primary).isLost());
+    EXPECT_THROW(dd->RestoreAllSurfaces(), Failure); // made for the old mode
+}
+
+TEST_F(FlipChain, FlipAfterTheDisplayObjectIsReleasedFails) {
+    dd.reset();
+    EXPECT_THROW(primary->Flip(nullptr, DDFLIP_WAIT), Failure);
+}
+
+} // namespace
+} // namespace ripple::qt::test

@@ -1,0 +1,140 @@
+#include "DisplayTestSupport.h"
+
+#include "platform/DefaultPalette.h"
+#include "platform/Failure.h"
+#include "platform/qt/TextRenderer.h"
+
+#include <QFile>
+#include <QFontInfo>
+
+#include <cstring>
+#include <set>
+
+namespace ripple::qt::test {
+namespace {
+
+class Text : public ::testing::Test {
+protected:
+    void SetUp() override { ensureApplication(); }
+    TextRenderer& text() { return TextRenderer::instance(); }
+
+    // Pixels of s whose value differs from background, as a count, and their bounds.
+    struct Ink {
+        int count = 0;
+        int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+        std::set<std::uint32_t> values;
+    };
+    static Ink inkOf(const MemorySurface& s, std::uint32_t background) {
+        Ink ink;
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x) {
+                std::uint32_t v = 0;
+                std::memcpy(&v, s.bits() + y * s.pitch() + x * s.bytesPerPixel(),
+                            static_cast<std::size_t>(s.bytesPerPixel()));
+                if (v == background) continue;
+                ++ink.count;
+                ink.values.insert(v);
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+        return ink;
+    }
+};
+
+TEST_F(Text, TheFontIsTheBuiltInDejaVuSans) {
+    EXPECT_TRUE(QFile::exists(":/ripple/fonts/DejaVuSans.ttf"));
+    EXPECT_EQ(QFontInfo(text().font()).family(), "DejaVu Sans");
+    EXPECT_EQ(text().font().styleStrategy() & QFont::NoAntialias, QFont::NoAntialias);
+}
+
+TEST_F(Text, WhiteOnAnEightBitSurfaceIsPaletteIndex215OnlyWithTheBackgroundKept) {
+    MemorySurface s(320, 40, 8);
+    fill(s, 7);
+    text().draw(s, 10, 5, "Frames per Second 060.000", kWhite, true);
+    const Ink ink = inkOf(s, 7);
+    EXPECT_GT(ink.count, 100);
+    EXPECT_EQ(ink.values, std::set<std::uint32_t>{kPaletteWhite}); // crisp: no blended indexes
+    EXPECT_GE(ink.left, 10);
+    EXPECT_GE(ink.top, 5);
+    EXPECT_LT(ink.bottom, 5 + text().lineHeight());
+    EXPECT_GT(ink.right, 150); // one line, left to right
+}
+
+TEST_F(Text, OtherColoursAreTheNearestPaletteEntry) {
+    MemorySurface s(100, 30, 8);
+    text().draw(s, 0, 0, "Ag", Colour{250, 10, 10}, true);
+    EXPECT_EQ(inkOf(s, 0).values, std::set<std::uint32_t>{nearestPaletteIndex(Colour{250, 10, 10})});
+}
+
+TEST_F(Text, SixteenAndThirtyTwoBitSurfacesGetTheColourInTheirFormat) {
+    MemorySurface s16(100, 30, 16);
+    text().draw(s16, 0, 0, "Ag", Colour{255, 255, 255}, true);
+    EXPECT_EQ(inkOf(s16, 0).values, std::set<std::uint32_t>{0xFFFF});
+    MemorySurface s32(100, 30, 32);
+    text().draw(s32, 0, 0, "Ag", Colour{0x12, 0x34, 0x56}, true);
+    const Ink ink = inkOf(s32, 0);
+    ASSERT_EQ(ink.values.size(), 1u);
+    EXPECT_EQ(*ink.values.begin() & 0xFFFFFFu, 0x123456u);
+}
+
+TEST_F(Text, IsClippedToTheSurface) {
+    MemorySurface whole(200, 40, 8);
+    text().draw(whole, 20, 10, "Hello", kWhite, true);
+    const int full = inkOf(whole, 0).count;
+    // Hanging over every edge: some is drawn, nothing outside is touched
+    // (the sanitizers would see a write outside the pixels).
+    MemorySurface small(30, 12, 8);
+    text().draw(small, -10, -6, "Hello", kWhite, true);
+    const int clipped = inkOf(small, 0).count;
+    EXPECT_GT(clipped, 0);
+    EXPECT_LT(clipped, full);
+    MemorySurface edge(30, 12, 8);
+    text().draw(edge, 25, 8, "Hello", kWhite, true);
+    text().draw(edge, 1000, 1000, "Hello", kWhite, true);
+    text().draw(edge, -1000, -1000, "Hello", kWhite, true);
+    EXPECT_LT(inkOf(edge, 0).count, full);
+}
+
+TEST_F(Text, WithoutTransparencyTheCellIsFilledBlackFirst) {
+    MemorySurface s(200, 40, 8);
+    fill(s, 7);
+    text().draw(s, 10, 5, "Hi", kWhite, false);
+    EXPECT_EQ(s.bits()[6 * s.pitch() + 10], kPaletteBlack); // top-left of the cell
+    EXPECT_EQ(s.bits()[0], 7);                               // outside the cell
+}
+
+TEST_F(Text, MalformedUtf8DrawsReplacementsInsteadOfFailing) {
+    MemorySurface s(200, 40, 8);
+    EXPECT_NO_THROW(text().draw(s, 0, 0, "\xff\xc3", kWhite, true));
+    EXPECT_NO_THROW(text().draw(s, 0, 0, "", kWhite, true));
+}
+
+class BackBufferText : public DisplayTest {};
+
+TEST_F(BackBufferText, DrawTextUsesTheSurfacesColourAndTransparency) {
+    takeScreen();
+    makeChain();
+    fill(dynamic_cast<MemorySurface&>(*back), 3);
+    back->SetFontTransparency(true);
+    back->SetForeColor(kWhite);
+    back->DrawText(10, 460, "Frames per Second 060.000", false);
+    int white = 0, other = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const std::uint8_t v = byteAt(*back, x, y);
+            if (v == kPaletteWhite) ++white;
+            else if (v != 3) ++other;
+        }
+    EXPECT_GT(white, 100);
+    EXPECT_EQ(other, 0);
+    EXPECT_THROW(back->DrawText(0, 0, "x", true), Failure); // no current position
+    DDSURFACEDESC2 d;
+    back->Lock(RECT{0, 0, 640, 480}, d, DDLOCK_WAIT, 0);
+    EXPECT_THROW(back->DrawText(0, 0, "x", false), Failure); // locked
+    back->Unlock(RECT{0, 0, 640, 480});
+}
+
+} // namespace
+} // namespace ripple::qt::test
