@@ -49,10 +49,10 @@ Rgb gradient(const std::array<Stop, 5>& stops, float at) {
 
 void paintSky(RgbCanvas& canvas) {
     static constexpr std::array<Stop, 5> kSky = {{{0, {12, 6, 52}},
-                                                   {110, {66, 18, 112}},
-                                                   {190, {160, 36, 128}},
-                                                   {255, {236, 84, 104}},
-                                                   {kHorizon, {255, 168, 76}}}};
+                                                  {110, {66, 18, 112}},
+                                                  {190, {160, 36, 128}},
+                                                  {255, {236, 84, 104}},
+                                                  {kHorizon, {255, 168, 76}}}};
     for (std::int32_t y = 0; y < kHorizon; ++y)
         canvas.fillRect(0, y, canvas.width(), y + 1, gradient(kSky, static_cast<float>(y)));
 
@@ -157,8 +157,7 @@ void paintFloor(RgbCanvas& canvas) {
     constexpr std::int32_t kHazeDepth = 56;
     for (std::int32_t y = kHorizon + 2; y < kHorizon + kHazeDepth; ++y) {
         const float t = static_cast<float>(y - kHorizon) / static_cast<float>(kHazeDepth);
-        for (std::int32_t x = 0; x < canvas.width(); ++x)
-            canvas.set(x, y, mix(haze, canvas.at(x, y), t * t));
+        for (std::int32_t x = 0; x < canvas.width(); ++x) canvas.set(x, y, mix(haze, canvas.at(x, y), t * t));
     }
 }
 

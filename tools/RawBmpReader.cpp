@@ -5,9 +5,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
-#include <filesystem>
 #include <system_error>
 
 namespace ripple::tools {
@@ -66,7 +66,8 @@ std::shared_ptr<MemorySurface> readRawBmpSurface(const std::string& path, std::i
         fail(path, "the picture is " + std::to_string(fileWidth) + "x" + std::to_string(rows) + ", not " +
                        std::to_string(width) + "x" + std::to_string(height));
     if (coloursUsed > 256) fail(path, "malformed BMP (" + std::to_string(coloursUsed) + " colours for 8 bits)");
-    const std::uint64_t colourTableEnd = kFileHeaderSize + infoSize + 4 * std::uint64_t{coloursUsed ? coloursUsed : 256};
+    const std::uint64_t colourTableEnd =
+        kFileHeaderSize + infoSize + 4 * std::uint64_t{coloursUsed ? coloursUsed : 256};
     if (pixelOffset < colourTableEnd)
         fail(path, "malformed BMP (the pixels start at byte " + std::to_string(pixelOffset) +
                        ", inside the headers and colour table)");

@@ -2,9 +2,12 @@
 
 #include "platform/Failure.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace ripple::tools {
 
@@ -85,12 +88,12 @@ RenderOptions parseRenderOptions(std::span<const std::string_view> args) {
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
         using Parser = void (*)(std::string_view, RenderOptions&);
-        Parser parse = nullptr;
-        if (name == "--size") parse = parseSize;
-        else if (name == "--frames") parse = parseFrames;
-        else if (name == "--phase") parse = parsePhase;
-        else if (name == "--out") parse = parseOut;
-        else throw Failure("unknown option " + std::string(name) + " (see --help)");
+        static constexpr std::pair<std::string_view, Parser> kParsers[] = {
+            {"--size", parseSize}, {"--frames", parseFrames}, {"--phase", parsePhase}, {"--out", parseOut}};
+        const auto known = std::find_if(std::begin(kParsers), std::end(kParsers),
+                                        [name](const auto& entry) { return entry.first == name; });
+        if (known == std::end(kParsers)) throw Failure("unknown option " + std::string(name) + " (see --help)");
+        const Parser parse = known->second;
 
         if (equals != std::string_view::npos) {
             parse(arg.substr(equals + 1), options);

@@ -14,10 +14,10 @@ constexpr float kLevelStep = 51.0f;
 
 // Bayer threshold for (x, y), strictly inside 0..1.
 float bayerThreshold(std::int32_t x, std::int32_t y) {
-    static constexpr int kBayer8[8][8] = {
-        {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26}, {12, 44, 4, 36, 14, 46, 6, 38},
-        {60, 28, 52, 20, 62, 30, 54, 22}, {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
-        {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21}};
+    static constexpr int kBayer8[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
+                                          {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
+                                          {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
+                                          {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
     return (static_cast<float>(kBayer8[y & 7][x & 7]) + 0.5f) / 64.0f;
 }
 
@@ -36,9 +36,9 @@ struct CubeIndices {
         for (int r = 0; r < 6; ++r)
             for (int g = 0; g < 6; ++g)
                 for (int b = 0; b < 6; ++b)
-                    index[r][g][b] = nearestPaletteIndex({static_cast<std::uint8_t>(51 * r),
-                                                          static_cast<std::uint8_t>(51 * g),
-                                                          static_cast<std::uint8_t>(51 * b)});
+                    index[r][g][b] =
+                        nearestPaletteIndex({static_cast<std::uint8_t>(51 * r), static_cast<std::uint8_t>(51 * g),
+                                             static_cast<std::uint8_t>(51 * b)});
     }
 };
 
@@ -49,8 +49,7 @@ Rgb mix(const Rgb& a, const Rgb& b, float t) {
 }
 
 RgbCanvas::RgbCanvas(std::int32_t width, std::int32_t height)
-    : width_(width), height_(height),
-      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
+    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
 
 void RgbCanvas::set(std::int32_t x, std::int32_t y, const Rgb& colour) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;

@@ -126,9 +126,9 @@ TEST_P(RippleRenderFrames, WritesTheCapturedPictureThenEachFrameOfTheRipple) {
     writeBytes(dir.path() / "in.bmp", c.topDown ? topDownBmpOf(input) : bmpOf(input));
     const fs::path out = dir.path() / "new" / "frames";
 
-    const Outcome outcome = run(dir.path(), {"--size", std::to_string(c.width) + "x" + std::to_string(c.height),
-                                             "--frames", "3", "--phase", std::to_string(c.phase), "--out",
-                                             out.string(), (dir.path() / "in.bmp").string()});
+    const Outcome outcome =
+        run(dir.path(), {"--size", std::to_string(c.width) + "x" + std::to_string(c.height), "--frames", "3", "--phase",
+                         std::to_string(c.phase), "--out", out.string(), (dir.path() / "in.bmp").string()});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, ""); // stderr is not a terminal: no progress
     ASSERT_EQ(namesIn(out),
@@ -162,6 +162,19 @@ TEST(RippleRender, ZeroFramesWritesOnlyTheCapturedPicture) {
     EXPECT_EQ(namesIn(dir.path() / "f"), std::vector<std::string>{"frame-0000.bmp"});
 }
 
+TEST(RippleRender, MoreThan9999FramesGetLongerNames) {
+    TempDir dir;
+    writeBytes(dir.path() / "in.bmp", bmpOf(patterned(16, 16)));
+    const fs::path out = dir.path() / "f";
+    const Outcome outcome = run(
+        dir.path(), {"--size", "16x16", "--frames", "10000", "--out", out.string(), (dir.path() / "in.bmp").string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const std::vector<std::string> names = namesIn(out);
+    ASSERT_EQ(names.size(), 10001u);
+    EXPECT_EQ(names.front(), "frame-00000.bmp");
+    EXPECT_EQ(names.back(), "frame-10000.bmp");
+}
+
 TEST(RippleRender, HelpGoesToStandardOutput) {
     TempDir dir;
     const Outcome outcome = run(dir.path(), {"--help"});
@@ -193,9 +206,10 @@ Bytes pictureBytes(Picture kind) {
 
 struct BadRun {
     const char* name;
-    std::vector<std::string> args; // "PIC" stands for the picture's path, "OUT" for the out directory
+    std::vector<std::string> args; // "PIC" stands for the picture's path
     Picture picture;
     const char* complaint; // part of the one line on stderr
+    friend void PrintTo(const BadRun& c, std::ostream* os) { *os << c.name; }
 };
 
 class RippleRenderRefuses : public testing::TestWithParam<BadRun> {};
@@ -207,7 +221,7 @@ TEST_P(RippleRenderRefuses, WithOneLineAndStatusTwoAndNoFrames) {
     const fs::path out = dir.path() / "out";
     if (c.picture != Picture::None) writeBytes(picture, pictureBytes(c.picture));
     std::vector<std::string> args{"--size", "32x32", "--out", out.string()};
-    for (const std::string& arg : c.args) args.push_back(arg == "PIC" ? picture.string() : arg == "OUT" ? out.string() : arg);
+    for (const std::string& arg : c.args) args.push_back(arg == "PIC" ? picture.string() : arg);
 
     const Outcome outcome = run(dir.path(), args);
     EXPECT_EQ(outcome.status, 2);
@@ -221,31 +235,33 @@ TEST_P(RippleRenderRefuses, WithOneLineAndStatusTwoAndNoFrames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Invocations, RippleRenderRefuses,
-    testing::Values(
-        BadRun{"UnknownOption", {"--bogus", "PIC"}, Picture::Good, "unknown option --bogus"},
-        BadRun{"SizeTooSmall", {"--size", "15x16", "PIC"}, Picture::Good, "--size: expected WxH with W and H from 16 to 16383, got 15x16"},
-        BadRun{"SizeTooLarge", {"--size", "16x16384", "PIC"}, Picture::Good, "got 16x16384"},
-        BadRun{"SizeNotANumber", {"--size", "abc", "PIC"}, Picture::Good, "--size"},
-        BadRun{"SizeTrailing", {"--size=32x32x", "PIC"}, Picture::Good, "--size"},
-        BadRun{"SizeMissing", {"PIC", "--size"}, Picture::Good, "--size: missing value"},
-        BadRun{"FramesNegative", {"--frames", "-1", "PIC"}, Picture::Good, "--frames"},
-        BadRun{"FramesOverCap", {"--frames", "1000001", "PIC"}, Picture::Good, "--frames"},
-        BadRun{"FramesFraction", {"--frames", "1.5", "PIC"}, Picture::Good, "--frames"},
-        BadRun{"PhaseTooLarge", {"--phase", "9223372036854775808", "PIC"}, Picture::Good, "--phase"},
-        BadRun{"PhaseNotANumber", {"--phase", "+1", "PIC"}, Picture::Good, "--phase"},
-        BadRun{"NoPicture", {}, Picture::Good, "missing PICTURE.bmp"},
-        BadRun{"TwoPictures", {"PIC", "PIC"}, Picture::Good, "one picture"},
-        BadRun{"PictureMissing", {"PIC"}, Picture::None, "in.bmp: cannot open"},
-        BadRun{"PictureWrongSize", {"--size", "32x16", "PIC"}, Picture::Good, "32x32, not 32x16"},
-        BadRun{"NotABmp", {"PIC"}, Picture::Text, "not a BMP"},
-        BadRun{"Truncated", {"PIC"}, Picture::Truncated, "truncated"},
-        BadRun{"HeaderOnly", {"PIC"}, Picture::HeaderOnly, "not a BMP"},
-        BadRun{"TwentyFourBit", {"PIC"}, Picture::Bits24, "8-bit"},
-        BadRun{"Compressed", {"PIC"}, Picture::RunLength, "uncompressed"},
-        BadRun{"HugeHeader", {"PIC"}, Picture::HugeHeader, "truncated"},
-        BadRun{"PixelsPastEnd", {"PIC"}, Picture::PixelsPastEnd, "truncated"},
-        BadRun{"OldHeader", {"PIC"}, Picture::TinyInfo, "header of 12 bytes"},
-        BadRun{"OutIsAFile", {"--out", "PIC", "PIC"}, Picture::Good, "--out"}),
+    testing::Values(BadRun{"UnknownOption", {"--bogus", "PIC"}, Picture::Good, "unknown option --bogus"},
+                    BadRun{"SizeTooSmall",
+                           {"--size", "15x16", "PIC"},
+                           Picture::Good,
+                           "--size: expected WxH with W and H from 16 to 16383, got 15x16"},
+                    BadRun{"SizeTooLarge", {"--size", "16x16384", "PIC"}, Picture::Good, "got 16x16384"},
+                    BadRun{"SizeNotANumber", {"--size", "abc", "PIC"}, Picture::Good, "--size"},
+                    BadRun{"SizeTrailing", {"--size=32x32x", "PIC"}, Picture::Good, "--size"},
+                    BadRun{"SizeMissing", {"PIC", "--size"}, Picture::Good, "--size: missing value"},
+                    BadRun{"FramesNegative", {"--frames", "-1", "PIC"}, Picture::Good, "--frames"},
+                    BadRun{"FramesOverCap", {"--frames", "1000001", "PIC"}, Picture::Good, "--frames"},
+                    BadRun{"FramesFraction", {"--frames", "1.5", "PIC"}, Picture::Good, "--frames"},
+                    BadRun{"PhaseTooLarge", {"--phase", "9223372036854775808", "PIC"}, Picture::Good, "--phase"},
+                    BadRun{"PhaseNotANumber", {"--phase", "+1", "PIC"}, Picture::Good, "--phase"},
+                    BadRun{"NoPicture", {}, Picture::Good, "missing PICTURE.bmp"},
+                    BadRun{"TwoPictures", {"PIC", "PIC"}, Picture::Good, "one picture"},
+                    BadRun{"PictureMissing", {"PIC"}, Picture::None, "in.bmp: cannot open"},
+                    BadRun{"PictureWrongSize", {"--size", "32x16", "PIC"}, Picture::Good, "32x32, not 32x16"},
+                    BadRun{"NotABmp", {"PIC"}, Picture::Text, "not a BMP"},
+                    BadRun{"Truncated", {"PIC"}, Picture::Truncated, "truncated"},
+                    BadRun{"HeaderOnly", {"PIC"}, Picture::HeaderOnly, "not a BMP"},
+                    BadRun{"TwentyFourBit", {"PIC"}, Picture::Bits24, "8-bit"},
+                    BadRun{"Compressed", {"PIC"}, Picture::RunLength, "uncompressed"},
+                    BadRun{"HugeHeader", {"PIC"}, Picture::HugeHeader, "truncated"},
+                    BadRun{"PixelsPastEnd", {"PIC"}, Picture::PixelsPastEnd, "truncated"},
+                    BadRun{"OldHeader", {"PIC"}, Picture::TinyInfo, "header of 12 bytes"},
+                    BadRun{"OutIsAFile", {"--out", "PIC", "PIC"}, Picture::Good, "--out"}),
     [](const testing::TestParamInfo<BadRun>& param) { return std::string(param.param.name); });
 
 } // namespace
