@@ -102,8 +102,12 @@ std::shared_ptr<DirectDrawEnumModes> QtDirectDraw::GetDisplayModesEnum(std::int3
 }
 
 std::int32_t QtDirectDraw::TestCooperativeLevel() {
-    if (!exclusive()) return DD_OK;
-    return device_->screenUsable(*this) ? DD_OK : kStatusNotExclusive;
+    if (!exclusive() || device_->screenUsable(*this)) return DD_OK;
+    // A caller waiting for exclusive mode asks again and again; one refresh
+    // per answer keeps that loop from taking a whole core while the user is
+    // elsewhere.
+    device_->waitForRefresh();
+    return kStatusNotExclusive;
 }
 
 void QtDirectDraw::RestoreAllSurfaces() {

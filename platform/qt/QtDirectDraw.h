@@ -27,7 +27,8 @@ private:
 // one of the listed modes and make the flipping chain for it. When its
 // window is deactivated the chain is lost until RestoreAllSurfaces, and
 // TestCooperativeLevel reports kStatusNotExclusive until the window is active
-// again. At the normal level TestCooperativeLevel reports DD_OK.
+// again, each time after waiting for one refresh (when paced), so that a loop
+// asking for it does not spin. At the normal level it reports DD_OK.
 class QtDirectDraw final : public DirectDraw7,
                            public ScreenHolder,
                            public FlipOwner,

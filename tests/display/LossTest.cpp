@@ -26,6 +26,8 @@ protected:
 TEST_F(Loss, DeactivationMakesExclusiveModeUnusableAndLosesTheChain) {
     send(QEvent::WindowDeactivate);
     EXPECT_NE(dd->TestCooperativeLevel(), DD_OK);
+    EXPECT_EQ(refresh->waits, 1); // a loop asking for it does not spin
+    refresh->waits = 0;
     EXPECT_TRUE(lost(primary));
     EXPECT_TRUE(lost(back));
     DDSURFACEDESC2 d;
@@ -34,6 +36,11 @@ TEST_F(Loss, DeactivationMakesExclusiveModeUnusableAndLosesTheChain) {
     EXPECT_EQ(back->BltFast(0, 0, source, RECT{0, 0, 640, 480}, DDBLTFAST_WAIT), kStatusSurfaceLost);
     EXPECT_THROW(back->DrawText(0, 0, "x", false), Failure);
     EXPECT_THROW(primary->Flip(nullptr, DDFLIP_WAIT), Failure);
+    EXPECT_EQ(refresh->waits, 0); // a refused flip does not wait
+}
+
+TEST_F(Loss, AskingWhileUsableNeverWaits) {
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(dd->TestCooperativeLevel(), DD_OK);
     EXPECT_EQ(refresh->waits, 0);
 }
 
@@ -55,8 +62,9 @@ TEST_F(Loss, SurfacesStayLostUntilRestoredAndComeBackCleared) {
     EXPECT_FALSE(lost(primary));
     EXPECT_FALSE(lost(back));
     EXPECT_EQ(byteAt(*back, 1, 1), 0); // contents are gone
+    const int before = refresh->waits;
     primary->Flip(nullptr, DDFLIP_WAIT);
-    EXPECT_EQ(refresh->waits, 1);
+    EXPECT_EQ(refresh->waits, before + 1);
 }
 
 TEST_F(Loss, RepeatedDeactivationIsOneLoss) {

@@ -6,6 +6,10 @@
 //
 //   display-check [seconds [width height bpp]]
 //
+// With DISPLAY_CHECK_SWITCH=1 in the environment another window takes the
+// focus after a third of the time and gives it back after two thirds, to see
+// exclusive mode lost and regained.
+//
 // Without a window manager:
 //   Xvfb :99 -screen 0 1920x1080x24 &
 //   DISPLAY=:99 display-check 5 &
@@ -93,12 +97,34 @@ int main(int argc, char** argv) {
         SurfacePtr primary = dd->CreateSurface(desc);
         SurfacePtr back = primary->GetAttachedSurface(DDSCAPS_BACKBUFFER);
 
+        QWidget other;
+        other.setWindowTitle("display-check: another window");
+        other.setGeometry(50, 50, 300, 200);
+        if (qEnvironmentVariableIntValue("DISPLAY_CHECK_SWITCH") == 1) {
+            const int third = static_cast<int>(seconds * 1000 / 3);
+            QTimer::singleShot(third, [&] {
+                other.show();
+                other.raise();
+                other.activateWindow();
+                std::printf("another window takes the focus\n");
+            });
+            QTimer::singleShot(2 * third, [&] {
+                other.hide();
+                window.showNormal();
+                window.activateWindow();
+                std::printf("the exclusive window is activated again\n");
+            });
+        }
+
         QElapsedTimer clock;
         clock.start();
         int flips = 0, lostFrames = 0;
         while (!clicks.clicked && double(clock.elapsed()) < seconds * 1000) {
             QApplication::processEvents();
             if (dd->TestCooperativeLevel() != DD_OK) {
+                if (lostFrames == 0)
+                    std::printf("exclusive mode lost; window minimised %d\n",
+                                bool(window.windowState() & Qt::WindowMinimized));
                 ++lostFrames;
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
                 continue;
@@ -107,7 +133,8 @@ int main(int argc, char** argv) {
                 drawPicture(*back, w, h);
                 primary->Flip(nullptr, DDFLIP_WAIT);
                 ++flips;
-            } catch (const Failure&) {
+            } catch (const Failure& e) {
+                std::printf("frame failed (%s); restoring the surfaces\n", e.what());
                 dd->RestoreAllSurfaces();
             }
         }
