@@ -148,7 +148,7 @@ TEST_P(RippleRenderFrames, WritesTheCapturedPictureThenEachFrameOfTheRipple) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RippleRenderFrames,
-                         testing::Values(GoodRun{64, 48, 0, false},
+                         testing::Values(GoodRun{640, 480, 0, false}, GoodRun{64, 48, 0, false},
                                          GoodRun{18, 16, 40000, false}, // rows padded; phase past 16 bits
                                          GoodRun{33, 20, -9223372036854775807 - 1, true},
                                          GoodRun{16, 17, 9223372036854775807, false}));
