@@ -1,0 +1,108 @@
+// ripple-soak: one real session, headless and unpaced, for a number of frame
+// steps (1,000,000 unless --frames says otherwise), ended by a click on the
+// screen. Reports the frame rate and resident memory, and fails when a frame
+// did not reach the screen, when the session did not end by the click, or
+// when resident memory grew after the first second.
+//
+//     ripple-soak [--frames N] [--mode WIDTHxHEIGHT]
+
+#include "animation/Form1.h"
+#include "bench/soak/SoakProbe.h"
+#include "platform/qt/EmulatedDisplay.h"
+#include "platform/qt/QtRuntime.h"
+#include "platform/qt/WindowRegistry.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Options {
+    std::int64_t frames = 1000000;
+    std::int32_t width = 640;
+    std::int32_t height = 480;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--frames" && i + 1 < argc) {
+            o.frames = std::atoll(argv[++i]);
+            if (o.frames < 1) return false;
+        } else if (arg == "--mode" && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Growth of resident memory after the first second that still counts as flat:
+// allocator and Qt bookkeeping move by a few pages.
+constexpr std::int64_t kFlatKiB = 1024;
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr, "usage: ripple-soak [--frames N] [--mode WIDTHxHEIGHT]\n");
+        return 2;
+    }
+    // Headless unless the caller chose a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    ripple::qt::DisplayOptions display;
+    display.paced = false;
+    auto runtime = std::make_shared<ripple::qt::QtRuntime>(ripple::qt::EmulatedDisplay::create(display));
+    ripple::Form1 form(runtime);
+    ripple::soak::SoakProbe probe;
+    bool clicked = false;
+
+    // A zero timer runs in every pump pass of the session's loop.
+    QTimer observer;
+    observer.setInterval(0);
+    QObject::connect(&observer, &QTimer::timeout, [&] {
+        if (clicked || !probe.tick(form, options.frames)) return;
+        clicked = true;
+        if (QWidget* screen = ripple::qt::widgetFor(form.window().handle()))
+            QCoreApplication::postEvent(screen, new QMouseEvent(QEvent::MouseButtonPress, QPointF(10, 10),
+                                                                QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
+                                                                Qt::NoModifier));
+    });
+    observer.start();
+    std::int32_t bitsPerPixel = 8;
+    form.Init(options.width, options.height, bitsPerPixel);
+    observer.stop();
+
+    const double seconds = probe.seconds();
+    const std::int64_t growth = probe.rssHighestAfterFirstSecondKiB() - probe.rssAfterFirstSecondKiB();
+    std::printf("frames:                 %lld of %lld in %.2f s\n", static_cast<long long>(probe.frames()),
+                static_cast<long long>(options.frames), seconds);
+    std::printf("frame rate:             %.1f frames per second (the readout last showed %.3f)\n",
+                seconds > 0 ? static_cast<double>(probe.frames()) / seconds : 0.0, static_cast<double>(form.FPS()));
+    std::printf("screen checks:          %lld, %lld not showing the latest frame\n",
+                static_cast<long long>(probe.checkedFrames()), static_cast<long long>(probe.badFrames()));
+    std::printf("resident after 1 s:     %lld KiB\n", static_cast<long long>(probe.rssAfterFirstSecondKiB()));
+    std::printf("resident highest later: %lld KiB (growth %lld KiB)\n",
+                static_cast<long long>(probe.rssHighestAfterFirstSecondKiB()), static_cast<long long>(growth));
+    // The kernel's high-water mark can trail the last reading; report the larger.
+    const std::int64_t peak = std::max({ripple::soak::peakResidentKiB(), ripple::soak::residentKiB(),
+                                        probe.rssHighestAfterFirstSecondKiB()});
+    std::printf("peak resident:          %lld KiB\n", static_cast<long long>(peak));
+
+    const bool ended = clicked && !form.bRunning() && !form.window().exists();
+    const bool ok = ended && probe.frames() >= options.frames && probe.badFrames() == 0 && growth <= kFlatKiB;
+    std::printf("%s\n", ok ? "soak passed" : "soak FAILED");
+    return ok ? 0 : 1;
+}
