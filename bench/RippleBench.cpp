@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -53,21 +54,9 @@ void frameCopy(benchmark::State& state, std::int32_t W, std::int32_t H) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * W * H);
 }
 
-void straightPort(benchmark::State& state, std::int32_t W, std::int32_t H) {
-    auto surface = pictureSurface(W, H);
-    const RECT rect{0, 0, W, H};
-    const ByteGrid Pixels = lockWhole(*surface, rect);
-    StraightPort port(Pixels, W, H, 0.3f);
-    for (auto _ : state) {
-        port.frame(Pixels);
-        benchmark::ClobberMemory();
-    }
-    surface->Unlock(rect);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * W * H);
-}
-
-// Both must write the same frames, or the comparison means nothing.
-void checkSameFrames(benchmark::State& state, std::int32_t W, std::int32_t H) {
+// The engine and the port must write the same frames, or the comparison
+// means nothing.
+bool sameFramesAsTheEngine(std::int32_t W, std::int32_t H) {
     auto engineSurface = pictureSurface(W, H);
     SurfacePtr surface = engineSurface;
     RECT rect{0, 0, W, H};
@@ -81,28 +70,45 @@ void checkSameFrames(benchmark::State& state, std::int32_t W, std::int32_t H) {
         unit.ProcessMemory(surface, rect);
         port.frame(portPixels);
     }
-    for (auto _ : state) {}
     portSurface->Unlock(rect);
     const auto bytes = static_cast<std::size_t>(engineSurface->pitch()) * static_cast<std::size_t>(H);
-    if (std::memcmp(engineSurface->bits(), portSurface->bits(), bytes) != 0)
-        state.SkipWithError("ProcessMemory and StraightPort wrote different frames");
+    return std::memcmp(engineSurface->bits(), portSurface->bits(), bytes) == 0;
+}
+
+void straightPort(benchmark::State& state, std::int32_t W, std::int32_t H) {
+    if (!sameFramesAsTheEngine(W, H)) {
+        state.SkipWithError("ProcessMemory and StraightPort write different frames");
+        return;
+    }
+    auto surface = pictureSurface(W, H);
+    const RECT rect{0, 0, W, H};
+    const ByteGrid Pixels = lockWhole(*surface, rect);
+    StraightPort port(Pixels, W, H, 0.3f);
+    for (auto _ : state) {
+        port.frame(Pixels);
+        benchmark::ClobberMemory();
+    }
+    surface->Unlock(rect);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * W * H);
 }
 
 using Body = void (*)(benchmark::State&, std::int32_t, std::int32_t);
+
+// On a busy machine the fastest of several repetitions is the steadiest
+// figure: --benchmark_repetitions=N reports it beside the mean and median.
+double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
 bool registerAll() {
     const struct {
         const char* name;
         Body body;
-    } groups[] = {{"ProcessMemory", processMemory},
-                  {"FrameCopy", frameCopy},
-                  {"StraightPort", straightPort},
-                  {"SameFrames", checkSameFrames}};
+    } groups[] = {{"ProcessMemory", processMemory}, {"FrameCopy", frameCopy}, {"StraightPort", straightPort}};
     for (const auto& group : groups) {
         for (const auto& [W, H] : {std::pair{640, 480}, std::pair{800, 600}}) {
             const std::string name = std::string(group.name) + "/" + std::to_string(W) + "x" + std::to_string(H);
-            auto* b = benchmark::RegisterBenchmark(name.c_str(), group.body, W, H)->Unit(benchmark::kMicrosecond);
-            if (group.body == checkSameFrames) b->Iterations(1);
+            benchmark::RegisterBenchmark(name.c_str(), group.body, W, H)
+                ->Unit(benchmark::kMicrosecond)
+                ->ComputeStatistics("min", fastest);
         }
     }
     return true;

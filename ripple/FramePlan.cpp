@@ -26,6 +26,7 @@ void FramePlan::prepare(const RECT& rLock, const OwnedByteGrid& Backup, const Wa
     distColumns = wave.columns;
     prepareRows(Backup);
     prepareBlocks();
+    prepareRowPairs();
     ready = true;
 }
 
@@ -76,6 +77,24 @@ void FramePlan::prepareBlocks() {
     }
     alignedBlocks = aligned;
     blockCount = count;
+}
+
+} // namespace ripple
+
+namespace ripple {
+
+void FramePlan::prepareRowPairs() {
+    rowPairs.clear();
+    // The top row is never rewritten.
+    for (std::int32_t dy = 0; dy < CY; ++dy) {
+        RowPair pair;
+        pair.dy = dy;
+        for (const std::int32_t Y : {CY - dy, CY + dy}) {
+            if (Y < 1 || Y >= H || (dy == 0 && pair.count == 1)) continue;
+            pair.rows[pair.count++] = Y;
+        }
+        if (pair.count > 0) rowPairs.push_back(pair);
+    }
 }
 
 } // namespace ripple

@@ -45,6 +45,15 @@ struct FramePlan {
     std::vector<std::int32_t> blockMin; // [dy * blockCount + b]
     std::vector<std::uint8_t> blockRel; // [(dy * blockCount + b) * 16 + lane]
 
+    // The rows a frame rewrites (1..H-1), in pairs CY - dy and CY + dy that
+    // see the same distances; a row without a partner comes alone.
+    struct RowPair {
+        std::int32_t dy = 0;
+        int count = 0;
+        std::int32_t rows[2] = {0, 0};
+    };
+    std::vector<RowPair> rowPairs;
+
     // The distance table of the session, for the one-pixel path.
     const checked::Short* dist = nullptr;
     std::int32_t distColumns = 0;
@@ -70,6 +79,7 @@ struct FramePlan {
 private:
     void prepareRows(const OwnedByteGrid& Backup);
     void prepareBlocks();
+    void prepareRowPairs();
 };
 
 } // namespace ripple

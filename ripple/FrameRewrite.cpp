@@ -28,13 +28,7 @@ bool planCovers(const FramePlan& plan, const ByteGrid& Pixels, const RECT& rArea
 }
 
 void rewriteFromPlan(const FramePlan& plan, const SineWindow& sine, const ByteGrid& Pixels) {
-    const RowKernel kernel = activeRowKernel();
-    const std::uint8_t* offsets = sine.offsets();
-    // The top row is never rewritten.
-    for (std::int32_t Y = 1; Y < plan.H; ++Y) {
-        const std::int32_t dy = Y < plan.CY ? plan.CY - Y : Y - plan.CY;
-        kernel(plan, dy, plan.extRow(Y), offsets, Pixels.row(Y));
-    }
+    activeFrameKernel()(plan, sine.offsets(), Pixels);
 }
 
 void rewriteChecked(const WaveTables& wave, const SineWindow& sine, const OwnedByteGrid& Backup,

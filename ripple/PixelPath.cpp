@@ -64,16 +64,16 @@ const char* pixelPathName(PixelPath path) {
 
 } // namespace detail
 
-RowKernel activeRowKernel() {
+FrameKernel activeFrameKernel() {
     switch (detail::activePixelPath()) {
 #if defined(RIPPLE_HAVE_X86_KERNELS)
     case detail::PixelPath::Avx2:
-        return rewriteRowAvx2;
+        return rewriteFrameAvx2;
     case detail::PixelPath::Ssse3:
-        return rewriteRowSsse3;
+        return rewriteFrameSsse3;
 #endif
     default:
-        return rewriteRowScalar;
+        return rewriteFrameScalar;
     }
 }
 
