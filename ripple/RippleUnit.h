@@ -45,7 +45,9 @@ public:
     std::int32_t sineTableSize() const;    // MaxDist + 1
     Short SineTable(std::int32_t k) const;
     float Freq() const;
-    // Counts frames across sessions; 64 bits, so it never overflows in practice.
+    // Counts frames across sessions in 64 bits; the count wraps around
+    // instead of failing. setPhase takes any value; the next frame computes
+    // the whole sine table for it.
     std::int64_t Phase() const;
     void setPhase(std::int64_t phase);
     const OwnedByteGrid& Backup() const;
