@@ -121,8 +121,10 @@ std::string usageText() {
            "  --out DIR    directory for the frames, created if missing (default frames)\n"
            "  --help       print this text\n"
            "\n"
-           "PICTURE.bmp must for now be an uncompressed 8-bit BMP of exactly WxH pixels;\n"
-           "its bytes are used as they are.\n"
+           "PICTURE.bmp is read as the program reads its backdrop: a BMP of any common\n"
+           "kind (or a PNG, JPEG or GIF), fitted to WxH and converted to the default\n"
+           "palette with error diffusion; an 8-bit BMP of exactly WxH in the default\n"
+           "palette keeps its bytes as they are.\n"
            "\n"
            "Exit status: 0 on success, 2 when the command line, the picture, writing a\n"
            "frame or the ripple itself fails (one line on standard error says why).\n";

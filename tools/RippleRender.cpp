@@ -5,9 +5,9 @@
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
 #include "platform/MemorySurface.h"
+#include "platform/qt/BitmapLoader.h"
 #include "ripple/RippleUnit.h"
 #include "tools/BmpWriter.h"
-#include "tools/RawBmpReader.h"
 #include "tools/RenderOptions.h"
 
 #include <algorithm>
@@ -72,8 +72,10 @@ void writeFrame(const std::filesystem::path& path, ripple::MemorySurface& surfac
 
 void render(const RenderOptions& options, Progress& progress) {
     // Everything that can be checked is checked before the first file is made.
+    // The picture is fitted and converted to the default palette as the
+    // program's backdrop is.
     const std::shared_ptr<ripple::MemorySurface> picture =
-        ripple::tools::readRawBmpSurface(options.picture, options.width, options.height);
+        ripple::qt::loadBitmapSurface(options.picture, options.width, options.height, 8);
     std::error_code ec;
     std::filesystem::create_directories(options.outDir, ec);
     if (ec || !std::filesystem::is_directory(options.outDir))

@@ -184,6 +184,56 @@ TEST(RippleRender, HelpGoesToStandardOutput) {
     EXPECT_EQ(outcome.err, "");
 }
 
+// An uncompressed 24-bit BMP of one colour.
+Bytes flatRgbBmp(std::int32_t width, std::int32_t height, Colour colour) {
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    Bytes file(54 + stride * static_cast<std::size_t>(height), 0);
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(file, field::kFileSize, static_cast<std::uint32_t>(file.size()));
+    put32(file, field::kPixelOffset, 54);
+    put32(file, field::kInfoSize, 40);
+    put32(file, field::kWidth, static_cast<std::uint32_t>(width));
+    put32(file, field::kHeight, static_cast<std::uint32_t>(height));
+    put16(file, field::kPlanes, 1);
+    put16(file, field::kBitCount, 24);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y)
+        for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+            file[54 + y * stride + 3 * x] = colour.b;
+            file[54 + y * stride + 3 * x + 1] = colour.g;
+            file[54 + y * stride + 3 * x + 2] = colour.r;
+        }
+    return file;
+}
+
+// The program's picture loader reads the input: other depths are converted
+// to the default palette, other sizes fitted to --size.
+TEST(RippleRender, TwentyFourBitPictureIsConvertedToThePalette) {
+    TempDir dir;
+    writeBytes(dir.path() / "in.bmp", flatRgbBmp(40, 30, {255, 0, 0}));
+    const fs::path out = dir.path() / "f";
+    const Outcome outcome = run(dir.path(), {"--size", "40x30", "--frames", "0", "--out", out.string(),
+                                             (dir.path() / "in.bmp").string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const IndexedPicture first = decodeIndexedBmp(readBytes(out / "frame-0000.bmp"));
+    const std::uint8_t red = nearestPaletteIndex({255, 0, 0});
+    EXPECT_EQ(first, (IndexedPicture{40, 30, Bytes(40 * 30, red)}));
+}
+
+TEST(RippleRender, PictureOfAnotherSizeIsFitted) {
+    TempDir dir;
+    writeBytes(dir.path() / "in.bmp", bmpOf(patterned(32, 32)));
+    const fs::path out = dir.path() / "f";
+    const Outcome outcome = run(dir.path(), {"--size", "48x24", "--frames", "1", "--out", out.string(),
+                                             (dir.path() / "in.bmp").string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    for (const char* name : {"frame-0000.bmp", "frame-0001.bmp"}) {
+        const IndexedPicture frame = decodeIndexedBmp(readBytes(out / name));
+        EXPECT_EQ(frame.width, 48) << name;
+        EXPECT_EQ(frame.height, 24) << name;
+    }
+}
+
 // How a bad picture file is made from a good 32x32 one.
 enum class Picture { Good, None, Text, Truncated, HeaderOnly, Bits24, RunLength, HugeHeader, PixelsPastEnd, TinyInfo };
 
@@ -251,16 +301,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BadRun{"PhaseNotANumber", {"--phase", "+1", "PIC"}, Picture::Good, "--phase"},
                     BadRun{"NoPicture", {}, Picture::Good, "missing PICTURE.bmp"},
                     BadRun{"TwoPictures", {"PIC", "PIC"}, Picture::Good, "one picture"},
-                    BadRun{"PictureMissing", {"PIC"}, Picture::None, "in.bmp: cannot open"},
-                    BadRun{"PictureWrongSize", {"--size", "32x16", "PIC"}, Picture::Good, "32x32, not 32x16"},
-                    BadRun{"NotABmp", {"PIC"}, Picture::Text, "not a BMP"},
+                    BadRun{"PictureMissing", {"PIC"}, Picture::None, "in.bmp: no such file"},
+                    BadRun{"NotAPicture", {"PIC"}, Picture::Text, "not a picture"},
                     BadRun{"Truncated", {"PIC"}, Picture::Truncated, "truncated"},
-                    BadRun{"HeaderOnly", {"PIC"}, Picture::HeaderOnly, "not a BMP"},
-                    BadRun{"TwentyFourBit", {"PIC"}, Picture::Bits24, "8-bit"},
-                    BadRun{"Compressed", {"PIC"}, Picture::RunLength, "uncompressed"},
-                    BadRun{"HugeHeader", {"PIC"}, Picture::HugeHeader, "truncated"},
-                    BadRun{"PixelsPastEnd", {"PIC"}, Picture::PixelsPastEnd, "truncated"},
-                    BadRun{"OldHeader", {"PIC"}, Picture::TinyInfo, "header of 12 bytes"},
+                    BadRun{"HeaderOnly", {"PIC"}, Picture::HeaderOnly, "file is truncated (headers need 54 bytes"},
+                    BadRun{"TwentyFourBitsTooFewPixels", {"PIC"}, Picture::Bits24, "pixel data needs 3072 bytes, 1024 present"},
+                    BadRun{"PixelsAreNoRunLengthStream", {"PIC"}, Picture::RunLength, "run-length run of"},
+                    BadRun{"HugeHeader", {"PIC"}, Picture::HugeHeader, "unsupported header size 4294967280"},
+                    BadRun{"PixelsPastEnd", {"PIC"}, Picture::PixelsPastEnd, "bogus pixel offset 4294967295"},
+                    BadRun{"NewHeaderReadAsOld", {"PIC"}, Picture::TinyInfo, "height is zero"},
                     BadRun{"OutIsAFile", {"--out", "PIC", "PIC"}, Picture::Good, "--out"}),
     [](const testing::TestParamInfo<BadRun>& param) { return std::string(param.param.name); });
 
