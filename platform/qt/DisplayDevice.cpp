@@ -31,11 +31,7 @@ void DisplayDevice::endSession() noexcept {
     if (session_ == nullptr) return;
     // Without the application the widgets may not be touched any more.
     if (QCoreApplication::instance() == nullptr) session_->abandon();
-    try {
-        session_.reset();
-    } catch (...) {
-        session_.release(); // a window that cannot be restored is left to the application's end
-    }
+    session_.reset();
 }
 
 void DisplayDevice::takeScreen(ScreenHolder& holder, QWidget* window) {

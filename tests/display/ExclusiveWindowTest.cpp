@@ -3,8 +3,10 @@
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
 #include "platform/qt/DisplayPresenter.h"
+#include "platform/qt/WindowRegistry.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -114,6 +116,41 @@ TEST_F(ExclusiveWindow, AfterRestoreDisplayModeSettingAModeTakesTheScreenAgain) 
     dd->SetDisplayMode(800, 600, 8, 0, 0);
     EXPECT_NE(presenter(), nullptr);
     EXPECT_EQ(dd->TestCooperativeLevel(), DD_OK);
+}
+
+class PaintCounter final : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+class ExclusiveWindowPaints : public ExclusiveWindow {
+protected:
+    void SetUp() override {
+        ExclusiveWindow::SetUp();
+        forgetWidget(handle);
+        window = std::make_unique<PaintCounter>();
+        handle = registerWidget(window.get());
+    }
+    int paints() const { return static_cast<PaintCounter&>(*window).paints; }
+};
+
+TEST_F(ExclusiveWindowPaints, ShowingAFrameRepaintsThePresenterNotTheWindowBeneath) {
+    window->show();
+    QCoreApplication::processEvents();
+    ASSERT_GT(paints(), 0); // a shown window is painted
+    window->hide();
+    takeScreen();
+    makeChain();
+    QCoreApplication::processEvents();
+    const int before = paints();
+    setByte(*back, 0, 0, kPaletteWhite);
+    primary->Flip(nullptr, DDFLIP_WAIT);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(presenter()->picture().isNull()); // the frame was painted
+    EXPECT_EQ(paints(), before);
 }
 
 } // namespace
