@@ -36,7 +36,7 @@ void rewriteChecked(const WaveTables& wave, const SineWindow& sine, const OwnedB
     using namespace checked;
     const Short firstX = toShort(rArea.Left);
     const Short lastX = toShort(std::int64_t{rArea.Right} - 1);
-    // A short counter that steps past 32767 overflows, as the loop is written.
+    // The loop counters are shorts: stepping past 32767 overflows.
     for (Short X = firstX; X <= lastX; X = add(X, 1)) {
         const Short firstY = toShort(std::int64_t{rArea.Top} + 1);
         const Short lastY = toShort(std::int64_t{rArea.Bottom} - 1);

@@ -39,7 +39,7 @@ TEST(FailurePath, EachFailureOfAFrame) {
         {"GetLockedArray fails", [](ScriptedSurface& s, RECT&) { s.lockedArrayFails = true; }, false, 1, false, false},
         {"closing Unlock fails once", [](ScriptedSurface& s, RECT&) { s.unlockFailures = 1; }, false, 1, false, true},
         {"every Unlock fails", [](ScriptedSurface& s, RECT&) { s.unlockFailures = -1; }, true, 0, true, true},
-        // The written loop would index the locked grid past its width.
+        // The pixel loop would index the locked grid past its width.
         {"rectangle not at the origin", [](ScriptedSurface&, RECT& r) { r.Left = 4; }, false, 1, false, true},
         // Past the captured width the distance table runs out.
         {"rectangle wider than the capture", [](ScriptedSurface&, RECT&) {}, false, 1, false, true, kW - 4},
