@@ -39,6 +39,18 @@ TEST_F(EventPumpTest, AClickRunsTheClickHandlerInsideThePump) {
     EXPECT_EQ(log, std::vector<std::string>{"click"});
 }
 
+TEST_F(EventPumpTest, AClickOnAChildCoveringTheWindowIsAClickOnTheWindow) {
+    // The display's frames cover the whole window during a session.
+    auto w = window("A", [this] { log.push_back("click"); });
+    auto* cover = new QWidget(w->widget());
+    cover->setAttribute(Qt::WA_OpaquePaintEvent);
+    cover->setGeometry(w->widget()->rect());
+    cover->show();
+    test::postLeftPress(cover, {30, 40});
+    runtime.pumpEvents();
+    EXPECT_EQ(log, std::vector<std::string>{"click"});
+}
+
 TEST_F(EventPumpTest, OtherButtonsDoNotClick) {
     auto w = window("A", [this] { log.push_back("click"); });
     QCoreApplication::postEvent(w->widget(), new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),

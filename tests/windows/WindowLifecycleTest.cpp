@@ -4,6 +4,7 @@
 
 #include "WindowTestSupport.h"
 
+#include "platform/Failure.h"
 #include "platform/qt/WindowRegistry.h"
 
 #include <QListWidget>
@@ -158,6 +159,22 @@ TEST_F(WindowLifecycleTest, AWindowMayUnloadItselfInsideItsOwnClickHandler) {
     EXPECT_EQ(widgetFor(first), nullptr);
     EXPECT_EQ(widgetFor(rebuilt), nullptr);
     EXPECT_TRUE(clicked.isNull()) << "the pump takes the clicked window away once its event is done";
+}
+
+TEST_F(WindowLifecycleTest, ALoadHandlerMayUnloadItsWindow) {
+    std::shared_ptr<QtWindow> window;
+    QPointer<FormWidget> built;
+    WindowEvents events;
+    events.load = [&] {
+        built = window->widget();
+        window->unload();
+    };
+    window = makeWindow(optionsLikeSpec(), std::move(events));
+    window->load();
+    EXPECT_FALSE(window->exists());
+    EXPECT_THROW(window->setLabelText("Label1", "x"), Failure) << "the window went while it loaded";
+    runtime.pumpEvents();
+    EXPECT_TRUE(built.isNull()) << "a pump outside every handler takes the unloaded windows away";
 }
 
 TEST_F(WindowLifecycleTest, AButtonMayUnloadItsWindow) {
