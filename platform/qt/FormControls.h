@@ -12,7 +12,7 @@
 
 namespace ripple::qt {
 
-// A new control, placed on parent at spec's twips converted at dpi and named
+// A new control on parent, its designed place in twips converted at dpi, named
 // after the control (objectName).
 QWidget* buildControl(const ControlSpec& spec, QWidget* parent, LogicalDpi dpi);
 
