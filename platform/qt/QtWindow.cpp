@@ -12,12 +12,6 @@
 
 namespace ripple::qt {
 
-namespace {
-// Once the platform has closed one of our windows, the program ends when no
-// window is left, instead of running on with nothing on screen.
-bool platformClosedAWindow = false;
-} // namespace
-
 QtWindow::QtWindow(WindowSpec spec, WindowEvents events)
     : spec_(std::move(spec)), events_(std::make_shared<const WindowEvents>(std::move(events))) {}
 
@@ -59,14 +53,17 @@ void QtWindow::unload() {
     FormWidget* form = form_;
     form_ = nullptr;
     form->dispose();
-    if (platformClosedAWindow && FormWidget::liveCount() == 0) exitProgram(0);
 }
 
 bool QtWindow::exists() const { return !form_.isNull(); }
 
+// Our windows offer no close button, so a close from the window manager
+// (Alt+F4, its own menu) is the user asking to leave: the window goes without
+// any handler of the program, and the program ends at once with the desktop
+// restored, whether or not a session is running.
 void QtWindow::closedByPlatform() {
-    platformClosedAWindow = true;
     unload();
+    exitProgram(0);
 }
 
 template <class Control>

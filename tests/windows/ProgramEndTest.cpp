@@ -107,9 +107,7 @@ TEST_F(ProgramEndTest, AFailureInThePaintHandlerEndsTheProgram) {
         ::testing::ExitedWithCode(1), "ripple: surface lost\ndesktop restored\n$");
 }
 
-TEST_F(ProgramEndTest, AWindowClosedByThePlatformIsUnloadedWithoutHandlers) {
-    // Closing a window by other means than the program latches for the rest
-    // of the run, so this runs in a child process too.
+TEST_F(ProgramEndTest, AWindowClosedByThePlatformEndsTheProgramAtOnceWithoutHandlers) {
     EXPECT_EXIT(
         {
             auto other = test::makeWindow(test::optionsLikeSpec(), {});
@@ -118,20 +116,6 @@ TEST_F(ProgramEndTest, AWindowClosedByThePlatformIsUnloadedWithoutHandlers) {
             events.click = [] { std::fputs("a handler ran\n", stderr); };
             events.paint = events.click;
             auto window = test::makeWindow(test::animationLikeSpec(), std::move(events));
-            window->show();
-            window->widget()->close();
-            runtime.pumpEvents();
-            if (!window->exists() && other->exists()) std::fputs("unloaded\n", stderr);
-            std::fflush(stderr);
-            std::_Exit(3);
-        },
-        ::testing::ExitedWithCode(3), "unloaded\n$");
-}
-
-TEST_F(ProgramEndTest, ClosingTheLastWindowByOtherMeansEndsTheProgram) {
-    EXPECT_EXIT(
-        {
-            auto window = test::makeWindow(test::optionsLikeSpec(), {});
             window->show();
             window->widget()->close();
             runtime.pumpEvents();
