@@ -1,0 +1,303 @@
+// The real program, headless, driven as a user drives it: the options window
+// lists the modes, 640x480 is chosen and "GO!" pressed, frames run, a click
+// on the screen ends the session, the options window is usable again, a
+// second session starts, and "Exit" during it ends the program with status 0.
+//
+// Each case runs in a child process (a death test), since the program ends
+// the process itself; the child builds the application, the display, the
+// runtime and the program exactly as the program's start does, then hands
+// over to the idle loop. The parent sees the exit status and what the child
+// said on stderr.
+
+#include "UserScript.h"
+
+#include "app/Program.h"
+#include "platform/qt/DisplayDevice.h"
+#include "platform/qt/DisplayPresenter.h"
+#include "platform/qt/QtRuntime.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace ripple {
+namespace {
+
+using e2e::fail;
+using e2e::require;
+using e2e::say;
+using e2e::UserScript;
+
+// The program's display, watched: when the end of the program gives the
+// desktop back, it says so, and whether the full-screen window is gone.
+class WatchedDisplay final : public qt::EmulatedDisplay {
+public:
+    WatchedDisplay() : real_(qt::EmulatedDisplay::create({.paced = false, .refresh = nullptr})) {}
+
+    std::shared_ptr<DirectX7> newDirectX7() override { return real_->newDirectX7(); }
+    void restoreDesktop() noexcept override {
+        real_->restoreDesktop();
+        say(device().exclusiveWindow() == nullptr ? "desktop restored" : "still full screen");
+    }
+
+    qt::DisplayDevice& device() const { return dynamic_cast<qt::DisplayDevice&>(*real_); }
+
+private:
+    std::shared_ptr<qt::EmulatedDisplay> real_;
+};
+
+// What the child process holds: the application and the program, wired as at
+// the program's start.
+struct RunningProgram {
+    RunningProgram() {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+        display = std::make_shared<WatchedDisplay>();
+        runtime = std::make_shared<qt::QtRuntime>(display);
+        program = std::make_unique<Program>(runtime);
+        program->start();
+    }
+
+    int argc = 1;
+    char name[16] = "e2e_tests";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QApplication> app;
+    std::shared_ptr<WatchedDisplay> display;
+    std::shared_ptr<qt::QtRuntime> runtime;
+    std::unique_ptr<Program> program;
+};
+
+QWidget* topLevel(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
+    return nullptr;
+}
+
+// The options window as the user sees it: on screen with its controls.
+struct OptionsWindow {
+    QWidget* window = nullptr;
+    QListWidget* list = nullptr;
+    QPushButton* go = nullptr;
+    QPushButton* exit = nullptr;
+
+    static OptionsWindow find() {
+        OptionsWindow o;
+        o.window = topLevel("Form2");
+        require(o.window != nullptr, "the options window is not on screen");
+        o.list = o.window->findChild<QListWidget*>("List1");
+        o.go = o.window->findChild<QPushButton*>("Command1");
+        o.exit = o.window->findChild<QPushButton*>("Command2");
+        require(o.list && o.go && o.exit, "the options window lacks its list or buttons");
+        return o;
+    }
+
+    QStringList rows() const {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+        return out;
+    }
+    QString selectedRow() const {
+        const QList<QListWidgetItem*> selected = list->selectedItems();
+        return selected.size() == 1 ? selected.front()->text() : QString();
+    }
+
+    // Usable: on screen, enabled, its buttons enabled, the rows as they were.
+    void requireUsable(const QStringList& expectedRows) const {
+        require(window->isVisible() && window->isEnabled(), "the options window is hidden or disabled");
+        require(go->isEnabled() && exit->isEnabled() && list->isEnabled(), "a control of the options window is disabled");
+        require(rows() == expectedRows, "the list's rows changed: " + rows().join(", ").toStdString());
+    }
+
+    void clickRow(const QString& text) const {
+        const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
+        require(items.size() == 1, "no row " + text.toStdString());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.front()).center());
+    }
+};
+
+const QStringList kRows = {"640x400 8bpp", "640x480 8bpp", "800x600 8bpp"};
+
+// The session as far as the user can tell: the full-screen window and the
+// picture on it.
+struct Screen {
+    QWidget* fullScreen = nullptr;
+    qt::DisplayPresenter* presenter = nullptr;
+
+    static Screen of(const WatchedDisplay& display) {
+        Screen s;
+        s.fullScreen = display.device().exclusiveWindow();
+        if (s.fullScreen != nullptr) s.presenter = s.fullScreen->findChild<qt::DisplayPresenter*>();
+        return s;
+    }
+    bool showing() const { return fullScreen != nullptr && presenter != nullptr && fullScreen->isVisible(); }
+    QImage grab() const { return presenter->grab().toImage(); }
+
+    // A click where the user would click: through the window, at its middle.
+    void click() const {
+        QWindow* window = fullScreen->windowHandle();
+        require(window != nullptr, "the full-screen window has no platform window");
+        QPointer<QWindow> alive(window);
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(window->width() / 2, window->height() / 2));
+        if (alive) QTest::mouseRelease(alive, Qt::LeftButton, {}, QPoint(alive->width() / 2, alive->height() / 2));
+    }
+};
+
+bool anyFullScreenWindowVisible() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->isFullScreen() || w->objectName() == QLatin1String("Form1"))) return true;
+    return false;
+}
+
+// Frames made by the ripple so far: its phase advances once per frame and
+// carries over from one session to the next.
+std::int64_t framesSoFar(Program& program) {
+    return program.form1() == nullptr ? 0 : program.form1()->rippleUnit().Phase();
+}
+
+class ProgramEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+// The whole walk through the program; never returns.
+[[noreturn]] void twoSessionsThenExit() {
+    RunningProgram running;
+    Program& program = *running.program;
+    WatchedDisplay& display = *running.display;
+    UserScript script;
+
+    script.then("the options window with its rows", [&] {
+        const OptionsWindow options = OptionsWindow::find();
+        require(options.window->windowTitle() == "Ripple Options", "caption " + options.window->windowTitle().toStdString());
+        require(options.rows() == kRows, "rows: " + options.rows().join(", ").toStdString());
+        require(options.selectedRow().isEmpty(), "a row is selected before the user chose one");
+        options.clickRow("640x480 8bpp");
+        require(options.selectedRow() == "640x480 8bpp", "the click did not select 640x480");
+        UserScript::soon([options] { QTest::mouseClick(options.go, Qt::LeftButton); });
+        return true;
+    });
+
+    // The first session: frames on screen, each different, and a readout.
+    std::int64_t firstFrame = -1;
+    QImage early;
+    std::int64_t framesAtClick = 0;
+    script.then("frames of the first session", [&] {
+        const Screen screen = Screen::of(display);
+        if (!screen.showing() || program.form1() == nullptr || !program.form1()->bInit()) return false;
+        const std::int64_t frames = framesSoFar(program);
+        if (firstFrame < 0) firstFrame = frames;
+        if (early.isNull() && frames >= firstFrame + 5) early = screen.grab();
+        // The readout shows a rate from its second sample on, 61 frames in.
+        if (frames < firstFrame + 100) return false;
+
+        require(screen.fullScreen == topLevel("Form1"), "the full-screen window is not the animation window");
+        require(screen.fullScreen->windowTitle() == "DD Animation", "the animation window's caption");
+        require(screen.fullScreen->isFullScreen(), "the animation window does not cover the screen");
+        const QImage late = screen.grab();
+        require(!early.isNull() && late.size() == early.size(), "the screen could not be grabbed");
+        require(late != early, "the picture on screen did not change between frames");
+        require(program.form1()->FPS() > 0.0f, "the readout shows no frame rate after 100 frames");
+        framesAtClick = framesSoFar(program);
+        screen.click();
+        return true;
+    });
+
+    script.then("the desktop back after the click", [&] {
+        if (display.device().exclusiveWindow() != nullptr) return false;
+        require(!program.form1()->window().exists(), "the animation window is still loaded");
+        require(!anyFullScreenWindowVisible(), "a full-screen window is still on screen");
+        const OptionsWindow options = OptionsWindow::find();
+        options.requireUsable(kRows);
+        require(options.selectedRow() == "640x480 8bpp", "the selection was lost");
+        UserScript::soon([options] { QTest::mouseClick(options.go, Qt::LeftButton); });
+        return true;
+    });
+
+    std::int64_t secondFirstFrame = -1;
+    script.then("frames of the second session", [&] {
+        const Screen screen = Screen::of(display);
+        if (!screen.showing()) return false;
+        const std::int64_t frames = framesSoFar(program);
+        if (secondFirstFrame < 0) {
+            secondFirstFrame = frames;
+            require(frames >= framesAtClick, "the wave started again from the beginning");
+        }
+        if (frames < secondFirstFrame + 30) return false;
+        require(screen.fullScreen->isFullScreen(), "the second session is not full screen");
+        say("second session running");
+        // "Exit" is behind the full-screen window, as far as the user goes;
+        // the program reaches it all the same.
+        QTest::mouseClick(OptionsWindow::find().exit, Qt::LeftButton);
+        fail("the program went on after Exit");
+    });
+
+    script.start();
+    running.runtime->run();
+}
+
+TEST_F(ProgramEndToEnd, TwoSessionsThenExitDuringTheSecond) {
+    EXPECT_EXIT(twoSessionsThenExit(), ::testing::ExitedWithCode(0), "second session running\ndesktop restored\n$");
+}
+
+// The window manager's close (its close button, Alt+F4) of one of the
+// program's windows; none of them offers a close button of its own.
+struct CloseCase {
+    const char* name;
+    const char* window;  // the object name of the window closed
+    bool duringASession;
+};
+
+[[noreturn]] void closeByWindowManager(const CloseCase& c) {
+    RunningProgram running;
+    Program& program = *running.program;
+    WatchedDisplay& display = *running.display;
+    UserScript script;
+
+    script.then("the options window", [&] {
+        const OptionsWindow options = OptionsWindow::find();
+        if (c.duringASession) {
+            options.clickRow("640x480 8bpp");
+            UserScript::soon([options] { QTest::mouseClick(options.go, Qt::LeftButton); });
+        }
+        return true;
+    });
+    if (c.duringASession)
+        script.then("a session running", [&] { return Screen::of(display).showing() && framesSoFar(program) >= 10; });
+    script.then("the window manager's close", [&]() -> bool {
+        QWidget* window = topLevel(c.window);
+        require(window != nullptr && window->windowHandle() != nullptr, std::string(c.window) + " is not on screen");
+        say("closing the window");
+        // QWindow::close goes through the platform window, as a close from
+        // the window manager does.
+        window->windowHandle()->close();
+        fail("the program went on after its window was closed");
+    });
+
+    script.start();
+    running.runtime->run();
+}
+
+TEST_F(ProgramEndToEnd, AWindowClosedByTheWindowManagerEndsTheProgramAtOnce) {
+    const CloseCase cases[] = {
+        {"options window, no session", "Form2", false},
+        {"options window during a session", "Form2", true},
+        {"animation window during a session", "Form1", true},
+    };
+    for (const CloseCase& c : cases)
+        EXPECT_EXIT(closeByWindowManager(c), ::testing::ExitedWithCode(0), "closing the window\ndesktop restored\n$")
+            << c.name;
+}
+
+} // namespace
+} // namespace ripple
