@@ -17,14 +17,14 @@ Form1::Form1(std::shared_ptr<Runtime> runtime)
 }
 
 WindowSpec Form1::layout() {
-    WindowSpec spec;
-    spec.name = "Form1";
-    spec.caption = "DD Animation";
-    spec.border = BorderStyle::None;
-    spec.positionTwips = std::pair{2355, 1620};
-    spec.clientWidthTwips = 7065;
-    spec.clientHeightTwips = 5625;
-    return spec;
+    WindowSpec design;
+    design.name = "Form1";
+    design.caption = "DD Animation";
+    design.border = BorderStyle::None;
+    design.positionTwips = std::pair{2355, 1620};
+    design.clientWidthTwips = 7065;
+    design.clientHeightTwips = 5625;
+    return design;
 }
 
 std::string Form1::picturePath(const std::string& programDirectory) {

@@ -3,23 +3,23 @@
 namespace ripple {
 
 WindowSpec Form2::layout() {
-    WindowSpec spec;
-    spec.name = "Form2";
-    spec.caption = "Ripple Options";
-    spec.border = BorderStyle::FixedSingle;
-    spec.controlBox = false;
-    spec.minButton = false;
-    spec.maxButton = false;
-    spec.clientWidthTwips = 4680;
-    spec.clientHeightTwips = 3030;
+    WindowSpec design;
+    design.name = "Form2";
+    design.caption = "Ripple Options";
+    design.border = BorderStyle::FixedSingle;
+    design.controlBox = false;
+    design.minButton = false;
+    design.maxButton = false;
+    design.clientWidthTwips = 4680;
+    design.clientHeightTwips = 3030;
     // The order of the focusable controls is the tab order.
-    spec.controls = {
+    design.controls = {
         {"Label1", ControlKind::Label, {60, 60, 4575, 1155}, "", false},
         {"List1", ControlKind::ListBox, {60, 1260, 4575, 1230}, "", true},
         {"Command1", ControlKind::Button, {60, 2520, 2235, 495}, "GO!", true},
         {"Command2", ControlKind::Button, {2400, 2520, 2235, 495}, "Exit", true},
     };
-    return spec;
+    return design;
 }
 
 std::string Form2::aboutText() {

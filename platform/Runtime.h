@@ -92,7 +92,7 @@ public:
     virtual ~Runtime() = default;
 
     // A window slot; nothing is on screen until the window is first used.
-    virtual std::shared_ptr<Window> createWindow(WindowSpec spec, WindowEvents events) = 0;
+    virtual std::shared_ptr<Window> createWindow(WindowSpec design, WindowEvents events) = 0;
     // A new display root object.
     virtual std::shared_ptr<DirectX7> createDirectX7() = 0;
 

@@ -8,7 +8,7 @@ namespace ripple::qt {
 
 namespace {
 
-QWidget* buildLabel(const ControlSpec& spec, QWidget* parent) {
+QWidget* buildLabel(const ControlSpec& design, QWidget* parent) {
     auto* label = new QLabel(parent);
     // Plain text: a '<' in the text is a '<', not the start of markup.
     label->setTextFormat(Qt::PlainText);
@@ -17,7 +17,7 @@ QWidget* buildLabel(const ControlSpec& spec, QWidget* parent) {
     // Transparent: the window's background shows through.
     label->setAutoFillBackground(false);
     label->setAttribute(Qt::WA_TranslucentBackground);
-    label->setText(labelText(spec.caption));
+    label->setText(labelText(design.caption));
     return label;
 }
 
@@ -27,8 +27,8 @@ QWidget* buildListBox(QWidget* parent) {
     return list;
 }
 
-QWidget* buildButton(const ControlSpec& spec, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromUtf8(spec.caption.data(), static_cast<qsizetype>(spec.caption.size())),
+QWidget* buildButton(const ControlSpec& design, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromUtf8(design.caption.data(), static_cast<qsizetype>(design.caption.size())),
                                    parent);
     // Neither Enter nor Escape presses a button of ours.
     button->setAutoDefault(false);
@@ -38,16 +38,16 @@ QWidget* buildButton(const ControlSpec& spec, QWidget* parent) {
 
 } // namespace
 
-QWidget* buildControl(const ControlSpec& spec, QWidget* parent, LogicalDpi dpi) {
+QWidget* buildControl(const ControlSpec& design, QWidget* parent, LogicalDpi dpi) {
     QWidget* control = nullptr;
-    switch (spec.kind) {
-    case ControlKind::Label: control = buildLabel(spec, parent); break;
+    switch (design.kind) {
+    case ControlKind::Label: control = buildLabel(design, parent); break;
     case ControlKind::ListBox: control = buildListBox(parent); break;
-    case ControlKind::Button: control = buildButton(spec, parent); break;
+    case ControlKind::Button: control = buildButton(design, parent); break;
     }
-    control->setObjectName(QString::fromStdString(spec.name));
-    control->setGeometry(twipsToPixels(spec.place, dpi));
-    control->setFocusPolicy(spec.takesFocus ? Qt::StrongFocus : Qt::NoFocus);
+    control->setObjectName(QString::fromStdString(design.name));
+    control->setGeometry(twipsToPixels(design.place, dpi));
+    control->setFocusPolicy(design.takesFocus ? Qt::StrongFocus : Qt::NoFocus);
     return control;
 }
 

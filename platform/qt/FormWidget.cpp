@@ -39,13 +39,13 @@ private:
     FormWidget& form_;
 };
 
-FormWidget::FormWidget(const WindowSpec& spec, std::shared_ptr<const WindowEvents> events)
+FormWidget::FormWidget(const WindowSpec& design, std::shared_ptr<const WindowEvents> events)
     : events_(std::move(events)) {
     ++live;
-    setObjectName(QString::fromStdString(spec.name));
-    setWindowTitle(QString::fromStdString(spec.caption));
-    applyWindowStyle(spec);
-    buildControls(spec);
+    setObjectName(QString::fromStdString(design.name));
+    setWindowTitle(QString::fromStdString(design.caption));
+    applyWindowStyle(design);
+    buildControls(design);
 }
 
 FormWidget::~FormWidget() {
@@ -54,35 +54,35 @@ FormWidget::~FormWidget() {
 
 int FormWidget::liveCount() { return live; }
 
-void FormWidget::applyWindowStyle(const WindowSpec& spec) {
+void FormWidget::applyWindowStyle(const WindowSpec& design) {
     const LogicalDpi dpi = screenLogicalDpi();
-    const QSize client(twipsToPixels(spec.clientWidthTwips, dpi.x), twipsToPixels(spec.clientHeightTwips, dpi.y));
+    const QSize client(twipsToPixels(design.clientWidthTwips, dpi.x), twipsToPixels(design.clientHeightTwips, dpi.y));
 
     Qt::WindowFlags flags = Qt::Window;
-    if (spec.border == BorderStyle::None) {
+    if (design.border == BorderStyle::None) {
         flags |= Qt::FramelessWindowHint;
         resize(client);
     } else {
         // A title bar with only the buttons the design asks for; the system
         // menu and the buttons come only with the control box.
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (spec.controlBox) {
+        if (design.controlBox) {
             flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-            if (spec.minButton) flags |= Qt::WindowMinimizeButtonHint;
-            if (spec.maxButton) flags |= Qt::WindowMaximizeButtonHint;
+            if (design.minButton) flags |= Qt::WindowMinimizeButtonHint;
+            if (design.maxButton) flags |= Qt::WindowMaximizeButtonHint;
         }
         setFixedSize(client);
     }
     setWindowFlags(flags);
 
-    if (spec.positionTwips)
-        move(twipsToPixels(spec.positionTwips->first, dpi.x), twipsToPixels(spec.positionTwips->second, dpi.y));
+    if (design.positionTwips)
+        move(twipsToPixels(design.positionTwips->first, dpi.x), twipsToPixels(design.positionTwips->second, dpi.y));
 }
 
-void FormWidget::buildControls(const WindowSpec& spec) {
+void FormWidget::buildControls(const WindowSpec& design) {
     const LogicalDpi dpi = screenLogicalDpi();
     QWidget* previousInTabOrder = nullptr;
-    for (const ControlSpec& controlSpec : spec.controls) {
+    for (const ControlSpec& controlSpec : design.controls) {
         QWidget* control = buildControl(controlSpec, this, dpi);
         controls_.emplace(controlSpec.name, control);
 

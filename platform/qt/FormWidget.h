@@ -28,7 +28,7 @@ class FormWidget final : public QWidget {
     Q_OBJECT
 
 public:
-    FormWidget(const WindowSpec& spec, std::shared_ptr<const WindowEvents> events);
+    FormWidget(const WindowSpec& design, std::shared_ptr<const WindowEvents> events);
     ~FormWidget() override;
 
     // Runs handler unless the window has been disposed of.
@@ -57,8 +57,8 @@ protected:
 
 private:
     class Busy;
-    void applyWindowStyle(const WindowSpec& spec);
-    void buildControls(const WindowSpec& spec);
+    void applyWindowStyle(const WindowSpec& design);
+    void buildControls(const WindowSpec& design);
 
     std::shared_ptr<const WindowEvents> events_;
     std::map<std::string, QWidget*, std::less<>> controls_;

@@ -29,8 +29,8 @@ QtRuntime::QtRuntime(std::shared_ptr<EmulatedDisplay> display) : display_(std::m
     setDisplayToRestore(display_);
 }
 
-std::shared_ptr<Window> QtRuntime::createWindow(WindowSpec spec, WindowEvents events) {
-    return std::make_shared<QtWindow>(std::move(spec), std::move(events));
+std::shared_ptr<Window> QtRuntime::createWindow(WindowSpec design, WindowEvents events) {
+    return std::make_shared<QtWindow>(std::move(design), std::move(events));
 }
 
 std::shared_ptr<DirectX7> QtRuntime::createDirectX7() {

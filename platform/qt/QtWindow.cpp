@@ -12,8 +12,8 @@
 
 namespace ripple::qt {
 
-QtWindow::QtWindow(WindowSpec spec, WindowEvents events)
-    : spec_(std::move(spec)), events_(std::make_shared<const WindowEvents>(std::move(events))) {}
+QtWindow::QtWindow(WindowSpec design, WindowEvents events)
+    : spec_(std::move(design)), events_(std::make_shared<const WindowEvents>(std::move(events))) {}
 
 QtWindow::~QtWindow() {
     if (form_) {

@@ -17,7 +17,7 @@ namespace ripple::qt {
 
 class QtWindow final : public Window {
 public:
-    QtWindow(WindowSpec spec, WindowEvents events);
+    QtWindow(WindowSpec design, WindowEvents events);
     ~QtWindow() override;
     QtWindow(const QtWindow&) = delete;
     QtWindow& operator=(const QtWindow&) = delete;

@@ -16,9 +16,9 @@ FakeDisplay& FakeRuntime::display() { return world_->display; }
 bool FakeRuntime::programEnded() const { return world_->ended; }
 int FakeRuntime::exitStatus() const { return world_->exitStatus; }
 
-std::shared_ptr<Window> FakeRuntime::createWindow(WindowSpec spec, WindowEvents events) {
-    world_->call(entry("createWindow", {spec.name}));
-    auto w = std::make_shared<FakeWindow>(world_, std::move(spec), std::move(events));
+std::shared_ptr<Window> FakeRuntime::createWindow(WindowSpec design, WindowEvents events) {
+    world_->call(entry("createWindow", {design.name}));
+    auto w = std::make_shared<FakeWindow>(world_, std::move(design), std::move(events));
     windows_[w->name()] = w;
     world_->windows.push_back(w);
     return w;

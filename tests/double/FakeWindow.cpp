@@ -8,8 +8,8 @@
 
 namespace ripple::fake {
 
-FakeWindow::FakeWindow(std::shared_ptr<FakeWorld> world, WindowSpec spec, WindowEvents events)
-    : world_(std::move(world)), spec_(std::move(spec)), events_(std::move(events)) {}
+FakeWindow::FakeWindow(std::shared_ptr<FakeWorld> world, WindowSpec design, WindowEvents events)
+    : world_(std::move(world)), spec_(std::move(design)), events_(std::move(events)) {}
 
 void FakeWindow::build() {
     if (built_) return;

@@ -19,7 +19,7 @@ struct FakeWorld;
 
 class FakeWindow : public Window {
 public:
-    FakeWindow(std::shared_ptr<FakeWorld> world, WindowSpec spec, WindowEvents events);
+    FakeWindow(std::shared_ptr<FakeWorld> world, WindowSpec design, WindowEvents events);
 
     void load() override;
     WindowHandle handle() override;
@@ -31,7 +31,7 @@ public:
     std::int32_t listIndex(std::string_view control) override;
 
     // For tests; none of these is recorded.
-    const WindowSpec& spec() const { return spec_; }
+    const WindowSpec& design() const { return spec_; }
     const std::string& name() const { return spec_.name; }
     bool visible() const { return visible_; }
     int buildCount() const { return builds_; }

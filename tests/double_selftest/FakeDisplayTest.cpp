@@ -9,7 +9,7 @@
 namespace ripple::fake {
 namespace {
 
-WindowSpec spec(std::string name) {
+WindowSpec design(std::string name) {
     WindowSpec s;
     s.name = std::move(name);
     return s;
@@ -19,7 +19,7 @@ using ::testing::HasSubstr;
 
 struct FakeDisplayTest : ::testing::Test {
     std::shared_ptr<FakeRuntime> rt = std::make_shared<FakeRuntime>();
-    std::shared_ptr<Window> form1 = rt->createWindow(spec("Form1"), {});
+    std::shared_ptr<Window> form1 = rt->createWindow(design("Form1"), {});
     std::shared_ptr<DirectDraw7> dd = rt->createDirectX7()->DirectDrawCreate("");
 
     SurfacePtr startSession(std::int32_t w, std::int32_t h) {

@@ -9,7 +9,7 @@
 namespace ripple::fake {
 namespace {
 
-WindowSpec spec(std::string name) {
+WindowSpec design(std::string name) {
     WindowSpec s;
     s.name = std::move(name);
     return s;
@@ -60,7 +60,7 @@ TEST(FakeRuntime, ActionsRunInTheirPumpPassAndNestedPassesCount) {
         clicksAt.push_back(rt->pumpPasses());
         rt->pumpEvents(); // handlers may pump again
     };
-    auto w = rt->createWindow(spec("Form1"), ev);
+    auto w = rt->createWindow(design("Form1"), ev);
     w->show();
     rt->onPump(2, [&] { rt->clickWindow("Form1"); });
     rt->onPump(3, [&] { rt->clickWindow("Form1"); }); // the nested pass inside the first click

@@ -140,11 +140,11 @@ TEST(WindowStyleTest, FlagsFollowTheBorderAndTheControlBox) {
         {"no border", BorderStyle::None, true, Qt::FramelessWindowHint, {}},
     };
     for (const StyleCase& c : cases) {
-        WindowSpec spec = test::optionsLikeSpec();
-        spec.border = c.border;
-        spec.controlBox = c.controlBox;
-        spec.caption = "Ripple Options";
-        QtWindow window(spec, {});
+        WindowSpec design = test::optionsLikeSpec();
+        design.border = c.border;
+        design.controlBox = c.controlBox;
+        design.caption = "Ripple Options";
+        QtWindow window(design, {});
         window.load();
         const Qt::WindowFlags flags = window.widget()->windowFlags();
         EXPECT_EQ(flags & c.present, c.present) << c.name;

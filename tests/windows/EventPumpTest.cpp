@@ -17,12 +17,12 @@ class EventPumpTest : public ::testing::Test {
 protected:
     std::shared_ptr<QtWindow> window(const std::string& name, std::function<void()> click,
                                      std::function<void()> paint = {}) {
-        WindowSpec spec = test::animationLikeSpec();
-        spec.name = name;
+        WindowSpec design = test::animationLikeSpec();
+        design.name = name;
         WindowEvents events;
         events.click = std::move(click);
         events.paint = std::move(paint);
-        auto w = test::makeWindow(std::move(spec), std::move(events));
+        auto w = test::makeWindow(std::move(design), std::move(events));
         w->show();
         return w;
     }

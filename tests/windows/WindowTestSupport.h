@@ -17,38 +17,38 @@ namespace ripple::qt::test {
 
 // A fixed-border window with a label, a list and two buttons, like the options window.
 inline WindowSpec optionsLikeSpec() {
-    WindowSpec spec;
-    spec.name = "Options";
-    spec.caption = "Options";
-    spec.border = BorderStyle::FixedSingle;
-    spec.controlBox = false;
-    spec.minButton = false;
-    spec.maxButton = false;
-    spec.clientWidthTwips = 4680;
-    spec.clientHeightTwips = 3030;
-    spec.controls = {
+    WindowSpec design;
+    design.name = "Options";
+    design.caption = "Options";
+    design.border = BorderStyle::FixedSingle;
+    design.controlBox = false;
+    design.minButton = false;
+    design.maxButton = false;
+    design.clientWidthTwips = 4680;
+    design.clientHeightTwips = 3030;
+    design.controls = {
         {"Label1", ControlKind::Label, {60, 60, 4575, 1155}, "", false},
         {"List1", ControlKind::ListBox, {60, 1260, 4575, 1230}, "", true},
         {"Command1", ControlKind::Button, {60, 2520, 2235, 495}, "GO!", true},
         {"Command2", ControlKind::Button, {2400, 2520, 2235, 495}, "Exit", true},
     };
-    return spec;
+    return design;
 }
 
 // A borderless window without controls, like the animation window.
 inline WindowSpec animationLikeSpec() {
-    WindowSpec spec;
-    spec.name = "Animation";
-    spec.caption = "Animation";
-    spec.border = BorderStyle::None;
-    spec.positionTwips = std::pair<std::int32_t, std::int32_t>{2355, 1620};
-    spec.clientWidthTwips = 7065;
-    spec.clientHeightTwips = 5625;
-    return spec;
+    WindowSpec design;
+    design.name = "Animation";
+    design.caption = "Animation";
+    design.border = BorderStyle::None;
+    design.positionTwips = std::pair<std::int32_t, std::int32_t>{2355, 1620};
+    design.clientWidthTwips = 7065;
+    design.clientHeightTwips = 5625;
+    return design;
 }
 
-inline std::shared_ptr<QtWindow> makeWindow(WindowSpec spec, WindowEvents events) {
-    return std::make_shared<QtWindow>(std::move(spec), std::move(events));
+inline std::shared_ptr<QtWindow> makeWindow(WindowSpec design, WindowEvents events) {
+    return std::make_shared<QtWindow>(std::move(design), std::move(events));
 }
 
 // Queues a press (and a release) of the left button at where, as the platform would.
