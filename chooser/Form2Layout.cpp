@@ -25,10 +25,10 @@ WindowSpec Form2::layout() {
 std::string Form2::aboutText() {
     // Lines are joined by a carriage return alone, and the last has none after it.
     const char* const lines[] = {
-        "Ripple: direct memory access to display surfaces",
-        "Wave tables and frame loop: the Ripple developers",
-        "Emulated display on Qt: the Ripple developers",
-        "Backdrop picture: made by our own code",
+        "Direct memory access to display surfaces",
+        "Wave tables and frame loop: Ripple developers",
+        "Emulated display on Qt: Ripple developers",
+        "Backdrop picture: drawn by our own code",
         "Choose the lowest resolution and the lowest colour depth for the fastest results",
     };
     std::string text;

@@ -1,5 +1,7 @@
 #include "platform/qt/QtRuntime.h"
 
+#include "platform/qt/BuiltInFont.h"
+
 #include "platform/Failure.h"
 #include "platform/qt/HandlerGuard.h"
 #include "platform/qt/ProgramExit.h"
@@ -27,6 +29,7 @@ QtRuntime::QtRuntime(std::shared_ptr<EmulatedDisplay> display) : display_(std::m
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         throw Failure("the window services need a QApplication");
     setDisplayToRestore(display_);
+    useBuiltInFontForWindows();
 }
 
 std::shared_ptr<Window> QtRuntime::createWindow(WindowSpec design, WindowEvents events) {

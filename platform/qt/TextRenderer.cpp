@@ -1,9 +1,10 @@
 #include "platform/qt/TextRenderer.h"
 
+#include "platform/qt/BuiltInFont.h"
+
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -17,7 +18,6 @@ namespace ripple::qt {
 
 namespace {
 
-constexpr const char* kFontResource = ":/ripple/fonts/DejaVuSans.ttf";
 // A 16-pixel cell keeps the readout clear of the bottom edge of the smallest
 // modes: its cell is 19 pixels high, drawn 20 pixels above the bottom.
 constexpr int kPixelSize = 16;
@@ -75,10 +75,7 @@ TextRenderer& TextRenderer::instance() {
 }
 
 TextRenderer::TextRenderer() {
-    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kFontResource));
-    const QStringList families = id < 0 ? QStringList{} : QFontDatabase::applicationFontFamilies(id);
-    if (families.isEmpty()) throw Failure("DrawText: the built-in font could not be loaded");
-    font_ = QFont(families.front());
+    font_ = QFont(builtInFontFamily());
     font_.setPixelSize(kPixelSize);
     // No anti-aliasing, and no borrowing of missing characters from whatever
     // fonts this machine has.

@@ -49,7 +49,7 @@ TEST(Form2Layout, AboutTextIsFiveLinesJoinedByCarriageReturnsAlone) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 4);
     const std::string last = text.substr(text.rfind('\r') + 1);
     EXPECT_EQ(last, "Choose the lowest resolution and the lowest colour depth for the fastest results");
-    EXPECT_EQ(text.substr(0, text.find('\r')), "Ripple: direct memory access to display surfaces");
+    EXPECT_EQ(text.substr(0, text.find('\r')), "Direct memory access to display surfaces");
 }
 
 struct Form2Session : ::testing::Test {
