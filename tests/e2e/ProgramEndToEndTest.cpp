@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -126,6 +127,29 @@ struct OptionsWindow {
     }
 };
 
+// Rows of text that would be drawn below the label, cut off: the same text,
+// font and width laid out with room to spare, then the rows past the label's
+// height that hold anything but background.
+int inkBelow(const QLabel& label) {
+    QLabel roomy;
+    roomy.setFont(label.font());
+    roomy.setWordWrap(label.wordWrap());
+    roomy.setAlignment(label.alignment());
+    roomy.setTextFormat(label.textFormat());
+    roomy.setText(label.text());
+    roomy.resize(label.width(), label.heightForWidth(label.width()) + 20);
+    const QImage picture = roomy.grab().toImage();
+    const QRgb background = picture.pixel(picture.width() - 1, picture.height() - 1);
+    int rows = 0;
+    for (int y = label.height(); y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != background) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
 const QStringList kRows = {"640x400 8bpp", "640x480 8bpp", "800x600 8bpp"};
 
 // The session as far as the user can tell: the full-screen window and the
@@ -182,6 +206,13 @@ protected:
         require(options.window->windowTitle() == "Ripple Options", "caption " + options.window->windowTitle().toStdString());
         require(options.rows() == kRows, "rows: " + options.rows().join(", ").toStdString());
         require(options.selectedRow().isEmpty(), "a row is selected before the user chose one");
+        // The about text is read in full: no part of it falls below the label.
+        const auto* about = options.window->findChild<QLabel*>("Label1");
+        require(about != nullptr, "the options window has no about text");
+        require(about->text().endsWith("Choose the lowest resolution and the lowest colour depth for the fastest results"),
+                "the about text does not end with the advice");
+        require(inkBelow(*about) == 0, "the about text runs " + std::to_string(inkBelow(*about)) +
+                                           " pixel rows below its label");
         options.clickRow("640x480 8bpp");
         require(options.selectedRow() == "640x480 8bpp", "the click did not select 640x480");
         UserScript::soon([options] { QTest::mouseClick(options.go, Qt::LeftButton); });
