@@ -219,7 +219,8 @@ protected:
         return true;
     });
 
-    // The first session: frames on screen, each different, and a readout.
+    // The first session: the picture on screen changes as frames go by, and
+    // the readout has measured a rate.
     std::int64_t firstFrame = -1;
     QImage early;
     std::int64_t framesAtClick = 0;
