@@ -11,8 +11,8 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // No display name: Qt would append it to every window caption.
     QApplication::setApplicationName("ripple");
-    QApplication::setApplicationDisplayName("Ripple");
 
     auto runtime = std::make_shared<ripple::qt::QtRuntime>(ripple::qt::EmulatedDisplay::create());
     ripple::Program program(runtime);
