@@ -2,6 +2,7 @@
 
 #include "platform/Checked.h"
 #include "platform/Failure.h"
+#include "platform/Format.h"
 
 #include <string>
 
@@ -37,8 +38,8 @@ void Form2::GetDisplayModes() {
     for (std::int32_t i = 1; i <= modes->GetCount(); ++i) {
         modes->GetItem(i, desc);
         if (desc.rgbBitCount == 8 && inSizeWindow(desc)) {
-            window_->addListRow("List1", std::to_string(desc.width) + "x" + std::to_string(desc.height) + " " +
-                                             std::to_string(desc.rgbBitCount) + "bpp");
+            window_->addListRow("List1", decimal(desc.width) + "x" + decimal(desc.height) + " " +
+                                             decimal(desc.rgbBitCount) + "bpp");
             j = checked::add(j, 1);
             // Pass 1 counted every listed mode; a device whose list changed in
             // between would make this row's entry fall outside Modes.

@@ -58,9 +58,12 @@ void convertInto(const QImage& decoded, MemorySurface& surface) {
     case 8:
         ditherToDefaultPalette(picture, surface.bits(), surface.pitch());
         break;
-    case 16:
-        copyRows(picture.convertToFormat(QImage::Format_RGB16), surface);
+    case 16: {
+        const QImage rgb565 = picture.convertToFormat(QImage::Format_RGB16);
+        if (rgb565.isNull()) throw Failure("not enough memory to convert the picture");
+        copyRows(rgb565, surface);
         break;
+    }
     default:
         copyRows(picture, surface);
     }

@@ -40,8 +40,6 @@ public:
 
 } // namespace
 
-const std::array<DisplayMode, kDisplayModeCount>& displayModes() { return kModes; }
-
 bool isDisplayMode(const DisplayMode& mode) { return std::ranges::find(kModes, mode) != kModes.end(); }
 
 std::string describe(const DisplayMode& mode) {

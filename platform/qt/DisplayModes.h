@@ -22,9 +22,6 @@ struct DisplayMode {
 
 inline constexpr std::size_t kDisplayModeCount = 36;
 
-// The classic sizes from 320x200 to 1600x1200, each at 8, 16 and 32 bits per
-// pixel, in that order.
-const std::array<DisplayMode, kDisplayModeCount>& displayModes();
 bool isDisplayMode(const DisplayMode& mode);
 // "640x480 at 8 bits per pixel"
 std::string describe(const DisplayMode& mode);

@@ -1,5 +1,7 @@
 #include "platform/qt/DisplayPresenter.h"
 
+#include "platform/qt/PaintRequest.h"
+
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -46,6 +48,11 @@ void DisplayPresenter::renderIfNeeded() {
 }
 
 void DisplayPresenter::paintEvent(QPaintEvent* event) {
+    // We cover the window entirely, so Qt gives it no paint events of its
+    // own: a repaint that no new frame asked for (an exposure, the first
+    // show) is the platform's, and the window's paint handler is told.
+    if (!dirty_)
+        if (auto* target = dynamic_cast<PaintRequestTarget*>(parentWidget())) target->requestPaint();
     QPainter painter(this);
     try {
         renderIfNeeded();

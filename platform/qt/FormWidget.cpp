@@ -13,8 +13,6 @@ namespace ripple::qt {
 
 namespace {
 
-int live = 0;
-
 QEvent::Type paintRequestType() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
     return type;
@@ -41,18 +39,13 @@ private:
 
 FormWidget::FormWidget(const WindowSpec& design, std::shared_ptr<const WindowEvents> events)
     : events_(std::move(events)) {
-    ++live;
     setObjectName(QString::fromStdString(design.name));
     setWindowTitle(QString::fromStdString(design.caption));
     applyWindowStyle(design);
     buildControls(design);
 }
 
-FormWidget::~FormWidget() {
-    if (!disposed_) --live;
-}
-
-int FormWidget::liveCount() { return live; }
+FormWidget::~FormWidget() = default;
 
 void FormWidget::applyWindowStyle(const WindowSpec& design) {
     const LogicalDpi dpi = screenLogicalDpi();
@@ -111,7 +104,6 @@ void FormWidget::dispatch(const std::function<void()>& handler) {
 void FormWidget::dispose() {
     if (disposed_) return;
     disposed_ = true;
-    --live;
     hide();
     if (busy_ == 0) delete this;
 }
@@ -132,6 +124,10 @@ bool FormWidget::event(QEvent* event) {
 
 void FormWidget::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
+    requestPaint();
+}
+
+void FormWidget::requestPaint() {
     // Many paints before the next pump pass make one paint request.
     if (!events_->paint || disposed_ || paintRequested_) return;
     paintRequested_ = true;

@@ -13,6 +13,7 @@
 // may pump and present like any other.
 
 #include "platform/Runtime.h"
+#include "platform/qt/PaintRequest.h"
 
 #include <QWidget>
 
@@ -24,7 +25,7 @@
 
 namespace ripple::qt {
 
-class FormWidget final : public QWidget {
+class FormWidget final : public QWidget, public PaintRequestTarget {
     Q_OBJECT
 
 public:
@@ -46,8 +47,7 @@ public:
     // program (no handler of the program runs for that).
     std::function<void()> onClosedByPlatform;
 
-    // Forms built and not yet disposed of.
-    static int liveCount();
+    void requestPaint() override;
 
 protected:
     bool event(QEvent* event) override;

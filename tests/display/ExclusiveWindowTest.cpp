@@ -3,6 +3,7 @@
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
 #include "platform/qt/DisplayPresenter.h"
+#include "platform/qt/PaintRequest.h"
 #include "platform/qt/WindowRegistry.h"
 
 #include <QApplication>
@@ -118,9 +119,11 @@ TEST_F(ExclusiveWindow, AfterRestoreDisplayModeSettingAModeTakesTheScreenAgain) 
     EXPECT_EQ(dd->TestCooperativeLevel(), DD_OK);
 }
 
-class PaintCounter final : public QWidget {
+class PaintCounter final : public QWidget, public PaintRequestTarget {
 public:
     int paints = 0;
+    int paintRequests = 0;
+    void requestPaint() override { ++paintRequests; }
 
 protected:
     void paintEvent(QPaintEvent*) override { ++paints; }
@@ -135,6 +138,7 @@ protected:
         handle = registerWidget(window.get());
     }
     int paints() const { return static_cast<PaintCounter&>(*window).paints; }
+    int paintRequests() const { return static_cast<PaintCounter&>(*window).paintRequests; }
 };
 
 TEST_F(ExclusiveWindowPaints, ShowingAFrameRepaintsThePresenterNotTheWindowBeneath) {
@@ -151,6 +155,20 @@ TEST_F(ExclusiveWindowPaints, ShowingAFrameRepaintsThePresenterNotTheWindowBenea
     QCoreApplication::processEvents();
     ASSERT_FALSE(presenter()->picture().isNull()); // the frame was painted
     EXPECT_EQ(paints(), before);
+}
+
+TEST_F(ExclusiveWindowPaints, APlatformRepaintOfThePresenterAsksForTheWindowsPaintHandlerAFrameDoesNot) {
+    takeScreen();
+    makeChain();
+    primary->Flip(nullptr, DDFLIP_WAIT);
+    QCoreApplication::processEvents();
+    const int before = paintRequests();
+    setByte(*back, 0, 0, kPaletteWhite);
+    primary->Flip(nullptr, DDFLIP_WAIT);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paintRequests(), before); // our own frame: no paint handler
+    presenter()->repaint();             // what an exposure of the screen does
+    EXPECT_EQ(paintRequests(), before + 1);
 }
 
 } // namespace
