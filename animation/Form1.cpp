@@ -40,9 +40,10 @@ DirectDraw7& Form1::session() const {
 
 void Form1::endSessionAfterFrameFailure() {
     // Runs inside the ripple unit's failure path, so the failure that ends the
-    // session is the one being handled.
-    reportCurrentFailure();
+    // session is the one being handled. It is reported only once endit has
+    // ended the session: when endit fails the session goes on.
     endit();
+    reportCurrentFailure();
 }
 
 } // namespace ripple

@@ -35,7 +35,7 @@ void Form2::GetDisplayModes() {
 
     // Pass 2 lists the 8-bit ones, in the device's order.
     checked::Short j = 0;
-    for (std::int32_t i = 1; i <= modes->GetCount(); ++i) {
+    for (std::int32_t i = 1, count = modes->GetCount(); i <= count; ++i) {
         modes->GetItem(i, desc);
         if (desc.rgbBitCount == 8 && inSizeWindow(desc)) {
             window_->addListRow("List1", decimal(desc.width) + "x" + decimal(desc.height) + " " +

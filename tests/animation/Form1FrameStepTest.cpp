@@ -211,6 +211,17 @@ TEST_F(Form1Test, RippleFailurePathEndsTheSessionWithOneLine) {
                             "SetCooperativeLevel", "unload"));
 }
 
+TEST_F(Form1Test, RippleFailureWhoseEndFailsIsNotReportedAsAnEnd) {
+    // The ripple's failure path runs endit, which fails: the frame is
+    // abandoned, the session goes on, and nothing claims that it ended.
+    at(4, [&] {
+        rt->faults().failNext("GetLockedArray");
+        rt->faults().failNext("RestoreDisplayMode");
+    });
+    EXPECT_EQ(sessionOf(4), "");
+    EXPECT_EQ(display().flips(), 3);
+}
+
 TEST_F(Form1Test, LockFailureAbandonsOnlyThatFrame) {
     // The failure path's Unlock of the unlocked surface is refused, so the
     // frame is abandoned and the session goes on.

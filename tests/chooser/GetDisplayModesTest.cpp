@@ -59,6 +59,8 @@ TEST(GetDisplayModes, AsksTheDefaultDeviceAtTheNormalLevelAndSetsNoMode) {
     EXPECT_THAT(rt->log().only({"DirectDrawCreate", "SetCooperativeLevel", "GetDisplayModesEnum"}),
                 ElementsAre("DirectDrawCreate", "SetCooperativeLevel(Form2,8)", ::testing::StartsWith("GetDisplayModesEnum")));
     EXPECT_EQ(rt->log().count("SetDisplayMode"), 0u);
+    // Each pass asks for the count once.
+    EXPECT_EQ(rt->log().count("GetCount"), 2u);
 }
 
 TEST(GetDisplayModes, APlatformFailureLeavesTheLoadHandlerAndEndsTheProgram) {

@@ -15,6 +15,11 @@ namespace {
 std::atomic<long> allocations{0};
 } // namespace
 
+// g++ sees the test framework's inlined new-expressions meet this free()
+// and takes them for a mismatch; every allocation here comes from malloc.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
     ++allocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
