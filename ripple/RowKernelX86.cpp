@@ -111,34 +111,36 @@ RIPPLE_AVX2 void avx2Rows(const FramePlan& plan, const std::int32_t* mins, const
     }
 }
 
+// Hands each pair of rows at the same vertical distance, with that
+// distance's block tables, to rewritePair.
+template <typename RewritePair>
+void forEachRowPair(const FramePlan& plan, const ByteGrid& Pixels, RewritePair rewritePair) {
+    for (const FramePlan::RowPair& pair : plan.rowPairs) {
+        const auto at = static_cast<std::size_t>(pair.dy) * static_cast<std::size_t>(plan.blockCount);
+        rewritePair(plan.blockMin.data() + at, plan.blockRel.data() + at * 16, targetsOf(plan, pair, Pixels));
+    }
+}
+
 } // namespace
 
 RIPPLE_SSSE3 void rewriteFrameSsse3(const FramePlan& plan, const std::uint8_t* offsets, const ByteGrid& Pixels) {
     if (!plan.hasBlocks()) return rewriteFrameScalar(plan, offsets, Pixels);
-    for (const FramePlan::RowPair& pair : plan.rowPairs) {
-        const auto at = static_cast<std::size_t>(pair.dy) * static_cast<std::size_t>(plan.blockCount);
-        const std::int32_t* mins = plan.blockMin.data() + at;
-        const std::uint8_t* rel = plan.blockRel.data() + at * 16;
-        const RowTargets rows = targetsOf(plan, pair, Pixels);
+    forEachRowPair(plan, Pixels, [&](const std::int32_t* mins, const std::uint8_t* rel, const RowTargets& rows) RIPPLE_SSSE3 {
         if (rows.count == 2)
             ssse3Rows<2>(plan, mins, rel, offsets, rows);
         else
             ssse3Rows<1>(plan, mins, rel, offsets, rows);
-    }
+    });
 }
 
 RIPPLE_AVX2 void rewriteFrameAvx2(const FramePlan& plan, const std::uint8_t* offsets, const ByteGrid& Pixels) {
     if (!plan.hasBlocks()) return rewriteFrameScalar(plan, offsets, Pixels);
-    for (const FramePlan::RowPair& pair : plan.rowPairs) {
-        const auto at = static_cast<std::size_t>(pair.dy) * static_cast<std::size_t>(plan.blockCount);
-        const std::int32_t* mins = plan.blockMin.data() + at;
-        const std::uint8_t* rel = plan.blockRel.data() + at * 16;
-        const RowTargets rows = targetsOf(plan, pair, Pixels);
+    forEachRowPair(plan, Pixels, [&](const std::int32_t* mins, const std::uint8_t* rel, const RowTargets& rows) RIPPLE_AVX2 {
         if (rows.count == 2)
             avx2Rows<2>(plan, mins, rel, offsets, rows);
         else
             avx2Rows<1>(plan, mins, rel, offsets, rows);
-    }
+    });
 }
 
 } // namespace ripple
