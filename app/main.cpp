@@ -2,8 +2,8 @@
 // of the program.
 
 #include "app/Program.h"
-#include "platform/qt/EmulatedDisplay.h"
-#include "platform/qt/QtRuntime.h"
+#include "platform/qt/display/EmulatedDisplay.h"
+#include "platform/qt/windows/QtRuntime.h"
 
 #include <QApplication>
 

@@ -4,7 +4,7 @@
 // window is not included: it is the same for any program.
 
 #include "platform/MemorySurface.h"
-#include "platform/qt/DisplayFrameScaler.h"
+#include "platform/qt/display/FrameScaler.h"
 
 #include <QImage>
 

@@ -3,7 +3,7 @@
 // exception) is a bug.
 
 #include "platform/Failure.h"
-#include "platform/qt/BitmapLoaderDetail.h"
+#include "platform/qt/bitmap/BitmapLoaderDetail.h"
 
 #include <QtGlobal>
 

@@ -5,7 +5,7 @@
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
 #include "platform/MemorySurface.h"
-#include "platform/qt/BitmapLoader.h"
+#include "platform/qt/bitmap/BitmapLoader.h"
 #include "ripple/RippleUnit.h"
 #include "tools/BmpWriter.h"
 #include "tools/RenderOptions.h"

@@ -8,9 +8,9 @@
 
 #include "animation/Form1.h"
 #include "bench/soak/SoakProbe.h"
-#include "platform/qt/EmulatedDisplay.h"
-#include "platform/qt/QtRuntime.h"
-#include "platform/qt/WindowRegistry.h"
+#include "platform/qt/display/EmulatedDisplay.h"
+#include "platform/qt/windows/QtRuntime.h"
+#include "platform/qt/windows/WindowRegistry.h"
 
 #include <QApplication>
 #include <QMouseEvent>

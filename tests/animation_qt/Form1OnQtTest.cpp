@@ -3,9 +3,9 @@
 
 #include "animation/Form1.h"
 #include "platform/MemorySurface.h"
-#include "platform/qt/DisplayDevice.h"
-#include "platform/qt/QtRuntime.h"
-#include "platform/qt/WindowRegistry.h"
+#include "platform/qt/display/DisplayDevice.h"
+#include "platform/qt/windows/QtRuntime.h"
+#include "platform/qt/windows/WindowRegistry.h"
 
 #include <QApplication>
 #include <QMouseEvent>

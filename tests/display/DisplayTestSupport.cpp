@@ -1,6 +1,6 @@
 #include "DisplayTestSupport.h"
 
-#include "platform/qt/WindowRegistry.h"
+#include "platform/qt/windows/WindowRegistry.h"
 
 #include <QApplication>
 

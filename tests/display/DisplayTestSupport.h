@@ -2,7 +2,7 @@
 
 #include "platform/DirectDraw.h"
 #include "platform/MemorySurface.h"
-#include "platform/qt/EmulatedDisplay.h"
+#include "platform/qt/display/EmulatedDisplay.h"
 
 #include <QWidget>
 

@@ -2,9 +2,9 @@
 
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
-#include "platform/qt/DisplayPresenter.h"
-#include "platform/qt/PaintRequest.h"
-#include "platform/qt/WindowRegistry.h"
+#include "platform/qt/display/DisplayPresenter.h"
+#include "platform/qt/windows/PaintRequestTarget.h"
+#include "platform/qt/windows/WindowRegistry.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "DisplayTestSupport.h"
 
 #include "platform/DefaultPalette.h"
-#include "platform/qt/DisplayFrameScaler.h"
+#include "platform/qt/display/FrameScaler.h"
 
 #include <cstring>
 

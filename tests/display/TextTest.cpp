@@ -2,7 +2,7 @@
 
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
-#include "platform/qt/TextRenderer.h"
+#include "platform/qt/display/TextRenderer.h"
 
 #include <QFile>
 #include <QFontInfo>

@@ -12,9 +12,9 @@
 #include "UserScript.h"
 
 #include "app/Program.h"
-#include "platform/qt/DisplayDevice.h"
-#include "platform/qt/DisplayPresenter.h"
-#include "platform/qt/QtRuntime.h"
+#include "platform/qt/display/DisplayDevice.h"
+#include "platform/qt/display/DisplayPresenter.h"
+#include "platform/qt/windows/QtRuntime.h"
 
 #include <QApplication>
 #include <QImage>

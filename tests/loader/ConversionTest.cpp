@@ -3,7 +3,7 @@
 #include "LoaderTestSupport.h"
 
 #include "platform/DefaultPalette.h"
-#include "platform/qt/PaletteDither.h"
+#include "platform/qt/bitmap/PaletteDither.h"
 
 #include <gtest/gtest.h>
 

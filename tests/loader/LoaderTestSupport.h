@@ -6,7 +6,7 @@
 #include "BmpFixture.h"
 
 #include "platform/MemorySurface.h"
-#include "platform/qt/BitmapLoaderDetail.h"
+#include "platform/qt/bitmap/BitmapLoaderDetail.h"
 
 #include <QImage>
 

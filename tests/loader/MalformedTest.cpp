@@ -3,7 +3,7 @@
 #include "LoaderTestSupport.h"
 
 #include "platform/Failure.h"
-#include "platform/qt/BitmapLoader.h"
+#include "platform/qt/bitmap/BitmapLoader.h"
 
 #include <QDir>
 #include <QFile>

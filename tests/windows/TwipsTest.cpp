@@ -1,4 +1,4 @@
-#include "platform/qt/Twips.h"
+#include "platform/qt/windows/Twips.h"
 
 #include "WindowTestSupport.h"
 

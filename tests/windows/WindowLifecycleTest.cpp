@@ -5,7 +5,7 @@
 #include "WindowTestSupport.h"
 
 #include "platform/Failure.h"
-#include "platform/qt/WindowRegistry.h"
+#include "platform/qt/windows/WindowRegistry.h"
 
 #include <QListWidget>
 #include <QPointer>

@@ -3,8 +3,8 @@
 // What the window tests share: a small form design, a runtime without a
 // display, and ways to put events in the queue the way the platform does.
 
-#include "platform/qt/QtRuntime.h"
-#include "platform/qt/QtWindow.h"
+#include "platform/qt/windows/QtRuntime.h"
+#include "platform/qt/windows/QtWindow.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -18,8 +18,8 @@
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
 #include "platform/MemorySurface.h"
-#include "platform/qt/EmulatedDisplay.h"
-#include "platform/qt/WindowRegistry.h"
+#include "platform/qt/display/EmulatedDisplay.h"
+#include "platform/qt/windows/WindowRegistry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,0 +1,108 @@
+#include "platform/qt/bitmap/BitmapDecode.h"
+
+#include "platform/Failure.h"
+#include "platform/qt/bitmap/BmpCanonical.h"
+#include "platform/qt/bitmap/BmpHeaderCheck.h"
+#include "platform/qt/bitmap/BmpPixelCheck.h"
+#include "platform/qt/bitmap/BmpRunLength.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace ripple::qt {
+
+namespace {
+
+struct OtherFormat {
+    const char* name; // Qt's name for it
+    std::span<const std::uint8_t> start;
+    std::span<const std::uint8_t> end; // what a complete file ends with
+};
+
+constexpr std::array<std::uint8_t, 8> kPngStart{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr std::array<std::uint8_t, 8> kPngEnd{'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+constexpr std::array<std::uint8_t, 3> kJpegStart{0xff, 0xd8, 0xff};
+constexpr std::array<std::uint8_t, 2> kJpegEnd{0xff, 0xd9};
+constexpr std::array<std::uint8_t, 4> kGifStart{'G', 'I', 'F', '8'};
+constexpr std::array<std::uint8_t, 1> kGifEnd{0x3b};
+
+const std::array<OtherFormat, 3> kOtherFormats{{
+    {"png", kPngStart, kPngEnd},
+    {"jpeg", kJpegStart, kJpegEnd},
+    {"gif", kGifStart, kGifEnd},
+}};
+
+bool startsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> prefix) {
+    return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+}
+
+bool endsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> suffix) {
+    return bytes.size() >= suffix.size() &&
+           std::equal(suffix.begin(), suffix.end(), bytes.end() - static_cast<std::ptrdiff_t>(suffix.size()));
+}
+
+void checkDecodedSize(QSize size) {
+    const std::int64_t w = size.width();
+    const std::int64_t h = size.height();
+    if (w <= 0 || h <= 0) throw Failure("picture has no pixels");
+    if (w > kMaxPictureSide || h > kMaxPictureSide)
+        throw Failure("picture is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+                      std::to_string(kMaxPictureSide) + " a side");
+    if (w * h * 4 > kMaxDecodedBytes)
+        throw Failure("picture is " + std::to_string(w) + " x " + std::to_string(h) +
+                      " pixels, more than 256 MiB once decoded");
+}
+
+QImage readWithQt(const QByteArray& data, const char* format) {
+    QImageReader::setAllocationLimit(static_cast<int>(kMaxDecodedBytes / (1024 * 1024)));
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoTransform(false);
+    if (const QSize announced = reader.size(); announced.isValid()) checkDecodedSize(announced);
+    QImage image = reader.read();
+    if (image.isNull()) throw Failure("cannot be decoded (" + reader.errorString().toStdString() + ")");
+    checkDecodedSize(image.size());
+    return image;
+}
+
+QImage decodeBmp(std::span<const std::uint8_t> bytes) {
+    const BmpLayout layout = checkBmpLayout(bytes);
+    QByteArray plain;
+    if (layout.runLengthEncoded()) {
+        const ExpandedRows rows = expandRunLength(bytes, layout);
+        plain = plainBmp(layout, rows.bytes, rows.stride, 8);
+    } else {
+        checkPaletteIndices(bytes, layout);
+        plain =
+            plainBmp(layout, bytes.subspan(layout.pixelOffset, layout.pixelBytes), layout.rowBytes(), layout.bitCount);
+    }
+    QImage image = readWithQt(plain, "bmp");
+    if (image.width() != layout.width || image.height() != layout.height)
+        throw Failure("decoded to " + std::to_string(image.width()) + " x " + std::to_string(image.height()) +
+                      " pixels instead of " + std::to_string(layout.width) + " x " + std::to_string(layout.height));
+    return image;
+}
+
+} // namespace
+
+QImage decodePicture(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) throw Failure("empty file");
+    if (looksLikeBmp(bytes)) return decodeBmp(bytes);
+    for (const OtherFormat& f : kOtherFormats) {
+        if (!startsWith(bytes, f.start)) continue;
+        if (!endsWith(bytes, f.end))
+            throw Failure(std::string("file is truncated (the ") + f.name + " data has no end marker)");
+        return readWithQt(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
+            f.name);
+    }
+    throw Failure("not a picture (neither BMP, PNG, JPEG nor GIF)");
+}
+
+} // namespace ripple::qt

@@ -1,0 +1,111 @@
+#include "platform/qt/bitmap/BitmapLoader.h"
+
+#include "platform/DefaultPalette.h"
+#include "platform/Failure.h"
+#include "platform/qt/bitmap/BitmapDecode.h"
+#include "platform/qt/bitmap/BitmapLoaderDetail.h"
+#include "platform/qt/bitmap/PaletteDither.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <cstring>
+
+namespace ripple::qt {
+
+namespace {
+
+// An indexed picture whose every used entry is the default palette's entry
+// of the same index is already in the display's format: its bytes are kept.
+bool inDefaultPalette(const QImage& image) {
+    if (image.format() != QImage::Format_Indexed8) return false;
+    const QList<QRgb> table = image.colorTable();
+    const Palette& palette = defaultPalette();
+    std::array<bool, 256> used{};
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) used[row[x]] = true;
+    }
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        if (!used[i]) continue;
+        if (i >= static_cast<std::size_t>(table.size())) return false;
+        const QRgb c = table[static_cast<qsizetype>(i)];
+        if (!(Colour{static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
+                     static_cast<std::uint8_t>(qBlue(c))} == palette[i]))
+            return false;
+    }
+    return true;
+}
+
+void copyRows(const QImage& image, MemorySurface& surface) {
+    const std::size_t rowBytes =
+        static_cast<std::size_t>(surface.width()) * static_cast<std::size_t>(surface.bytesPerPixel());
+    for (int y = 0; y < surface.height(); ++y)
+        std::memcpy(surface.bits() + y * surface.pitch(), image.constScanLine(y), rowBytes);
+}
+
+void convertInto(const QImage& decoded, MemorySurface& surface) {
+    const QSize size(surface.width(), surface.height());
+    if (surface.bitsPerPixel() == 8 && decoded.size() == size && inDefaultPalette(decoded)) {
+        copyRows(decoded, surface);
+        return;
+    }
+    QImage picture = decoded.convertToFormat(QImage::Format_RGB32);
+    if (picture.size() != size) picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (picture.isNull()) throw Failure("not enough memory to fit the picture");
+    switch (surface.bitsPerPixel()) {
+    case 8:
+        ditherToDefaultPalette(picture, surface.bits(), surface.pitch());
+        break;
+    case 16: {
+        const QImage rgb565 = picture.convertToFormat(QImage::Format_RGB16);
+        if (rgb565.isNull()) throw Failure("not enough memory to convert the picture");
+        copyRows(rgb565, surface);
+        break;
+    }
+    default:
+        copyRows(picture, surface);
+    }
+}
+
+} // namespace
+
+namespace detail {
+
+std::shared_ptr<MemorySurface> loadBitmapFromBytes(std::span<const std::uint8_t> bytes, const std::string& name,
+                                                   std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
+    try {
+        auto surface = std::make_shared<MemorySurface>(width, height, bitsPerPixel, DDSCAPS_SYSTEMMEMORY);
+        convertInto(decodePicture(bytes), *surface);
+        return surface;
+    } catch (const Failure& failure) {
+        throw Failure(name + ": " + failure.what());
+    }
+}
+
+} // namespace detail
+
+std::shared_ptr<MemorySurface> loadBitmapSurface(const std::string& path, std::int32_t width, std::int32_t height,
+                                                 std::int32_t bitsPerPixel) {
+    const QString name = QString::fromStdString(path);
+    const QFileInfo info(name);
+    if (!info.exists()) throw Failure(path + ": no such file");
+    if (!info.isFile()) throw Failure(path + ": not a file");
+    if (info.size() > detail::kMaxFileBytes)
+        throw Failure(path + ": file is too large (" + std::to_string(info.size()) + " bytes, at most " +
+                      std::to_string(detail::kMaxFileBytes) + ")");
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure(path + ": cannot be read (" + file.errorString().toStdString() + ")");
+    // One byte more than allowed, so that a file that grew since is noticed.
+    const QByteArray bytes = file.read(detail::kMaxFileBytes + 1);
+    if (bytes.size() > detail::kMaxFileBytes) throw Failure(path + ": file is too large");
+    if (file.error() != QFileDevice::NoError)
+        throw Failure(path + ": cannot be read (" + file.errorString().toStdString() + ")");
+    return detail::loadBitmapFromBytes(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())),
+        path, width, height, bitsPerPixel);
+}
+
+} // namespace ripple::qt

@@ -1,0 +1,72 @@
+#include "platform/qt/display/DisplayDevice.h"
+
+#include "platform/qt/display/DisplayExclusiveWindow.h"
+#include "platform/qt/display/QtDirectDraw.h"
+#include "platform/qt/display/VirtualRefresh.h"
+
+#include <QCoreApplication>
+
+namespace ripple::qt {
+
+std::shared_ptr<EmulatedDisplay> EmulatedDisplay::create(DisplayOptions options) {
+    return std::make_shared<DisplayDevice>(std::move(options));
+}
+
+DisplayDevice::DisplayDevice(DisplayOptions options) : options_(std::move(options)) {}
+
+DisplayDevice::~DisplayDevice() { restoreDesktop(); }
+
+std::shared_ptr<DirectX7> DisplayDevice::newDirectX7() { return std::make_shared<QtDirectX7>(shared_from_this()); }
+
+void DisplayDevice::restoreDesktop() noexcept {
+    if (holder_ != nullptr) {
+        ScreenHolder* lost = holder_;
+        holder_ = nullptr;
+        lost->screenLost();
+    }
+    endSession();
+}
+
+void DisplayDevice::endSession() noexcept {
+    if (session_ == nullptr) return;
+    // Without the application the widgets may not be touched any more.
+    if (QCoreApplication::instance() == nullptr) session_->abandon();
+    session_.reset();
+}
+
+void DisplayDevice::takeScreen(ScreenHolder& holder, QWidget* window) {
+    if (holder_ == &holder && session_ != nullptr && session_->window() == window) return;
+    restoreDesktop();
+    session_ = std::make_unique<DisplayExclusiveWindow>(window, [this](bool active) {
+        if (!active && holder_ != nullptr) holder_->screenLost();
+    });
+    holder_ = &holder;
+    if (options_.refresh == nullptr) virtualRefresh_ = screenRefresh(session_->screenRefreshRate());
+}
+
+void DisplayDevice::releaseScreen(ScreenHolder& holder) noexcept {
+    if (holder_ == &holder) restoreDesktop();
+}
+
+bool DisplayDevice::holdsScreen(const ScreenHolder& holder) const {
+    return holder_ == &holder && session_ != nullptr && session_->window() != nullptr;
+}
+
+bool DisplayDevice::screenUsable(const ScreenHolder& holder) const {
+    return holdsScreen(holder) && session_->isActive();
+}
+
+QWidget* DisplayDevice::exclusiveWindow() const { return session_ ? session_->window() : nullptr; }
+
+void DisplayDevice::waitForRefresh() {
+    if (!options_.paced) return;
+    if (options_.refresh != nullptr) options_.refresh->waitForNextRefresh();
+    else if (virtualRefresh_ != nullptr) virtualRefresh_->waitForNextRefresh();
+}
+
+void DisplayDevice::show(const ScreenHolder& holder, std::weak_ptr<const MemorySurface> front) {
+    if (!holdsScreen(holder)) return;
+    if (DisplayPresenter* presenter = session_->presenter()) presenter->showFrame(std::move(front));
+}
+
+} // namespace ripple::qt

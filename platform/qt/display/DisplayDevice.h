@@ -1,0 +1,61 @@
+#pragma once
+
+// The emulated display device: the one screen that the DirectDraw objects of
+// the program share. At most one of them holds the screen (the exclusive
+// full-screen mode) at a time; the device shows that holder's front buffer,
+// paces its flips and tells it when the screen is lost.
+
+#include "platform/MemorySurface.h"
+#include "platform/qt/display/EmulatedDisplay.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace ripple::qt {
+
+class DisplayExclusiveWindow;
+
+// A DirectDraw object as the device sees it.
+class ScreenHolder {
+public:
+    virtual ~ScreenHolder() = default;
+    // The screen is no longer usable by the holder: its window was
+    // deactivated, or the screen was taken from it. Must not throw.
+    virtual void screenLost() noexcept = 0;
+};
+
+class DisplayDevice final : public EmulatedDisplay, public std::enable_shared_from_this<DisplayDevice> {
+public:
+    explicit DisplayDevice(DisplayOptions options);
+    ~DisplayDevice() override;
+
+    std::shared_ptr<DirectX7> newDirectX7() override;
+    void restoreDesktop() noexcept override;
+
+    // Makes window the exclusive full-screen window of holder, taking the
+    // screen from whoever held it.
+    void takeScreen(ScreenHolder& holder, QWidget* window);
+    // Gives the desktop back if holder holds the screen; tells it the screen is lost.
+    void releaseScreen(ScreenHolder& holder) noexcept;
+    bool holdsScreen(const ScreenHolder& holder) const;
+    // Holds it, and its window is active.
+    bool screenUsable(const ScreenHolder& holder) const;
+    QWidget* exclusiveWindow() const;
+
+    // Waits for the next refresh when flips are paced.
+    void waitForRefresh();
+    // From the next paint on, the screen shows front.
+    void show(const ScreenHolder& holder, std::weak_ptr<const MemorySurface> front);
+
+private:
+    void endSession() noexcept;
+
+    DisplayOptions options_;
+    std::shared_ptr<RefreshSource> virtualRefresh_;
+    ScreenHolder* holder_ = nullptr;
+    std::unique_ptr<DisplayExclusiveWindow> session_;
+};
+
+} // namespace ripple::qt

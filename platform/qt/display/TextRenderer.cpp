@@ -1,0 +1,167 @@
+#include "platform/qt/display/TextRenderer.h"
+
+#include "platform/qt/windows/BuiltInFont.h"
+
+#include "platform/DefaultPalette.h"
+#include "platform/Failure.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <algorithm>
+#include <cstring>
+
+namespace ripple::qt {
+
+namespace {
+
+// A 16-pixel cell keeps the readout clear of the bottom edge of the smallest
+// modes: its cell is 19 pixels high, drawn 20 pixels above the bottom.
+constexpr int kPixelSize = 16;
+constexpr char32_t kReplacement = 0xFFFD;
+
+// The next code point of UTF-8 text; a malformed sequence gives one
+// replacement character per byte it skips.
+char32_t nextCodePoint(std::string_view text, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(text[i++]);
+    if (lead < 0x80) return lead;
+    int extra = 0;
+    char32_t c = 0;
+    if ((lead & 0xE0) == 0xC0) { extra = 1; c = lead & 0x1Fu; }
+    else if ((lead & 0xF0) == 0xE0) { extra = 2; c = lead & 0x0Fu; }
+    else if ((lead & 0xF8) == 0xF0) { extra = 3; c = lead & 0x07u; }
+    else return kReplacement;
+    const std::size_t start = i;
+    for (int k = 0; k < extra; ++k) {
+        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            i = start;
+            return kReplacement;
+        }
+        c = c << 6 | (static_cast<unsigned char>(text[i++]) & 0x3Fu);
+    }
+    return c > 0x10FFFF ? kReplacement : c;
+}
+
+// The value of colour as a pixel of a surface of that depth.
+std::uint32_t pixelValue(Colour c, std::int32_t bitsPerPixel) {
+    switch (bitsPerPixel) {
+    case 8: return nearestPaletteIndex(c);
+    case 16: return std::uint32_t{c.r} >> 3 << 11 | std::uint32_t{c.g} >> 2 << 5 | std::uint32_t{c.b} >> 3;
+    default: return 0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+    }
+}
+
+void putPixel(MemorySurface& s, std::int32_t x, std::int32_t y, std::uint32_t value) {
+    std::uint8_t* p = s.bits() + y * s.pitch() + std::ptrdiff_t{x} * s.bytesPerPixel();
+    switch (s.bitsPerPixel()) {
+    case 8: *p = static_cast<std::uint8_t>(value); break;
+    case 16: { const auto v = static_cast<std::uint16_t>(value); std::memcpy(p, &v, 2); break; }
+    default: std::memcpy(p, &value, 4); break;
+    }
+}
+
+} // namespace
+
+TextRenderer& TextRenderer::instance() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        throw Failure("DrawText: text needs the Qt application to be running");
+    // Never destroyed: a font must not outlive the application's font
+    // database, and nothing is gained by freeing it at exit.
+    static TextRenderer* const renderer = new TextRenderer;
+    return *renderer;
+}
+
+TextRenderer::TextRenderer() {
+    font_ = QFont(builtInFontFamily());
+    font_.setPixelSize(kPixelSize);
+    // No anti-aliasing, and no borrowing of missing characters from whatever
+    // fonts this machine has.
+    font_.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
+    font_.setHintingPreference(QFont::PreferFullHinting);
+    const QFontMetrics metrics(font_);
+    ascent_ = metrics.ascent();
+    lineHeight_ = metrics.height();
+}
+
+TextRenderer::Glyph TextRenderer::rasterise(char32_t c) const {
+    const QString s = QString::fromUcs4(&c, 1);
+    const QFontMetrics metrics(font_);
+    Glyph g;
+    g.advance = metrics.horizontalAdvance(s);
+    // Room on every side for bearings and accents that leave the cell.
+    const int pad = lineHeight_;
+    QImage image(g.advance + 2 * pad, lineHeight_ + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(font_);
+        painter.setPen(Qt::white);
+        painter.drawText(pad, pad + ascent_, s);
+    }
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) >= 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    if (right < 0) return g; // a space, or a character without ink
+    g.left = left - pad;
+    g.top = top - pad;
+    g.width = right - left + 1;
+    g.height = bottom - top + 1;
+    g.mask.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
+    for (int y = 0; y < g.height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(top + y));
+        for (int x = 0; x < g.width; ++x)
+            g.mask[static_cast<std::size_t>(y * g.width + x)] = qAlpha(row[left + x]) >= 128 ? 1 : 0;
+    }
+    return g;
+}
+
+const TextRenderer::Glyph& TextRenderer::glyph(char32_t c) {
+    auto it = glyphs_.find(c);
+    if (it == glyphs_.end()) it = glyphs_.emplace(c, rasterise(c)).first;
+    return it->second;
+}
+
+void TextRenderer::draw(MemorySurface& surface, std::int32_t x, std::int32_t y, std::string_view text, Colour colour,
+                        bool transparent) {
+    const std::int32_t w = surface.width(), h = surface.height();
+    if (!transparent) {
+        std::int64_t width = 0;
+        for (std::size_t i = 0; i < text.size();) width += glyph(nextCodePoint(text, i)).advance;
+        const std::int64_t x0 = std::max<std::int64_t>(x, 0), x1 = std::min<std::int64_t>(std::int64_t{x} + width, w);
+        const std::int64_t y0 = std::max<std::int64_t>(y, 0),
+                           y1 = std::min<std::int64_t>(std::int64_t{y} + lineHeight_, h);
+        const std::uint32_t black = pixelValue(Colour{}, surface.bitsPerPixel());
+        for (std::int64_t py = y0; py < y1; ++py)
+            for (std::int64_t px = x0; px < x1; ++px)
+                putPixel(surface, static_cast<std::int32_t>(px), static_cast<std::int32_t>(py), black);
+    }
+
+    const std::uint32_t value = pixelValue(colour, surface.bitsPerPixel());
+    std::int64_t pen = x;
+    for (std::size_t i = 0; i < text.size();) {
+        const Glyph& g = glyph(nextCodePoint(text, i));
+        const std::int64_t gx = pen + g.left, gy = std::int64_t{y} + g.top;
+        // Clip the mask to the surface.
+        const std::int64_t cx0 = std::max<std::int64_t>(0, -gx), cx1 = std::min<std::int64_t>(g.width, w - gx);
+        const std::int64_t cy0 = std::max<std::int64_t>(0, -gy), cy1 = std::min<std::int64_t>(g.height, h - gy);
+        for (std::int64_t my = cy0; my < cy1; ++my)
+            for (std::int64_t mx = cx0; mx < cx1; ++mx)
+                if (g.mask[static_cast<std::size_t>(my * g.width + mx)] != 0)
+                    putPixel(surface, static_cast<std::int32_t>(gx + mx), static_cast<std::int32_t>(gy + my), value);
+        pen += g.advance;
+    }
+}
+
+} // namespace ripple::qt

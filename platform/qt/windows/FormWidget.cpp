@@ -1,0 +1,153 @@
+#include "platform/qt/windows/FormWidget.h"
+
+#include "platform/qt/windows/FormControls.h"
+#include "platform/qt/windows/HandlerGuard.h"
+#include "platform/qt/windows/Twips.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+namespace ripple::qt {
+
+namespace {
+
+QEvent::Type paintRequestType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+} // namespace
+
+// Marks the widget as in use while Qt code of ours runs on it; the last one
+// out deletes a widget that was disposed of meanwhile. It cannot delete at
+// once: the Qt event that led here is still being delivered to the widget or
+// one of its controls, so it leaves that to the event loop.
+class FormWidget::Busy {
+public:
+    explicit Busy(FormWidget& form) : form_(form) { ++form_.busy_; }
+    ~Busy() {
+        if (--form_.busy_ == 0 && form_.disposed_) form_.deleteLater();
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    FormWidget& form_;
+};
+
+FormWidget::FormWidget(const WindowSpec& design, std::shared_ptr<const WindowEvents> events)
+    : events_(std::move(events)) {
+    setObjectName(QString::fromStdString(design.name));
+    setWindowTitle(QString::fromStdString(design.caption));
+    applyWindowStyle(design);
+    buildControls(design);
+}
+
+FormWidget::~FormWidget() = default;
+
+void FormWidget::applyWindowStyle(const WindowSpec& design) {
+    const LogicalDpi dpi = screenLogicalDpi();
+    const QSize client(twipsToPixels(design.clientWidthTwips, dpi.x), twipsToPixels(design.clientHeightTwips, dpi.y));
+
+    Qt::WindowFlags flags = Qt::Window;
+    if (design.border == BorderStyle::None) {
+        flags |= Qt::FramelessWindowHint;
+        resize(client);
+    } else {
+        // A title bar with only the buttons the design asks for; the system
+        // menu and the buttons come only with the control box.
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (design.controlBox) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (design.minButton) flags |= Qt::WindowMinimizeButtonHint;
+            if (design.maxButton) flags |= Qt::WindowMaximizeButtonHint;
+        }
+        setFixedSize(client);
+    }
+    setWindowFlags(flags);
+
+    if (design.positionTwips)
+        move(twipsToPixels(design.positionTwips->first, dpi.x), twipsToPixels(design.positionTwips->second, dpi.y));
+}
+
+void FormWidget::buildControls(const WindowSpec& design) {
+    const LogicalDpi dpi = screenLogicalDpi();
+    QWidget* previousInTabOrder = nullptr;
+    for (const ControlSpec& controlSpec : design.controls) {
+        QWidget* control = buildControl(controlSpec, this, dpi);
+        controls_.emplace(controlSpec.name, control);
+
+        if (controlSpec.takesFocus) {
+            if (previousInTabOrder == nullptr)
+                control->setFocus(); // the window opens with the focus here
+            else
+                QWidget::setTabOrder(previousInTabOrder, control);
+            previousInTabOrder = control;
+        }
+
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            const auto handler = events_->controlClick.find(controlSpec.name);
+            if (handler != events_->controlClick.end())
+                connect(button, &QAbstractButton::clicked, this, [this, h = handler->second] { dispatch(h); });
+        }
+    }
+}
+
+void FormWidget::dispatch(const std::function<void()>& handler) {
+    if (disposed_ || !handler) return;
+    Busy busy(*this);
+    runHandler(handler);
+}
+
+void FormWidget::dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    hide();
+    if (busy_ == 0) delete this;
+}
+
+QWidget* FormWidget::control(std::string_view name) const {
+    const auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+bool FormWidget::event(QEvent* event) {
+    if (event->type() == paintRequestType()) {
+        paintRequested_ = false;
+        dispatch(events_->paint);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void FormWidget::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    requestPaint();
+}
+
+void FormWidget::requestPaint() {
+    // Many paints before the next pump pass make one paint request.
+    if (!events_->paint || disposed_ || paintRequested_) return;
+    paintRequested_ = true;
+    QCoreApplication::postEvent(this, new QEvent(paintRequestType()));
+}
+
+void FormWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    dispatch(events_->click);
+}
+
+void FormWidget::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (disposed_) return;
+    Busy busy(*this);
+    runHandler(onClosedByPlatform);
+}
+
+} // namespace ripple::qt

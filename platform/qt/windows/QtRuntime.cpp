@@ -1,0 +1,65 @@
+#include "platform/qt/windows/QtRuntime.h"
+
+#include "platform/qt/windows/BuiltInFont.h"
+
+#include "platform/Failure.h"
+#include "platform/qt/windows/HandlerGuard.h"
+#include "platform/qt/windows/ProgramExit.h"
+#include "platform/qt/windows/QtWindow.h"
+
+#include <QApplication>
+#include <QTime>
+
+namespace ripple::qt {
+
+namespace {
+
+// Windows disposed of from inside one of their own handlers go through Qt's
+// deferred deletion. Qt delivers those by itself once the pump runs at an outer
+// level than the one they were posted at; the ones posted at the outermost level
+// (no event being delivered) need asking for. Asking is safe only there: deeper
+// down it would also delete objects whose own events are still being delivered.
+void deleteDisposedWindows() {
+    if (runningHandlers() == 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+QtRuntime::QtRuntime(std::shared_ptr<EmulatedDisplay> display) : display_(std::move(display)) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        throw Failure("the window services need a QApplication");
+    setDisplayToRestore(display_);
+    useBuiltInFontForWindows();
+}
+
+std::shared_ptr<Window> QtRuntime::createWindow(WindowSpec design, WindowEvents events) {
+    return std::make_shared<QtWindow>(std::move(design), std::move(events));
+}
+
+std::shared_ptr<DirectX7> QtRuntime::createDirectX7() {
+    if (!display_) throw Failure("there is no display");
+    return display_->newDirectX7();
+}
+
+void QtRuntime::pumpEvents() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    deleteDisposedWindows();
+}
+
+void QtRuntime::endProgram() { exitProgram(0); }
+
+std::string QtRuntime::programDirectory() { return QCoreApplication::applicationDirPath().toStdString(); }
+
+float QtRuntime::secondsSinceMidnight() {
+    return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f;
+}
+
+void QtRuntime::run() {
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        deleteDisposedWindows();
+    }
+}
+
+} // namespace ripple::qt
