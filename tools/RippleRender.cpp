@@ -11,6 +11,8 @@
 #include "tools/RenderOptions.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -110,7 +112,10 @@ int main(int argc, char** argv) {
     try {
         const RenderOptions options = ripple::tools::parseRenderOptions(args);
         if (options.help) {
-            std::fputs(ripple::tools::usageText().c_str(), stdout);
+            // The help is the output asked for: failing to write it (a full
+            // disk, a closed pipe) is a failure like any other.
+            if (std::fputs(ripple::tools::usageText().c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+                throw Failure(std::string("cannot write the help (") + std::strerror(errno) + ")");
             return 0;
         }
         Progress progress(options.frames);

@@ -184,6 +184,16 @@ TEST(RippleRender, HelpGoesToStandardOutput) {
     EXPECT_EQ(outcome.err, "");
 }
 
+TEST(RippleRender, HelpThatCannotBeWrittenIsAFailure) {
+    TempDir dir;
+    const std::string command =
+        quoted(RIPPLE_RENDER_PATH) + " --help >/dev/full 2>" + quoted(dir.path() / "stderr.txt");
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_EQ(textOf(dir.path() / "stderr.txt").rfind("ripple-render: ", 0), 0u);
+}
+
 // An uncompressed 24-bit BMP of one colour.
 Bytes flatRgbBmp(std::int32_t width, std::int32_t height, Colour colour) {
     const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;

@@ -5,12 +5,12 @@
 #include "platform/qt/bitmap/BitmapDecode.h"
 #include "platform/qt/bitmap/BitmapLoaderDetail.h"
 #include "platform/qt/bitmap/PaletteDither.h"
+#include "platform/qt/bitmap/PictureFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 #include <array>
 #include <cstring>
+#include <new>
 
 namespace ripple::qt {
 
@@ -81,6 +81,10 @@ std::shared_ptr<MemorySurface> loadBitmapFromBytes(std::span<const std::uint8_t>
         return surface;
     } catch (const Failure& failure) {
         throw Failure(name + ": " + failure.what());
+    } catch (const std::bad_alloc&) {
+        // Decoding, fitting or converting a picture can ask for more memory
+        // than there is; that is a fault of this picture, not of the program.
+        throw Failure(name + ": out of memory");
     }
 }
 
@@ -88,24 +92,8 @@ std::shared_ptr<MemorySurface> loadBitmapFromBytes(std::span<const std::uint8_t>
 
 std::shared_ptr<MemorySurface> loadBitmapSurface(const std::string& path, std::int32_t width, std::int32_t height,
                                                  std::int32_t bitsPerPixel) {
-    const QString name = QString::fromStdString(path);
-    const QFileInfo info(name);
-    if (!info.exists()) throw Failure(path + ": no such file");
-    if (!info.isFile()) throw Failure(path + ": not a file");
-    if (info.size() > detail::kMaxFileBytes)
-        throw Failure(path + ": file is too large (" + std::to_string(info.size()) + " bytes, at most " +
-                      std::to_string(detail::kMaxFileBytes) + ")");
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure(path + ": cannot be read (" + file.errorString().toStdString() + ")");
-    // One byte more than allowed, so that a file that grew since is noticed.
-    const QByteArray bytes = file.read(detail::kMaxFileBytes + 1);
-    if (bytes.size() > detail::kMaxFileBytes) throw Failure(path + ": file is too large");
-    if (file.error() != QFileDevice::NoError)
-        throw Failure(path + ": cannot be read (" + file.errorString().toStdString() + ")");
-    return detail::loadBitmapFromBytes(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())),
-        path, width, height, bitsPerPixel);
+    const std::vector<std::uint8_t> bytes = readPictureFile(path, detail::kMaxFileBytes);
+    return detail::loadBitmapFromBytes(bytes, path, width, height, bitsPerPixel);
 }
 
 } // namespace ripple::qt
