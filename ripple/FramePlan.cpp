@@ -5,29 +5,26 @@
 #include "ripple/WaveTables.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 namespace ripple {
 
-void FramePlan::clear() {
-    ready = false;
-    dist = nullptr;
+std::optional<FramePlan> FramePlan::forCapture(const RECT& rLock, const OwnedByteGrid& Backup,
+                                               const WaveTables& wave) {
+    if (rLock.Left != 0 || rLock.Top != 0 || rLock.Right < 1 || rLock.Bottom < 1) return std::nullopt;
+    return FramePlan(rLock, Backup, wave);
 }
 
-void FramePlan::prepare(const RECT& rLock, const OwnedByteGrid& Backup, const WaveTables& wave) {
-    clear();
-    W = rLock.Right - rLock.Left;
-    H = rLock.Bottom - rLock.Top;
-    if (rLock.Left != 0 || rLock.Top != 0 || W < 1 || H < 1) return;
-    rect = rLock;
-    CX = wave.CX;
-    CY = wave.CY;
-    dist = wave.dist.data();
-    distColumns = wave.columns;
+FramePlan::FramePlan(const RECT& rLock, const OwnedByteGrid& Backup, const WaveTables& wave)
+    : rect(rLock), W(rLock.Right), H(rLock.Bottom), CX(wave.CX), CY(wave.CY), distColumns(wave.columns) {
+    // The wave was built for this rectangle, so its table has at least
+    // CY + 1 rows of at least CX + 1 columns.
+    const auto distCells = static_cast<std::size_t>(CY + 1) * static_cast<std::size_t>(distColumns);
+    dist.assign(wave.dist.begin(), wave.dist.begin() + static_cast<std::ptrdiff_t>(distCells));
     prepareRows(Backup);
     prepareBlocks();
     prepareRowPairs();
-    ready = true;
 }
 
 void FramePlan::prepareRows(const OwnedByteGrid& Backup) {
@@ -78,10 +75,6 @@ void FramePlan::prepareBlocks() {
     alignedBlocks = aligned;
     blockCount = count;
 }
-
-} // namespace ripple
-
-namespace ripple {
 
 void FramePlan::prepareRowPairs() {
     rowPairs.clear();

@@ -20,14 +20,24 @@
 #include "platform/Rect.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace ripple {
 
 struct WaveTables;
 
-struct FramePlan {
-    bool ready = false;
+// Built once per session from the capture and the wave, and owning every
+// byte it reads: a plan is either complete or absent, and it stays valid
+// whatever happens to the tables it was built from.
+class FramePlan {
+public:
+    // The plan for a capture of rLock into Backup with the session's wave;
+    // none when rLock is not a rectangle the fast rewrite covers (it must
+    // start at (0, 0) and be at least one pixel).
+    static std::optional<FramePlan> forCapture(const RECT& rLock, const OwnedByteGrid& Backup,
+                                               const WaveTables& wave);
+
     RECT rect{};
     std::int32_t W = 0;
     std::int32_t H = 0;
@@ -54,9 +64,9 @@ struct FramePlan {
     };
     std::vector<RowPair> rowPairs;
 
-    // The distance table of the session, for the one-pixel path.
-    const checked::Short* dist = nullptr;
+    // Rows 0..CY of the session's distance table, for the one-pixel path.
     std::int32_t distColumns = 0;
+    std::vector<checked::Short> dist;
 
     static constexpr std::int32_t kMargin = 15;
     // ext rows have room for a 48-byte read from the last block start.
@@ -66,17 +76,12 @@ struct FramePlan {
         return ext.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(extStride);
     }
     const checked::Short* distRow(std::int32_t dy) const {
-        return dist + static_cast<std::size_t>(dy) * static_cast<std::size_t>(distColumns);
+        return dist.data() + static_cast<std::size_t>(dy) * static_cast<std::size_t>(distColumns);
     }
     bool hasBlocks() const { return blockCount > 0; }
 
-    void clear();
-    // For a capture of rLock into Backup with the session's wave. Leaves the
-    // plan not ready when rLock is not a rectangle the fast rewrite covers
-    // (it must start at (0, 0) and be at least one pixel).
-    void prepare(const RECT& rLock, const OwnedByteGrid& Backup, const WaveTables& wave);
-
 private:
+    FramePlan(const RECT& rLock, const OwnedByteGrid& Backup, const WaveTables& wave);
     void prepareRows(const OwnedByteGrid& Backup);
     void prepareBlocks();
     void prepareRowPairs();

@@ -23,7 +23,7 @@ void requireInside(std::int32_t x, std::int32_t y, std::int32_t width, std::int3
 } // namespace
 
 bool planCovers(const FramePlan& plan, const ByteGrid& Pixels, const RECT& rArea) {
-    return plan.ready && rArea == plan.rect && !Pixels.empty() && Pixels.width() >= plan.W &&
+    return rArea == plan.rect && !Pixels.empty() && Pixels.width() >= plan.W &&
            Pixels.height() >= plan.H;
 }
 

@@ -9,7 +9,7 @@
 
 namespace ripple {
 
-struct FramePlan;
+class FramePlan;
 struct WaveTables;
 class SineWindow;
 

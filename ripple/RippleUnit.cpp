@@ -8,6 +8,7 @@
 #include "ripple/SurfaceRef.h"
 #include "ripple/WaveTables.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -20,7 +21,9 @@ struct RippleUnit::State {
     // Keeps counting from session to session.
     std::int64_t Phase = 0;
     OwnedByteGrid Backup;
-    FramePlan plan;
+    // None while no session has started, after a session start that failed,
+    // and for a capture the fast rewrite does not cover.
+    std::optional<FramePlan> plan;
     DDSURFACEDESC2 ddsdLock;
 
     // Backup holds x 0..2W of a capture W wide.
@@ -35,11 +38,12 @@ RippleUnit::~RippleUnit() = default;
 
 void RippleUnit::InitWave(float& Frequency, SurfacePtr& surface, RECT& rLock) {
     State& s = *state_;
-    // The plan describes the previous session's tables; it is not used again.
-    s.plan.clear();
+    // The previous session's plan goes first: should this start fail, the
+    // frames after it take the checked path over whatever tables it left.
+    s.plan.reset();
     buildWave(s.wave, s.sine, Frequency, rLock);
     captureBackdrop(s.Backup, surface, rLock);
-    s.plan.prepare(rLock, s.Backup, s.wave);
+    s.plan = FramePlan::forCapture(rLock, s.Backup, s.wave);
 }
 
 void RippleUnit::ProcessMemory(SurfacePtr& surface, RECT& rArea) {
@@ -52,8 +56,8 @@ void RippleUnit::ProcessMemory(SurfacePtr& surface, RECT& rArea) {
 
         surfaceOf(surface, "Lock").Lock(rArea, s.ddsdLock, DDLOCK_WAIT, 0);
         const ByteGrid Pixels = surface->GetLockedArray();
-        if (planCovers(s.plan, Pixels, rArea))
-            rewriteFromPlan(s.plan, s.sine, Pixels);
+        if (s.plan && planCovers(*s.plan, Pixels, rArea))
+            rewriteFromPlan(*s.plan, s.sine, Pixels);
         else
             rewriteChecked(s.wave, s.sine, s.Backup, s.captureWidth(), Pixels, rArea);
         surface->Unlock(rArea);

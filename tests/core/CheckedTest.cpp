@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace ripple {
@@ -31,6 +32,12 @@ TEST(CheckedShort, OperationsAtTheLimitsSucceedAndOneBeyondFails) {
     EXPECT_THROW(mul32(46341, 46341), Failure);
 }
 
+// The pixel loops rely on the operations being inline; constexpr keeps them
+// in the header.
+static_assert(add(32766, 1) == 32767 && sub(-32767, 1) == -32768 && mul(-181, 181) == -32761 &&
+              abs(-32767) == 32767 && toShort(-32768) == -32768 && toByte(255) == 255 &&
+              mul32(-46340, 46340) == -2147395600 && sub32(-2147483647, 1) == -2147483647 - 1);
+
 TEST(CheckedShort, HalvingTruncatesTowardZero) {
     EXPECT_EQ(halve(801), 400);
     EXPECT_EQ(halve(-801), -400);
@@ -55,6 +62,30 @@ TEST(CheckedFailure, MessageSaysWhatOverflowed) {
         FAIL();
     } catch (const Failure& f) {
         EXPECT_NE(std::string(f.what()).find("32768"), std::string::npos) << f.what();
+    }
+}
+
+TEST(CheckedFailure, EachKindHasItsMessage) {
+    const struct {
+        const char* message;
+        std::function<void()> operation;
+    } cases[] = {
+        {"overflow: short addition gives 32768, outside -32768..32767", [] { add(32767, 1); }},
+        {"overflow: short absolute value gives 32768, outside -32768..32767", [] { abs(-32768); }},
+        {"overflow: conversion to a byte gives -1, outside 0..255", [] { toByte(-1); }},
+        {"overflow: 32-bit multiplication gives 2147488281, outside -2147483648..2147483647",
+         [] { mul32(46341, 46341); }},
+        {"overflow: cannot round NaN to an integer", [] { roundToShort(std::nan("")); }},
+        {"overflow: rounding 32767.500000 does not fit -32768..32767", [] { roundToShort(32767.5); }},
+        {"overflow: rounding 10000000000.000000 does not fit -2147483648..2147483647", [] { roundToInt32(1e10); }},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.operation();
+            ADD_FAILURE() << "no failure: " << c.message;
+        } catch (const Failure& f) {
+            EXPECT_STREQ(f.what(), c.message);
+        }
     }
 }
 

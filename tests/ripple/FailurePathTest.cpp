@@ -123,5 +123,30 @@ TEST(InitWave, FailuresPassToTheCaller) {
     }
 }
 
+// A start whose capture fails has already emptied Backup. Its frames come
+// from that emptied Backup, never from the picture captured by the session
+// before, whatever that session precomputed.
+TEST(InitWave, FramesAfterAFailedStartDoNotShowTheSessionBefore) {
+    const Picture picture = Picture::pattern(kW, kH);
+    auto scripted = test::surfaceShowing(picture);
+    SurfacePtr surface = scripted;
+    int endits = 0;
+    RippleUnit unit([&] { ++endits; });
+    RECT rect{0, 0, kW, kH};
+    float frequency = 0.3f;
+    unit.InitWave(frequency, surface, rect);
+    unit.ProcessMemory(surface, rect);
+
+    scripted->lockFailures = 1;
+    EXPECT_THROW(unit.InitWave(frequency, surface, rect), Failure);
+    unit.ProcessMemory(surface, rect);
+    EXPECT_EQ(endits, 0);
+    const Picture after = test::surfaceContents(*scripted);
+    for (std::int32_t x = 0; x < kW; ++x) {
+        ASSERT_EQ(after.at(x, 0), picture.at(x, 0));
+        for (std::int32_t y = 1; y < kH; ++y) ASSERT_EQ(after.at(x, y), 0) << x << ", " << y;
+    }
+}
+
 } // namespace
 } // namespace ripple
