@@ -1,9 +1,10 @@
-// A whole session on the emulated display and the Qt runtime, unpaced and
+// Whole sessions on the emulated display and the Qt runtime, unpaced and
 // headless, ended by a click on the screen.
 
 #include "animation/Form1.h"
 #include "platform/MemorySurface.h"
 #include "platform/qt/display/DisplayDevice.h"
+#include "platform/qt/display/DisplayPresenter.h"
 #include "platform/qt/windows/QtRuntime.h"
 #include "platform/qt/windows/WindowRegistry.h"
 
@@ -47,6 +48,30 @@ std::vector<std::uint8_t> pixelsOf(const SurfacePtr& surface) {
     return out;
 }
 
+// How the frame shown differs from the backdrop as blitted: in how many
+// pixels, and in how many of them outside the readout's text at (10, 460).
+struct FrameDifference {
+    std::int64_t differing = 0;
+    std::int64_t outside = 0;
+};
+
+FrameDifference differenceFromBackdrop(const std::vector<std::uint8_t>& front,
+                                       const std::vector<std::uint8_t>& backdrop) {
+    FrameDifference d;
+    for (std::size_t i = 0; i < front.size() && i < backdrop.size(); ++i) {
+        if (front[i] == backdrop[i]) continue;
+        ++d.differing;
+        const auto x = static_cast<std::int32_t>(i % 640), y = static_cast<std::int32_t>(i / 640);
+        if (x < 8 || x >= 400 || y < 455) ++d.outside;
+    }
+    return d;
+}
+
+void clickOn(QWidget* screen) {
+    QCoreApplication::postEvent(screen, new QMouseEvent(QEvent::MouseButtonPress, QPointF(50, 50), QPointF(50, 50),
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+}
+
 TEST(Form1OnQt, SessionAnimatesDrawsTheReadoutAndGivesTheDesktopBack) {
     qt::DisplayOptions options;
     options.paced = false;
@@ -82,23 +107,15 @@ TEST(Form1OnQt, SessionAnimatesDrawsTheReadoutAndGivesTheDesktopBack) {
         if (front == previous) ++unchanged;
         previous = front;
         // The frame shown is the backdrop as blitted, plus the readout's text
-        // at (10, 460) and nowhere else.
-        std::int64_t differing = 0, outside = 0;
-        for (std::size_t i = 0; i < front.size(); ++i) {
-            if (front[i] == backdrop[i]) continue;
-            ++differing;
-            const auto x = static_cast<std::int32_t>(i % 640), y = static_cast<std::int32_t>(i / 640);
-            if (x < 8 || x >= 400 || y < 455) ++outside;
-        }
+        // and nowhere else.
+        const auto [differing, outside] = differenceFromBackdrop(front, backdrop);
         EXPECT_EQ(outside, 0) << "frame " << framesSeen << ": " << differing << " differing";
         if (differing > 0 && outside == 0) ++readoutChecks;
         if (framesSeen >= kFrames) {
             clicked = true;
             QWidget* screen = qt::widgetFor(form.window().handle());
             ASSERT_NE(screen, nullptr);
-            QCoreApplication::postEvent(screen, new QMouseEvent(QEvent::MouseButtonPress, QPointF(50, 50),
-                                                                QPointF(50, 50), Qt::LeftButton, Qt::LeftButton,
-                                                                Qt::NoModifier));
+            clickOn(screen);
         }
     });
     observer.start();
@@ -114,6 +131,78 @@ TEST(Form1OnQt, SessionAnimatesDrawsTheReadoutAndGivesTheDesktopBack) {
     EXPECT_FALSE(form.bRunning());
     EXPECT_FALSE(form.window().exists());
     EXPECT_EQ(device->exclusiveWindow(), nullptr); // the desktop is back
+}
+
+// The user switches away and back while the session runs, and the platform
+// repaints the screen in the same pump pass in which the window is active
+// again: its paint handler's frame step then runs inside the frame step that
+// waits for exclusive mode. The session must go on showing whole frames.
+TEST(Form1OnQt, ARepaintInThePassThatSwitchesBackLeavesTheSessionShowingFrames) {
+    qt::DisplayOptions options;
+    options.paced = false;
+    auto runtime = std::make_shared<qt::QtRuntime>(qt::EmulatedDisplay::create(options));
+    Form1 form(runtime);
+
+    enum class Stage { Running, Away, Back, Ended };
+    Stage stage = Stage::Running;
+    int passesInStage = 0;
+    std::int64_t lastPhase = -1;
+    std::int64_t framesAfterSwitchingBack = 0;
+
+    // A zero timer fires in every pump pass, also in those of the frame
+    // step's wait for exclusive mode.
+    QTimer user;
+    user.setInterval(0);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (stage == Stage::Ended || !form.bInit() || form.rippleUnit().Phase() == 0) return;
+        QWidget* screen = qt::widgetFor(form.window().handle());
+        ASSERT_NE(screen, nullptr);
+        ++passesInStage;
+        switch (stage) {
+        case Stage::Running: {
+            if (passesInStage < 5) return;
+            QEvent deactivate(QEvent::WindowDeactivate);
+            QCoreApplication::sendEvent(screen, &deactivate);
+            stage = Stage::Away;
+            break;
+        }
+        case Stage::Away: {
+            if (passesInStage < 5) return;
+            QEvent activate(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(screen, &activate);
+            // What an exposure of the re-shown screen does.
+            if (auto* presenter = screen->findChild<qt::DisplayPresenter*>()) presenter->repaint();
+            else ADD_FAILURE() << "the screen has no presenter";
+            stage = Stage::Back;
+            break;
+        }
+        case Stage::Back: {
+            const std::int64_t phase = form.rippleUnit().Phase();
+            const std::vector<std::uint8_t> front = pixelsOf(form.ddsPrimary());
+            EXPECT_EQ(front.size(), 640u * 480u);
+            if (phase != lastPhase && front.size() == 640u * 480u &&
+                differenceFromBackdrop(front, pixelsOf(form.ddsBackdrop())).outside == 0)
+                ++framesAfterSwitchingBack;
+            lastPhase = phase;
+            // Enough passes for many frames, should none come.
+            if (framesAfterSwitchingBack < 5 && passesInStage < 500) return;
+            clickOn(screen);
+            stage = Stage::Ended;
+            break;
+        }
+        case Stage::Ended: break;
+        }
+        passesInStage = 0;
+    });
+    user.start();
+
+    std::int32_t w = 640, h = 480, bpp = 8;
+    form.Init(w, h, bpp); // returns once the click has ended the session
+    user.stop();
+
+    EXPECT_EQ(stage, Stage::Ended);
+    EXPECT_GE(framesAfterSwitchingBack, 5) << "nothing is shown after switching back";
+    EXPECT_FALSE(form.bRunning());
 }
 
 } // namespace

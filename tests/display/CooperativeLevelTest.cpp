@@ -2,22 +2,10 @@
 
 #include "platform/Failure.h"
 
-#include <functional>
-#include <string>
-
 namespace ripple::qt::test {
 namespace {
 
 using Levels = DisplayTest;
-
-std::string failureOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Failure& e) {
-        return e.what();
-    }
-    return "(no failure)";
-}
 
 TEST_F(Levels, SetDisplayModeNeedsTheExclusiveLevel) {
     EXPECT_THAT(failureOf([&] { dd->SetDisplayMode(640, 480, 8, 0, 0); }), ::testing::HasSubstr("exclusive"));

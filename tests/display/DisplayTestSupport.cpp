@@ -1,5 +1,6 @@
 #include "DisplayTestSupport.h"
 
+#include "platform/Failure.h"
 #include "platform/qt/windows/WindowRegistry.h"
 
 #include <QApplication>
@@ -56,6 +57,15 @@ void DisplayTest::makeChain() {
     DDSURFACEDESC2 d = primaryDesc();
     primary = dd->CreateSurface(d);
     back = primary->GetAttachedSurface(DDSCAPS_BACKBUFFER);
+}
+
+std::string failureOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Failure& e) {
+        return e.what();
+    }
+    return "(no failure)";
 }
 
 void fill(MemorySurface& s, std::uint8_t value) {

@@ -9,7 +9,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace ripple::qt::test {
 
@@ -45,6 +47,9 @@ protected:
     SurfacePtr primary;
     SurfacePtr back;
 };
+
+// The message of the failure f raises, or "(no failure)".
+std::string failureOf(const std::function<void()>& f);
 
 // Every byte of the surface's pixels (rows without padding).
 void fill(MemorySurface& s, std::uint8_t value);

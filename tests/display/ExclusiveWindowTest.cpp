@@ -171,5 +171,23 @@ TEST_F(ExclusiveWindowPaints, APlatformRepaintOfThePresenterAsksForTheWindowsPai
     EXPECT_EQ(paintRequests(), before + 1);
 }
 
+TEST_F(ExclusiveWindowPaints, WhileTheChainIsLostAPlatformRepaintAsksForNoPaintHandler) {
+    takeScreen();
+    makeChain();
+    primary->Flip(nullptr, DDFLIP_WAIT);
+    QCoreApplication::processEvents();
+    for (const QEvent::Type type : {QEvent::WindowDeactivate, QEvent::WindowActivate}) {
+        QEvent e(type);
+        QCoreApplication::sendEvent(window.get(), &e);
+    }
+    ASSERT_EQ(dd->TestCooperativeLevel(), DD_OK); // exclusive mode is back, the chain still lost
+    const int before = paintRequests();
+    presenter()->repaint();
+    EXPECT_EQ(paintRequests(), before);
+    dd->RestoreAllSurfaces();
+    presenter()->repaint();
+    EXPECT_EQ(paintRequests(), before + 1);
+}
+
 } // namespace
 } // namespace ripple::qt::test

@@ -75,6 +75,26 @@ TEST_F(FlipChain, FlipFailsAtTheNormalLevel) {
     EXPECT_EQ(refresh->waits, 0);
 }
 
+TEST_F(FlipChain, ARefusedFlipSaysWhyAndLeavesThePagesAsTheyWere) {
+    const auto refusal = [this] { return failureOf([this] { primary->Flip(nullptr, DDFLIP_WAIT); }); };
+    // At the normal level the chain can be restored, but not shown.
+    dd->SetCooperativeLevel(handle, DDSCL_NORMAL);
+    dd->RestoreAllSurfaces();
+    setByte(*primary, 3, 4, 11);
+    setByte(*back, 3, 4, 77);
+    EXPECT_EQ(refusal(), "Flip: needs the full-screen exclusive cooperative level");
+    EXPECT_EQ(byteAt(*primary, 3, 4), 11);
+    EXPECT_EQ(byteAt(*back, 3, 4), 77);
+    // Taken back by a window that is then destroyed: the chain was never lost.
+    dd->SetCooperativeLevel(handle, kFullScreenExclusiveLevel);
+    window.reset();
+    EXPECT_EQ(refusal(), "Flip: exclusive mode is lost");
+    EXPECT_EQ(byteAt(*primary, 3, 4), 11);
+    EXPECT_EQ(byteAt(*back, 3, 4), 77);
+    EXPECT_EQ(refresh->waits, 0);
+    display->restoreDesktop();
+}
+
 TEST_F(FlipChain, BltFastCopiesClippedAndReportsAStatus) {
     auto source = std::make_shared<MemorySurface>(640, 480, 8);
     fill(*source, 5);

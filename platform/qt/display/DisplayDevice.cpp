@@ -1,5 +1,6 @@
 #include "platform/qt/display/DisplayDevice.h"
 
+#include "platform/Failure.h"
 #include "platform/qt/display/DisplayExclusiveWindow.h"
 #include "platform/qt/display/QtDirectDraw.h"
 #include "platform/qt/display/VirtualRefresh.h"
@@ -24,24 +25,24 @@ void DisplayDevice::restoreDesktop() noexcept {
         holder_ = nullptr;
         lost->screenLost();
     }
-    endSession();
+    endExclusiveWindow();
 }
 
-void DisplayDevice::endSession() noexcept {
-    if (session_ == nullptr) return;
+void DisplayDevice::endExclusiveWindow() noexcept {
+    if (exclusiveWindow_ == nullptr) return;
     // Without the application the widgets may not be touched any more.
-    if (QCoreApplication::instance() == nullptr) session_->abandon();
-    session_.reset();
+    if (QCoreApplication::instance() == nullptr) exclusiveWindow_->abandon();
+    exclusiveWindow_.reset();
 }
 
 void DisplayDevice::takeScreen(ScreenHolder& holder, QWidget* window) {
-    if (holder_ == &holder && session_ != nullptr && session_->window() == window) return;
+    if (holder_ == &holder && exclusiveWindow_ != nullptr && exclusiveWindow_->window() == window) return;
     restoreDesktop();
-    session_ = std::make_unique<DisplayExclusiveWindow>(window, [this](bool active) {
+    exclusiveWindow_ = std::make_unique<DisplayExclusiveWindow>(window, [this](bool active) {
         if (!active && holder_ != nullptr) holder_->screenLost();
     });
     holder_ = &holder;
-    if (options_.refresh == nullptr) virtualRefresh_ = screenRefresh(session_->screenRefreshRate());
+    if (options_.refresh == nullptr) virtualRefresh_ = screenRefresh(exclusiveWindow_->screenRefreshRate());
 }
 
 void DisplayDevice::releaseScreen(ScreenHolder& holder) noexcept {
@@ -49,14 +50,14 @@ void DisplayDevice::releaseScreen(ScreenHolder& holder) noexcept {
 }
 
 bool DisplayDevice::holdsScreen(const ScreenHolder& holder) const {
-    return holder_ == &holder && session_ != nullptr && session_->window() != nullptr;
+    return holder_ == &holder && exclusiveWindow_ != nullptr && exclusiveWindow_->window() != nullptr;
 }
 
 bool DisplayDevice::screenUsable(const ScreenHolder& holder) const {
-    return holdsScreen(holder) && session_->isActive();
+    return holdsScreen(holder) && exclusiveWindow_->isActive();
 }
 
-QWidget* DisplayDevice::exclusiveWindow() const { return session_ ? session_->window() : nullptr; }
+QWidget* DisplayDevice::exclusiveWindow() const { return exclusiveWindow_ ? exclusiveWindow_->window() : nullptr; }
 
 void DisplayDevice::waitForRefresh() {
     if (!options_.paced) return;
@@ -64,9 +65,18 @@ void DisplayDevice::waitForRefresh() {
     else if (virtualRefresh_ != nullptr) virtualRefresh_->waitForNextRefresh();
 }
 
+void DisplayDevice::present(const ScreenHolder& holder, const std::shared_ptr<MemorySurface>& front,
+                            MemorySurface& back, std::int32_t flags) {
+    if (!holder.exclusive()) throw Failure("Flip: needs the full-screen exclusive cooperative level");
+    if (!screenUsable(holder)) throw Failure("Flip: exclusive mode is lost");
+    if (flags & DDFLIP_WAIT) waitForRefresh();
+    front->swapPixels(back);
+    show(holder, front);
+}
+
 void DisplayDevice::show(const ScreenHolder& holder, std::weak_ptr<const MemorySurface> front) {
     if (!holdsScreen(holder)) return;
-    if (DisplayPresenter* presenter = session_->presenter()) presenter->showFrame(std::move(front));
+    if (DisplayPresenter* presenter = exclusiveWindow_->presenter()) presenter->showFrame(std::move(front));
 }
 
 } // namespace ripple::qt

@@ -2,8 +2,8 @@
 
 // The emulated display device: the one screen that the DirectDraw objects of
 // the program share. At most one of them holds the screen (the exclusive
-// full-screen mode) at a time; the device shows that holder's front buffer,
-// paces its flips and tells it when the screen is lost.
+// full-screen mode) at a time; the device presents that holder's flipping
+// chain, paces its flips and tells it when the screen is lost.
 
 #include "platform/MemorySurface.h"
 #include "platform/qt/display/EmulatedDisplay.h"
@@ -21,6 +21,9 @@ class DisplayExclusiveWindow;
 class ScreenHolder {
 public:
     virtual ~ScreenHolder() = default;
+    // At the full-screen exclusive cooperative level: only then may its
+    // flipping chain be presented.
+    virtual bool exclusive() const = 0;
     // The screen is no longer usable by the holder: its window was
     // deactivated, or the screen was taken from it. Must not throw.
     virtual void screenLost() noexcept = 0;
@@ -46,16 +49,21 @@ public:
 
     // Waits for the next refresh when flips are paced.
     void waitForRefresh();
-    // From the next paint on, the screen shows front.
+    // Flips holder's chain, front (the primary) and back: raises when the
+    // chain may not be shown now, waits for the refresh as flags ask
+    // (DDFLIP_WAIT), then exchanges the two pages and shows the new front.
+    void present(const ScreenHolder& holder, const std::shared_ptr<MemorySurface>& front, MemorySurface& back,
+                 std::int32_t flags);
+    // From the next paint on, the screen shows front (a new chain's primary).
     void show(const ScreenHolder& holder, std::weak_ptr<const MemorySurface> front);
 
 private:
-    void endSession() noexcept;
+    void endExclusiveWindow() noexcept;
 
     DisplayOptions options_;
     std::shared_ptr<RefreshSource> virtualRefresh_;
     ScreenHolder* holder_ = nullptr;
-    std::unique_ptr<DisplayExclusiveWindow> session_;
+    std::unique_ptr<DisplayExclusiveWindow> exclusiveWindow_;
 };
 
 } // namespace ripple::qt

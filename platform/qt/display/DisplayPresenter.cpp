@@ -47,11 +47,21 @@ void DisplayPresenter::renderIfNeeded() {
     if (const std::shared_ptr<const MemorySurface> front = front_.lock()) scaler_.render(*front, picture_);
 }
 
+bool DisplayPresenter::frontIsLost() const {
+    const std::shared_ptr<const MemorySurface> front = front_.lock();
+    return front != nullptr && front->isLost();
+}
+
 void DisplayPresenter::paintEvent(QPaintEvent* event) {
     // We cover the window entirely, so Qt gives it no paint events of its
     // own: a repaint that no new frame asked for (an exposure, the first
     // show) is the platform's, and the window's paint handler is told.
-    if (!dirty_)
+    // Not while the flipping chain is lost: the handler's frame step would
+    // run inside the program's own step while that one waits for the screen
+    // to come back, find exclusive mode usable again and clear the note that
+    // the surfaces were lost, so that neither step restores them. The first
+    // frame after the restore repaints anyway.
+    if (!dirty_ && !frontIsLost())
         if (auto* target = dynamic_cast<PaintRequestTarget*>(parentWidget())) target->requestPaint();
     QPainter painter(this);
     try {

@@ -3,7 +3,9 @@
 // The widget that shows the emulated display's front buffer. It is a child
 // covering the whole exclusive window: opaque, so that Qt never repaints the
 // window beneath it when a frame is shown, and transparent for the mouse, so
-// that every click still reaches the window itself.
+// that every click still reaches the window itself. A repaint that the
+// platform asks of it is passed on to the window's paint handler, except
+// while the chain it shows is lost.
 
 #include "platform/MemorySurface.h"
 #include "platform/qt/display/FrameScaler.h"
@@ -34,6 +36,7 @@ protected:
 
 private:
     void renderIfNeeded();
+    bool frontIsLost() const;
 
     std::weak_ptr<const MemorySurface> front_;
     bool dirty_ = false;

@@ -1,6 +1,7 @@
 #include "platform/qt/display/FlipChainSurface.h"
 
 #include "platform/Failure.h"
+#include "platform/qt/display/DisplayDevice.h"
 #include "platform/qt/display/TextRenderer.h"
 
 #include <string>
@@ -19,15 +20,16 @@ constexpr std::int32_t kDescBackBufferCount = 32;
 
 std::pair<std::shared_ptr<FlipChainSurface>, std::shared_ptr<FlipChainSurface>>
 FlipChainSurface::makeChain(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel,
-                            std::weak_ptr<FlipOwner> owner) {
-    auto primary = std::make_shared<FlipChainSurface>(width, height, bitsPerPixel, kPrimaryCaps, owner);
-    primary->back_ = std::make_shared<FlipChainSurface>(width, height, bitsPerPixel, kBackBufferCaps, owner);
+                            std::weak_ptr<DisplayDevice> device, std::weak_ptr<const ScreenHolder> holder) {
+    auto primary = std::make_shared<FlipChainSurface>(width, height, bitsPerPixel, kPrimaryCaps, device, holder);
+    primary->back_ = std::make_shared<FlipChainSurface>(width, height, bitsPerPixel, kBackBufferCaps, device, holder);
     return {primary, primary->back_};
 }
 
 FlipChainSurface::FlipChainSurface(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel,
-                                   std::int32_t caps, std::weak_ptr<FlipOwner> owner)
-    : MemorySurface(width, height, bitsPerPixel, caps), owner_(std::move(owner)) {}
+                                   std::int32_t caps, std::weak_ptr<DisplayDevice> device,
+                                   std::weak_ptr<const ScreenHolder> holder)
+    : MemorySurface(width, height, bitsPerPixel, caps), device_(std::move(device)), holder_(std::move(holder)) {}
 
 SurfacePtr FlipChainSurface::GetAttachedSurface(std::int32_t caps) {
     if (back_ == nullptr || caps != DDSCAPS_BACKBUFFER)
@@ -55,11 +57,11 @@ void FlipChainSurface::Flip(const SurfacePtr& target, std::int32_t flags) {
     if (target != nullptr && target != back_) throw Failure("Flip: the target is not this primary's back buffer");
     requireUsable("Flip");
     back_->requireUsable("Flip (back buffer)");
-    const std::shared_ptr<FlipOwner> owner = owner_.lock();
-    if (owner == nullptr) throw Failure("Flip: the display object of this surface has been released");
-    owner->beforeFlip(flags);
-    swapPixels(*back_);
-    owner->afterFlip(shared_from_this());
+    const std::shared_ptr<const ScreenHolder> holder = holder_.lock();
+    const std::shared_ptr<DisplayDevice> device = device_.lock();
+    if (holder == nullptr || device == nullptr)
+        throw Failure("Flip: the display object of this surface has been released");
+    device->present(*holder, shared_from_this(), *back_, flags);
 }
 
 } // namespace ripple::qt

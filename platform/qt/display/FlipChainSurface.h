@@ -2,8 +2,8 @@
 
 // The flipping chain of the emulated display: the primary surface (the front
 // buffer, on screen) and its one back buffer. Both keep their pixels in
-// memory; a flip exchanges them, as a page flip exchanges the two pages, and
-// then shows the new front.
+// memory; at a flip the device exchanges them, as a page flip exchanges the
+// two pages, and shows the new front.
 
 #include "platform/MemorySurface.h"
 
@@ -12,27 +12,19 @@
 
 namespace ripple::qt {
 
-class FlipChainSurface;
-
-// The display object that made a chain: it decides whether a flip may happen
-// now, paces it and shows the result.
-class FlipOwner {
-public:
-    virtual ~FlipOwner() = default;
-    // Raises when the chain may not be shown now; otherwise waits as the
-    // flags ask (DDFLIP_WAIT: for the display's refresh).
-    virtual void beforeFlip(std::int32_t flags) = 0;
-    virtual void afterFlip(const std::shared_ptr<FlipChainSurface>& front) = 0;
-};
+class DisplayDevice;
+class ScreenHolder;
 
 class FlipChainSurface final : public MemorySurface, public std::enable_shared_from_this<FlipChainSurface> {
 public:
-    // Primary and back buffer of width x height at bitsPerPixel.
+    // Primary and back buffer of width x height at bitsPerPixel, made by
+    // holder, the display object that shows them on device.
     static std::pair<std::shared_ptr<FlipChainSurface>, std::shared_ptr<FlipChainSurface>>
-    makeChain(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel, std::weak_ptr<FlipOwner> owner);
+    makeChain(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel, std::weak_ptr<DisplayDevice> device,
+              std::weak_ptr<const ScreenHolder> holder);
 
     FlipChainSurface(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel, std::int32_t caps,
-                     std::weak_ptr<FlipOwner> owner);
+                     std::weak_ptr<DisplayDevice> device, std::weak_ptr<const ScreenHolder> holder);
 
     // On the primary, DDSCAPS_BACKBUFFER gives the back buffer.
     SurfacePtr GetAttachedSurface(std::int32_t caps) override;
@@ -45,7 +37,10 @@ public:
 
 private:
     std::shared_ptr<FlipChainSurface> back_; // set on the primary only
-    std::weak_ptr<FlipOwner> owner_;
+    // Neither is kept alive by its surfaces: a chain whose display object has
+    // been released no longer flips.
+    std::weak_ptr<DisplayDevice> device_;
+    std::weak_ptr<const ScreenHolder> holder_;
 };
 
 } // namespace ripple::qt

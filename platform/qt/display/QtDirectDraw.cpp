@@ -78,8 +78,8 @@ SurfacePtr QtDirectDraw::CreateSurface(DDSURFACEDESC2& desc) {
         throw Failure("CreateSurface: " + number(desc.backBufferCount) + " back buffers are not supported; 1 is");
     if (!device_->screenUsable(*this)) throw Failure("CreateSurface: exclusive mode is lost");
     loseChain(); // a device has one primary surface
-    auto [primary, back] = FlipChainSurface::makeChain(mode_->width, mode_->height, mode_->bitsPerPixel,
-                                                       std::weak_ptr<FlipOwner>(shared_from_this()));
+    auto [primary, back] = FlipChainSurface::makeChain(mode_->width, mode_->height, mode_->bitsPerPixel, device_,
+                                                       std::weak_ptr<const ScreenHolder>(shared_from_this()));
     primary_ = primary;
     back_ = back;
     device_->show(*this, primary);
@@ -134,13 +134,5 @@ void QtDirectDraw::loseChain() noexcept {
     for (const auto& weak : {primary_, back_})
         if (const std::shared_ptr<FlipChainSurface> s = weak.lock(); s != nullptr && !s->isLost()) s->markLost();
 }
-
-void QtDirectDraw::beforeFlip(std::int32_t flags) {
-    if (!exclusive()) throw Failure("Flip: needs the full-screen exclusive cooperative level");
-    if (!device_->screenUsable(*this)) throw Failure("Flip: exclusive mode is lost");
-    if (flags & DDFLIP_WAIT) device_->waitForRefresh();
-}
-
-void QtDirectDraw::afterFlip(const std::shared_ptr<FlipChainSurface>& front) { device_->show(*this, front); }
 
 } // namespace ripple::qt

@@ -31,7 +31,6 @@ private:
 // asking for it does not spin. At the normal level it reports DD_OK.
 class QtDirectDraw final : public DirectDraw7,
                            public ScreenHolder,
-                           public FlipOwner,
                            public std::enable_shared_from_this<QtDirectDraw> {
 public:
     explicit QtDirectDraw(std::shared_ptr<DisplayDevice> device);
@@ -47,12 +46,10 @@ public:
     void RestoreAllSurfaces() override;
     void RestoreDisplayMode() override;
 
+    bool exclusive() const override { return level_ == kFullScreenExclusiveLevel; }
     void screenLost() noexcept override;
-    void beforeFlip(std::int32_t flags) override;
-    void afterFlip(const std::shared_ptr<FlipChainSurface>& front) override;
 
 private:
-    bool exclusive() const { return level_ == kFullScreenExclusiveLevel; }
     void loseChain() noexcept;
 
     std::shared_ptr<DisplayDevice> device_;
