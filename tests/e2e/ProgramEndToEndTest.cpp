@@ -186,7 +186,7 @@ bool anyFullScreenWindowVisible() {
 // Frames made by the ripple so far: its phase advances once per frame and
 // carries over from one session to the next.
 std::int64_t framesSoFar(Program& program) {
-    return program.form1() == nullptr ? 0 : program.form1()->rippleUnit().Phase();
+    return program.form1() == nullptr ? 0 : program.form1()->state().rippleUnit.Phase();
 }
 
 class ProgramEndToEnd : public ::testing::Test {
@@ -226,7 +226,7 @@ protected:
     std::int64_t framesAtClick = 0;
     script.then("frames of the first session", [&] {
         const Screen screen = Screen::of(display);
-        if (!screen.showing() || program.form1() == nullptr || !program.form1()->bInit()) return false;
+        if (!screen.showing() || program.form1() == nullptr || !program.form1()->state().bInit) return false;
         const std::int64_t frames = framesSoFar(program);
         if (firstFrame < 0) firstFrame = frames;
         if (early.isNull() && frames >= firstFrame + 5) early = screen.grab();
@@ -239,7 +239,7 @@ protected:
         const QImage late = screen.grab();
         require(!early.isNull() && late.size() == early.size(), "the screen could not be grabbed");
         require(late != early, "the picture on screen did not change between frames");
-        require(program.form1()->FPS() > 0.0f, "the readout shows no frame rate after 100 frames");
+        require(program.form1()->state().readout.FPS() > 0.0f, "the readout shows no frame rate after 100 frames");
         framesAtClick = framesSoFar(program);
         screen.click();
         return true;
