@@ -88,8 +88,7 @@ void Form1::InitSurfaces() {
     state_.ddsdBackdrop.caps = DDSCAPS_SYSTEMMEMORY;
     state_.ddsdBackdrop.width = state_.ddsdBack.width;
     state_.ddsdBackdrop.height = state_.ddsdBack.height;
-    state_.ddsBackdrop =
-        session().CreateSurfaceFromFile(picturePath(runtime_->programDirectory()), state_.ddsdBackdrop);
+    state_.ddsBackdrop = dd().CreateSurfaceFromFile(picturePath(runtime_->programDirectory()), state_.ddsdBackdrop);
 }
 
 void Form1::mainLoop() {
@@ -117,7 +116,7 @@ void Form1::blt() {
         runtime_->pumpEvents();
         if (state_.bLost) {
             state_.bLost = false;
-            session().RestoreAllSurfaces();
+            dd().RestoreAllSurfaces();
             InitSurfaces();
         }
 
@@ -136,7 +135,7 @@ void Form1::blt() {
     }
 }
 
-bool Form1::ExModeActive() { return session().TestCooperativeLevel() == DD_OK; }
+bool Form1::ExModeActive() { return dd().TestCooperativeLevel() == DD_OK; }
 
 void Form1::Form_Paint() { blt(); }
 
@@ -162,7 +161,7 @@ void Form1::endSessionAfterFrameFailure() {
     reportCurrentFailure();
 }
 
-DirectDraw7& Form1::session() const {
+DirectDraw7& Form1::dd() const {
     if (!state_.dd) throw Failure("no display object has been created yet");
     return *state_.dd;
 }

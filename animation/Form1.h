@@ -82,7 +82,8 @@ private:
     void mainLoop();
     // The ripple unit ends the session from its failure path.
     void endSessionAfterFrameFailure();
-    DirectDraw7& session() const;
+    // The display object; fails when none has been made yet.
+    DirectDraw7& dd() const;
 
     std::shared_ptr<Runtime> runtime_;
     std::shared_ptr<Window> window_;
