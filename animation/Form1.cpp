@@ -4,16 +4,14 @@
 #include "platform/Failure.h"
 
 #include <filesystem>
+#include <string_view>
 #include <utility>
 
 namespace ripple {
 
 namespace {
 
-DirectDrawSurface7& use(const SurfacePtr& surface) {
-    if (!surface) throw Failure("frame step: a surface of the session is missing");
-    return *surface;
-}
+constexpr std::string_view kSurfaceMissing = "frame step: a surface of the session is missing";
 
 } // namespace
 
@@ -124,12 +122,12 @@ void Form1::blt() {
 
         state_.rBack.Bottom = state_.ddsdBack.height;
         state_.rBack.Right = state_.ddsdBack.width;
-        DirectDrawSurface7& back = use(state_.ddsBack);
+        DirectDrawSurface7& back = require(state_.ddsBack, kSurfaceMissing);
         back.BltFast(0, 0, state_.ddsBackdrop, state_.rBack, DDBLTFAST_WAIT); // the status is of no use here
 
         const std::string_view text = state_.readout.Update(*runtime_);
         back.DrawText(10, state_.TextY, text, false);
-        use(state_.ddsPrimary).Flip(nullptr, DDFLIP_WAIT);
+        require(state_.ddsPrimary, kSurfaceMissing).Flip(nullptr, DDFLIP_WAIT);
     } catch (const Failure&) {
         // The rest of this frame is abandoned; the next step starts afresh.
     }
@@ -161,9 +159,6 @@ void Form1::endSessionAfterFrameFailure() {
     reportCurrentFailure();
 }
 
-DirectDraw7& Form1::dd() const {
-    if (!state_.dd) throw Failure("no display object has been created yet");
-    return *state_.dd;
-}
+DirectDraw7& Form1::dd() const { return require(state_.dd, "no display object has been created yet"); }
 
 } // namespace ripple
