@@ -102,8 +102,8 @@ void FakeWindow::select(std::string_view name, std::int32_t row) {
     auto it = rows_.find(name);
     if (it == rows_.end()) throw std::logic_error("select: " + spec_.name + " has no list " + std::string(name));
     if (row < -1 || row >= static_cast<std::int32_t>(it->second.size()))
-        throw std::logic_error("select: " + spec_.name + "." + std::string(name) + " has no row " + num(row));
-    world_->log.record(entry("select", {spec_.name + "." + std::string(name), num(row)}));
+        throw std::logic_error("select: " + spec_.name + "." + std::string(name) + " has no row " + decimal(row));
+    world_->log.record(entry("select", {spec_.name + "." + std::string(name), decimal(row)}));
     selected_[it->first] = row;
 }
 
