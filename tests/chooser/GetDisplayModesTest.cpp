@@ -10,7 +10,6 @@
 namespace ripple {
 namespace {
 
-using fake::DisplayMode;
 using fake::FakeRuntime;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
