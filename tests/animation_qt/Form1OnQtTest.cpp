@@ -7,7 +7,7 @@
 #include "platform/qt/windows/QtRuntime.h"
 #include "platform/qt/windows/WindowRegistry.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -20,23 +20,6 @@
 
 namespace ripple {
 namespace {
-
-// One QApplication for the run, made before the first test and gone before
-// Qt's own statics are.
-class QtApplicationEnvironment final : public ::testing::Environment {
-public:
-    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[24] = "animation_qt_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
 std::vector<std::uint8_t> pixelsOf(const SurfacePtr& surface) {
     auto* s = dynamic_cast<const MemorySurface*>(surface.get());

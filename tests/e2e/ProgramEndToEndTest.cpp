@@ -15,6 +15,7 @@
 #include "platform/qt/display/DisplayDevice.h"
 #include "platform/qt/display/DisplayPresenter.h"
 #include "platform/qt/windows/QtRuntime.h"
+#include "tests/support/QtTestApplication.h"
 
 #include <QApplication>
 #include <QImage>
@@ -62,18 +63,13 @@ private:
 // the program's start.
 struct RunningProgram {
     RunningProgram() {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
         display = std::make_shared<WatchedDisplay>();
         runtime = std::make_shared<qt::QtRuntime>(display);
         program = std::make_unique<Program>(runtime);
         program->start();
     }
 
-    int argc = 1;
-    char name[16] = "e2e_tests";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
+    test::QtTestApplication app{"e2e_tests"};
     std::shared_ptr<WatchedDisplay> display;
     std::shared_ptr<qt::QtRuntime> runtime;
     std::unique_ptr<Program> program;
