@@ -23,8 +23,8 @@ Form1::Form1(std::shared_ptr<Runtime> runtime)
     window_ = runtime_->createWindow(layout(), std::move(events));
 }
 
-WindowSpec Form1::layout() {
-    WindowSpec design;
+WindowDesign Form1::layout() {
+    WindowDesign design;
     design.name = "Form1";
     design.caption = "DD Animation";
     design.border = BorderStyle::None;

@@ -52,7 +52,7 @@ public:
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
 
-    static WindowSpec layout();
+    static WindowDesign layout();
     // The picture file: backdrop.bmp in the program's directory.
     static std::string picturePath(const std::string& programDirectory);
 

@@ -26,8 +26,8 @@ Form2::Form2(std::shared_ptr<Runtime> runtime, StartSession init)
     window_ = runtime_->createWindow(layout(), std::move(events));
 }
 
-WindowSpec Form2::layout() {
-    WindowSpec design;
+WindowDesign Form2::layout() {
+    WindowDesign design;
     design.name = "Form2";
     design.caption = "Ripple Options";
     design.border = BorderStyle::FixedSingle;

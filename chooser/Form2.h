@@ -30,7 +30,7 @@ public:
 
     Form2(std::shared_ptr<Runtime> runtime, StartSession init);
 
-    static WindowSpec layout();
+    static WindowDesign layout();
     static std::string aboutText();
 
     // Handlers; none has a failure path.

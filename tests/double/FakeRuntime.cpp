@@ -16,7 +16,7 @@ FakeDisplay& FakeRuntime::display() { return world_->display; }
 bool FakeRuntime::programEnded() const { return world_->ended; }
 int FakeRuntime::exitStatus() const { return world_->exitStatus; }
 
-std::shared_ptr<Window> FakeRuntime::createWindow(WindowSpec design, WindowEvents events) {
+std::shared_ptr<Window> FakeRuntime::createWindow(WindowDesign design, WindowEvents events) {
     world_->call(entry("createWindow", {design.name}));
     auto w = std::make_shared<FakeWindow>(world_, std::move(design), std::move(events));
     windows_[w->name()] = w;

@@ -10,9 +10,9 @@
 namespace ripple::test {
 
 // A fixed-border window with a label, a list and two buttons: the options window.
-inline WindowSpec optionsLikeSpec() { return Form2::layout(); }
+inline WindowDesign optionsLikeDesign() { return Form2::layout(); }
 
 // A borderless window without controls: the animation window.
-inline WindowSpec animationLikeSpec() { return Form1::layout(); }
+inline WindowDesign animationLikeDesign() { return Form1::layout(); }
 
 } // namespace ripple::test

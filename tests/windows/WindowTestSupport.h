@@ -16,10 +16,10 @@
 
 namespace ripple::qt::test {
 
-using ripple::test::animationLikeSpec;
-using ripple::test::optionsLikeSpec;
+using ripple::test::animationLikeDesign;
+using ripple::test::optionsLikeDesign;
 
-inline std::shared_ptr<QtWindow> makeWindow(WindowSpec design, WindowEvents events) {
+inline std::shared_ptr<QtWindow> makeWindow(WindowDesign design, WindowEvents events) {
     return std::make_shared<QtWindow>(std::move(design), std::move(events));
 }
 
