@@ -33,12 +33,13 @@ public:
     static WindowDesign layout();
     static std::string aboutText();
 
-    // Handlers; none has a failure path.
+    // The load handler, GetDisplayModes and the button handlers: none has a
+    // failure path.
     void Form_Load();
     // Fills List1 with the 8-bit modes from 600x400 to 800x600 and recreates Modes.
     void GetDisplayModes();
-    void Command1_Click();
-    void Command2_Click();
+    void Command1_Click(); // "GO!"
+    void Command2_Click(); // "Exit"
 
     // The on-screen window, for the program and for tests.
     Window& window() { return *window_; }
