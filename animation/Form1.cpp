@@ -4,20 +4,27 @@
 #include "platform/Failure.h"
 
 #include <filesystem>
+#include <string_view>
 #include <utility>
 
 namespace ripple {
 
+namespace {
+
+constexpr std::string_view kSurfaceMissing = "frame step: a surface of the session is missing";
+
+} // namespace
+
 Form1::Form1(std::shared_ptr<Runtime> runtime)
-    : runtime_(std::move(runtime)), ripple_([this] { endSessionAfterFrameFailure(); }) {
+    : runtime_(std::move(runtime)), state_([this] { endSessionAfterFrameFailure(); }) {
     WindowEvents events;
     events.click = [this] { Form_Click(); };
     events.paint = [this] { Form_Paint(); };
     window_ = runtime_->createWindow(layout(), std::move(events));
 }
 
-WindowSpec Form1::layout() {
-    WindowSpec design;
+WindowDesign Form1::layout() {
+    WindowDesign design;
     design.name = "Form1";
     design.caption = "DD Animation";
     design.border = BorderStyle::None;
@@ -33,9 +40,115 @@ std::string Form1::picturePath(const std::string& programDirectory) {
     return (std::filesystem::path(programDirectory) / "backdrop.bmp").string();
 }
 
-DirectDraw7& Form1::session() const {
-    if (!dd_) throw Failure("no display object has been created yet");
-    return *dd_;
+void Form1::Init(std::int32_t& ScreenWidth, std::int32_t& ScreenHeight, std::int32_t& ScreenBPP) {
+    // Before anything that could end the session: a height this far out of
+    // range fails to the caller with the display untouched.
+    state_.TextY = checked::toShort(checked::sub32(ScreenHeight, 20));
+
+    try {
+        if (!state_.dx) state_.dx = runtime_->createDirectX7();
+        state_.dd = state_.dx->DirectDrawCreate("");
+        state_.dd->SetCooperativeLevel(window_->handle(), kFullScreenExclusiveLevel);
+        state_.dd->SetDisplayMode(ScreenWidth, ScreenHeight, ScreenBPP, 0, 0);
+        window_->show();
+
+        state_.ddsdPrimary = DDSURFACEDESC2{};
+        state_.ddsdPrimary.flags = kPrimaryDescFlags;
+        state_.ddsdPrimary.caps = kPrimaryCaps;
+        state_.ddsdPrimary.backBufferCount = 1;
+        state_.ddsPrimary = state_.dd->CreateSurface(state_.ddsdPrimary);
+        state_.ddsBack = state_.ddsPrimary->GetAttachedSurface(DDSCAPS_BACKBUFFER);
+        state_.ddsBack->GetSurfaceDesc(state_.ddsdBack);
+        state_.ddsBack->SetFontTransparency(true);
+        state_.ddsBack->SetForeColor(kWhite);
+
+        InitSurfaces();
+
+        state_.rScreen = RECT{0, 0, ScreenWidth, ScreenHeight};
+        float frequency = 0.3f;
+        state_.rippleUnit.InitWave(frequency, state_.ddsBackdrop, state_.rScreen);
+
+        state_.bInit = true;
+        state_.bRunning = true;
+    } catch (const Failure& f) {
+        reportSessionEnd(f.what());
+        endit();
+        return;
+    }
+
+    mainLoop();
+}
+
+void Form1::InitSurfaces() {
+    state_.ddsBackdrop.reset();
+    state_.ddsdBackdrop = DDSURFACEDESC2{};
+    state_.ddsdBackdrop.flags = kFileSurfaceFlags;
+    state_.ddsdBackdrop.caps = DDSCAPS_SYSTEMMEMORY;
+    state_.ddsdBackdrop.width = state_.ddsdBack.width;
+    state_.ddsdBackdrop.height = state_.ddsdBack.height;
+    state_.ddsBackdrop = dd().CreateSurfaceFromFile(picturePath(runtime_->programDirectory()), state_.ddsdBackdrop);
+}
+
+void Form1::mainLoop() {
+    // blt consumes its own failures and a handler's failure never comes back
+    // out of the pump, so only the end of the session leaves this loop.
+    while (state_.bRunning) {
+        blt();
+        runtime_->pumpEvents();
+    }
+    // The session has ended already; this gives the same end once more.
+    endit();
+}
+
+void Form1::blt() {
+    try {
+        if (!state_.bInit) return;
+
+        // Shared with the frame steps that paint events start inside our
+        // pump passes; each pass of our own wait sets it again.
+        state_.bLost = false;
+        while (!ExModeActive()) {
+            runtime_->pumpEvents();
+            state_.bLost = true;
+        }
+        runtime_->pumpEvents();
+        if (state_.bLost) {
+            state_.bLost = false;
+            dd().RestoreAllSurfaces();
+            InitSurfaces();
+        }
+
+        state_.rippleUnit.ProcessMemory(state_.ddsBackdrop, state_.rScreen);
+
+        state_.rBack.Bottom = state_.ddsdBack.height;
+        state_.rBack.Right = state_.ddsdBack.width;
+        DirectDrawSurface7& back = require(state_.ddsBack, kSurfaceMissing);
+        back.BltFast(0, 0, state_.ddsBackdrop, state_.rBack, DDBLTFAST_WAIT); // the status is of no use here
+
+        const std::string_view text = state_.readout.Update(*runtime_);
+        back.DrawText(10, state_.TextY, text, false);
+        require(state_.ddsPrimary, kSurfaceMissing).Flip(nullptr, DDFLIP_WAIT);
+    } catch (const Failure&) {
+        // The rest of this frame is abandoned; the next step starts afresh.
+    }
+}
+
+bool Form1::ExModeActive() { return dd().TestCooperativeLevel() == DD_OK; }
+
+void Form1::Form_Paint() { blt(); }
+
+void Form1::Form_Click() { endit(); }
+
+void Form1::endit() {
+    // Without a display object (its creation failed in the first session)
+    // there is no mode to give back; the window still has to go.
+    if (state_.dd) {
+        state_.dd->RestoreDisplayMode();
+        state_.dd->SetCooperativeLevel(window_->handle(), DDSCL_NORMAL);
+    }
+    window_->unload();
+    // The session's loop leaves at its next test. bInit stays set.
+    state_.bRunning = false;
 }
 
 void Form1::endSessionAfterFrameFailure() {
@@ -45,5 +158,7 @@ void Form1::endSessionAfterFrameFailure() {
     endit();
     reportCurrentFailure();
 }
+
+DirectDraw7& Form1::dd() const { return require(state_.dd, "no display object has been created yet"); }
 
 } // namespace ripple

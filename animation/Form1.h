@@ -2,9 +2,8 @@
 
 // The animation window: one full-screen session at a time in the display
 // mode it is given, the main loop that runs it, the frame step, and the end of
-// the session. The window's state (session objects, flags, the ripple unit and
-// the readout) lives as long as this object; unloading the window only takes
-// the on-screen window down.
+// the session. The window's state lives as long as this object; unloading the
+// window only takes the on-screen window down.
 
 #include "animation/FrameRateReadout.h"
 #include "platform/Checked.h"
@@ -13,8 +12,10 @@
 #include "ripple/RippleUnit.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace ripple {
 
@@ -22,11 +23,36 @@ class Form1 {
 public:
     using Short = checked::Short;
 
+    // Every variable of the window, in one record so that a session's
+    // procedures and the tests see the same names.
+    struct State {
+        // The ripple unit ends the session through endit from its failure path.
+        explicit State(std::function<void()> endit) : rippleUnit(std::move(endit)) {}
+
+        std::shared_ptr<DirectX7> dx;
+        std::shared_ptr<DirectDraw7> dd;
+        SurfacePtr ddsPrimary;
+        SurfacePtr ddsBack;
+        SurfacePtr ddsBackdrop;
+        DDSURFACEDESC2 ddsdPrimary;
+        DDSURFACEDESC2 ddsdBack;
+        DDSURFACEDESC2 ddsdBackdrop;
+        RECT rScreen;
+        RECT rBack;
+        bool bInit = false;
+        bool bRunning = false;
+        bool bLost = false;
+        Short TextY = 0;
+
+        RippleUnit rippleUnit;
+        FrameRateReadout readout;
+    };
+
     explicit Form1(std::shared_ptr<Runtime> runtime);
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
 
-    static WindowSpec layout();
+    static WindowDesign layout();
     // The picture file: backdrop.bmp in the program's directory.
     static std::string picturePath(const std::string& programDirectory);
 
@@ -40,58 +66,28 @@ public:
     void blt();
     // True when exclusive mode is usable now. No failure path.
     bool ExModeActive();
+    // Handlers of the window's events.
+    void Form_Paint();
+    void Form_Click();
     // Ends the session: the desktop's mode back, the normal level, the window down.
     void endit();
 
-    // Handlers of the window's events.
-    void Form_Click() { endit(); }
-    void Form_Paint() { blt(); }
-
-    // State, for the options window and for tests.
+    // The on-screen window, for the program and for tests.
     Window& window() { return *window_; }
-    bool bInit() const { return bInit_; }
-    bool bRunning() const { return bRunning_; }
-    bool bLost() const { return bLost_; }
-    Short TextY() const { return TextY_; }
-    Short FrameCount() const { return readout_.FrameCount(); }
-    float LastTime() const { return readout_.LastTime(); }
-    float FPS() const { return readout_.FPS(); }
-    const RECT& rScreen() const { return rScreen_; }
-    const RECT& rBack() const { return rBack_; }
-    const DDSURFACEDESC2& ddsdBack() const { return ddsdBack_; }
-    const DDSURFACEDESC2& ddsdBackdrop() const { return ddsdBackdrop_; }
-    const std::shared_ptr<DirectDraw7>& dd() const { return dd_; }
-    const SurfacePtr& ddsPrimary() const { return ddsPrimary_; }
-    const SurfacePtr& ddsBack() const { return ddsBack_; }
-    const SurfacePtr& ddsBackdrop() const { return ddsBackdrop_; }
-    RippleUnit& rippleUnit() { return ripple_; }
-    const RippleUnit& rippleUnit() const { return ripple_; }
+    // The window's variables, for tests.
+    const State& state() const { return state_; }
 
 private:
+    // Init's second half: frame steps until the session ends.
+    void mainLoop();
     // The ripple unit ends the session from its failure path.
     void endSessionAfterFrameFailure();
-    DirectDraw7& session() const;
+    // The display object; fails when none has been made yet.
+    DirectDraw7& dd() const;
 
     std::shared_ptr<Runtime> runtime_;
     std::shared_ptr<Window> window_;
-
-    std::shared_ptr<DirectX7> dx_;
-    std::shared_ptr<DirectDraw7> dd_;
-    SurfacePtr ddsPrimary_;
-    SurfacePtr ddsBack_;
-    SurfacePtr ddsBackdrop_;
-    DDSURFACEDESC2 ddsdPrimary_;
-    DDSURFACEDESC2 ddsdBack_;
-    DDSURFACEDESC2 ddsdBackdrop_;
-    RECT rScreen_;
-    RECT rBack_;
-    bool bInit_ = false;
-    bool bRunning_ = false;
-    bool bLost_ = false;
-    Short TextY_ = 0;
-
-    RippleUnit ripple_;
-    FrameRateReadout readout_;
+    State state_;
 };
 
 } // namespace ripple

@@ -21,30 +21,36 @@ public:
     // does not return while that session's loop runs.
     using StartSession = std::function<void(std::int32_t& width, std::int32_t& height, std::int32_t& depth)>;
 
+    // Every variable of the window.
+    struct State {
+        std::shared_ptr<DirectX7> dx;
+        // Entry i (i >= 1) belongs to row i - 1; entry 0 and those past the last row are zero.
+        std::vector<DisplayModeEntry> Modes;
+    };
+
     Form2(std::shared_ptr<Runtime> runtime, StartSession init);
 
-    Window& window() { return *window_; }
+    static WindowDesign layout();
+    static std::string aboutText();
 
-    // Handlers; none has a failure path.
+    // The load handler, GetDisplayModes and the button handlers: none has a
+    // failure path.
     void Form_Load();
-    void Command1_Click();
-    void Command2_Click();
-
     // Fills List1 with the 8-bit modes from 600x400 to 800x600 and recreates Modes.
     void GetDisplayModes();
+    void Command1_Click(); // "GO!"
+    void Command2_Click(); // "Exit"
 
-    // Entry i (i >= 1) belongs to row i - 1; entry 0 and those past the last row are zero.
-    const std::vector<DisplayModeEntry>& Modes() const { return Modes_; }
-
-    static WindowSpec layout();
-    static std::string aboutText();
+    // The on-screen window, for the program and for tests.
+    Window& window() { return *window_; }
+    // The window's variables, for tests.
+    const State& state() const { return state_; }
 
 private:
     std::shared_ptr<Runtime> runtime_;
     StartSession init_;
     std::shared_ptr<Window> window_;
-    std::shared_ptr<DirectX7> dx_;
-    std::vector<DisplayModeEntry> Modes_;
+    State state_;
 };
 
 } // namespace ripple

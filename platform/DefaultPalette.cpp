@@ -6,10 +6,11 @@ namespace {
 
 Palette makePalette() {
     Palette p{};
-    constexpr std::uint8_t level[6] = {0, 51, 102, 153, 204, 255};
+    constexpr std::uint8_t kCubeLevels[6] = {0, 51, 102, 153, 204, 255};
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
-            for (int b = 0; b < 6; ++b) p[static_cast<std::size_t>(36 * r + 6 * g + b)] = {level[r], level[g], level[b]};
+            for (int b = 0; b < 6; ++b)
+                p[static_cast<std::size_t>(36 * r + 6 * g + b)] = {kCubeLevels[r], kCubeLevels[g], kCubeLevels[b]};
     // 40 greys, 8 between each pair of the cube's grey levels: 51 / 9 steps apart.
     std::size_t i = 216;
     for (int band = 0; band < 5; ++band)

@@ -20,6 +20,14 @@ struct DDSURFACEDESC2 {
     std::int32_t rgbBitCount = 0;
 };
 
+// A display mode: its size in pixels and its colour depth.
+struct DisplayMode {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t bitsPerPixel = 0;
+    friend bool operator==(const DisplayMode&, const DisplayMode&) = default;
+};
+
 // An RGB colour; white is (255, 255, 255).
 struct Colour {
     std::uint8_t r = 0;

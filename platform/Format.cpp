@@ -5,7 +5,7 @@
 
 namespace ripple {
 
-std::string decimal(std::int32_t value) { return std::to_string(value); }
+std::string decimal(std::int64_t value) { return std::to_string(value); }
 
 std::string_view formatPicture000_000(float value, char (&buffer)[kPictureBufferSize]) {
     const double v = value;

@@ -10,8 +10,9 @@
 
 namespace ripple {
 
-// A 32-bit integer in decimal, leading minus when negative, no leading space.
-std::string decimal(std::int32_t value);
+// A whole number in decimal, leading minus when negative, no leading space:
+// for the rows of the mode list and for the numbers in failure messages.
+std::string decimal(std::int64_t value);
 
 // Room for any value under the picture "000.000", sign and terminator included.
 inline constexpr std::size_t kPictureBufferSize = 64;

@@ -33,7 +33,7 @@ struct TwipRect {
 
 enum class ControlKind { Label, ListBox, Button };
 
-struct ControlSpec {
+struct ControlDesign {
     std::string name;
     ControlKind kind = ControlKind::Label;
     TwipRect place;
@@ -43,7 +43,7 @@ struct ControlSpec {
 
 enum class BorderStyle { None, FixedSingle };
 
-struct WindowSpec {
+struct WindowDesign {
     std::string name;
     std::string caption;
     BorderStyle border = BorderStyle::FixedSingle;
@@ -53,7 +53,7 @@ struct WindowSpec {
     std::optional<std::pair<std::int32_t, std::int32_t>> positionTwips; // none: where the platform puts new windows
     std::int32_t clientWidthTwips = 0;
     std::int32_t clientHeightTwips = 0;
-    std::vector<ControlSpec> controls;
+    std::vector<ControlDesign> controls;
 };
 
 struct WindowEvents {
@@ -92,7 +92,7 @@ public:
     virtual ~Runtime() = default;
 
     // A window slot; nothing is on screen until the window is first used.
-    virtual std::shared_ptr<Window> createWindow(WindowSpec design, WindowEvents events) = 0;
+    virtual std::shared_ptr<Window> createWindow(WindowDesign design, WindowEvents events) = 0;
     // A new display root object.
     virtual std::shared_ptr<DirectX7> createDirectX7() = 0;
 

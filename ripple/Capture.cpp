@@ -3,7 +3,6 @@
 #include "platform/Checked.h"
 #include "platform/DisplayTypes.h"
 #include "platform/Failure.h"
-#include "ripple/SurfaceRef.h"
 #include "ripple/TableLimits.h"
 
 #include <cstring>
@@ -38,7 +37,7 @@ void captureBackdrop(OwnedByteGrid& Backup, const SurfacePtr& surface, const REC
     Backup = OwnedByteGrid(columnBound + 1, rowBound + 1);
 
     DDSURFACEDESC2 scratch;
-    surfaceOf(surface, "Lock").Lock(rLock, scratch, DDLOCK_WAIT, 0);
+    require(surface, "Lock: there is no surface").Lock(rLock, scratch, DDLOCK_WAIT, 0);
     const ByteGrid Pixels = surface->GetLockedArray();
 
     // The ranges start at 0, not at rLock.Left and rLock.Top.

@@ -5,7 +5,6 @@
 #include "ripple/FramePlan.h"
 #include "ripple/FrameRewrite.h"
 #include "ripple/SineWindow.h"
-#include "ripple/SurfaceRef.h"
 #include "ripple/WaveTables.h"
 
 #include <optional>
@@ -54,7 +53,7 @@ void RippleUnit::ProcessMemory(SurfacePtr& surface, RECT& rArea) {
         s.Phase = static_cast<std::int64_t>(static_cast<std::uint64_t>(s.Phase) + 1);
         s.sine.advance(s.Phase, s.wave.Freq);
 
-        surfaceOf(surface, "Lock").Lock(rArea, s.ddsdLock, DDLOCK_WAIT, 0);
+        require(surface, "Lock: there is no surface").Lock(rArea, s.ddsdLock, DDLOCK_WAIT, 0);
         const ByteGrid Pixels = surface->GetLockedArray();
         if (s.plan && planCovers(*s.plan, Pixels, rArea))
             rewriteFromPlan(*s.plan, s.sine, Pixels);
@@ -64,7 +63,7 @@ void RippleUnit::ProcessMemory(SurfacePtr& surface, RECT& rArea) {
     } catch (const Failure&) {
         // Unlocks whether or not the surface is locked; a failure here leaves
         // ProcessMemory, and then the session is not ended.
-        surfaceOf(surface, "Unlock").Unlock(rArea);
+        require(surface, "Unlock: there is no surface").Unlock(rArea);
         s.endit();
     }
 }

@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
     std::printf("frames:                 %lld of %lld in %.2f s\n", static_cast<long long>(probe.frames()),
                 static_cast<long long>(options.frames), seconds);
     std::printf("frame rate:             %.1f frames per second (the readout last showed %.3f)\n",
-                seconds > 0 ? static_cast<double>(probe.frames()) / seconds : 0.0, static_cast<double>(form.FPS()));
+                seconds > 0 ? static_cast<double>(probe.frames()) / seconds : 0.0,
+                static_cast<double>(form.state().readout.FPS()));
     std::printf("screen checks:          %lld, %lld not showing the latest frame\n",
                 static_cast<long long>(probe.checkedFrames()), static_cast<long long>(probe.badFrames()));
     std::printf("resident after 1 s:     %lld KiB\n", static_cast<long long>(probe.rssAfterFirstSecondKiB()));
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
                                         probe.rssHighestAfterFirstSecondKiB()});
     std::printf("peak resident:          %lld KiB\n", static_cast<long long>(peak));
 
-    const bool ended = clicked && !form.bRunning() && !form.window().exists();
+    const bool ended = clicked && !form.state().bRunning && !form.window().exists();
     const bool ok = ended && probe.frames() >= options.frames && probe.badFrames() == 0 && growth <= kFlatKiB;
     std::printf("%s\n", ok ? "soak passed" : "soak FAILED");
     return ok ? 0 : 1;

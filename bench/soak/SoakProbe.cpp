@@ -30,12 +30,12 @@ std::int64_t peakResidentKiB() {
 }
 
 bool screenShowsLatestFrame(const Form1& form) {
-    auto* front = dynamic_cast<const MemorySurface*>(form.ddsPrimary().get());
-    auto* backdrop = dynamic_cast<const MemorySurface*>(form.ddsBackdrop().get());
+    auto* front = dynamic_cast<const MemorySurface*>(form.state().ddsPrimary.get());
+    auto* backdrop = dynamic_cast<const MemorySurface*>(form.state().ddsBackdrop.get());
     if (front == nullptr || backdrop == nullptr || front->width() != backdrop->width() ||
         front->height() != backdrop->height())
         return false;
-    const std::int32_t textTop = form.TextY() - 5;
+    const std::int32_t textTop = form.state().TextY - 5;
     std::int64_t inText = 0;
     for (std::int32_t y = 0; y < front->height(); ++y) {
         const std::uint8_t* f = front->bits() + y * front->pitch();
@@ -55,8 +55,8 @@ double SoakProbe::seconds() const {
 
 bool SoakProbe::tick(const Form1& form, std::int64_t frames) {
     // Phase 0: no frame has been made yet.
-    const std::int64_t phase = form.rippleUnit().Phase();
-    if (!form.bInit() || phase == 0 || phase == lastPhase_) return frames_ >= frames;
+    const std::int64_t phase = form.state().rippleUnit.Phase();
+    if (!form.state().bInit || phase == 0 || phase == lastPhase_) return frames_ >= frames;
     lastPhase_ = phase;
     ++frames_;
 

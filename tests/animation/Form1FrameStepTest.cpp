@@ -117,7 +117,7 @@ TEST_P(Form1RecoveryFails, IsNotRetried) {
     EXPECT_EQ(log().count("CreateSurfaceFromFile", failed + 1), 0u);
     EXPECT_EQ(log().count("TestCooperativeLevel", failed + 1), 2u); // frames 3 and 4 ran
     EXPECT_EQ(display().flips(), 1);
-    EXPECT_TRUE(form.bInit());
+    EXPECT_TRUE(form.state().bInit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, Form1RecoveryFails, ::testing::Values("RestoreAllSurfaces", "CreateSurfaceFromFile"));
@@ -128,7 +128,7 @@ TEST_F(Form1Test, FailedReloadLeavesNoBackdropAndEveryLaterFrameFails) {
         display().scriptCooperativeLevel({kNotExclusive});
         rt->faults().failNext("CreateSurfaceFromFile");
     });
-    at(5, [&] { EXPECT_EQ(form.ddsBackdrop(), nullptr); });
+    at(5, [&] { EXPECT_EQ(form.state().ddsBackdrop, nullptr); });
     clickAt(9);
     session();
     EXPECT_EQ(log().count("Lock", indexOf("pump(5)")), 0u);
@@ -170,16 +170,16 @@ TEST_F(Form1Test, ReadoutShowsTheFirstRateAtUpdate61) {
     for (std::size_t i = 0; i < 60; ++i) ASSERT_EQ(texts[i], "DrawText(back1,10,460," + text("000.000") + ")") << i;
     EXPECT_EQ(texts[60], "DrawText(back1,10,460," + text("060.000") + ")");
     EXPECT_EQ(log().count("secondsSinceMidnight"), 3u);
-    EXPECT_EQ(form.FPS(), 60.0f);
-    EXPECT_EQ(form.LastTime(), 100.5f);
-    EXPECT_EQ(form.FrameCount(), 1);
+    EXPECT_EQ(form.state().readout.FPS(), 60.0f);
+    EXPECT_EQ(form.state().readout.LastTime(), 100.5f);
+    EXPECT_EQ(form.state().readout.FrameCount(), 1);
 }
 
 TEST_F(Form1Test, ZeroIntervalLeavesThatFrameBlittedButNotFlippedAndTheNextStepSamplesAgain) {
     rt->scriptClock({100.0f, 100.0f, 101.0f, 101.0f});
     at(122, [&] {
-        EXPECT_EQ(form.FrameCount(), 30);
-        EXPECT_EQ(form.LastTime(), 100.0f);
+        EXPECT_EQ(form.state().readout.FrameCount(), 30);
+        EXPECT_EQ(form.state().readout.LastTime(), 100.0f);
     });
     sessionOf(62);
     EXPECT_THAT(between(steps(), "pump(121)", "pump(122)"),
@@ -187,14 +187,14 @@ TEST_F(Form1Test, ZeroIntervalLeavesThatFrameBlittedButNotFlippedAndTheNextStepS
                             "BltFast(back1,0,0,file1,0,0,640,480)", "pump(122)"));
     EXPECT_EQ(log().startingWith("DrawText").back(), "DrawText(back1,10,460," + text("030.000") + ")");
     EXPECT_EQ(display().flips(), 61);
-    EXPECT_EQ(form.FPS(), 30.0f);
-    EXPECT_EQ(form.FrameCount(), 1);
+    EXPECT_EQ(form.state().readout.FPS(), 30.0f);
+    EXPECT_EQ(form.state().readout.FrameCount(), 1);
 }
 
 TEST_F(Form1Test, SampleAcrossMidnightGivesANegativeRate) {
     rt->scriptClock({86399.75f, 0.25f, 0.25f});
     sessionOf(61);
-    EXPECT_EQ(form.FPS(), static_cast<float>(30.0 / (0.25 - 86399.75)));
+    EXPECT_EQ(form.state().readout.FPS(), static_cast<float>(30.0 / (0.25 - 86399.75)));
     EXPECT_EQ(log().startingWith("DrawText").back(), "DrawText(back1,10,460," + text("-000.000") + ")");
 }
 
@@ -203,7 +203,7 @@ TEST_F(Form1Test, RippleFailurePathEndsTheSessionWithOneLine) {
     EXPECT_EQ(session(), "ripple: session ended: injected: GetLockedArray\n");
     EXPECT_EQ(display().flips(), 2);
     EXPECT_TRUE(display().desktopMode());
-    EXPECT_FALSE(form.bRunning());
+    EXPECT_FALSE(form.state().bRunning);
     // The rest of that frame fails on the ended session's surfaces; the loop
     // leaves after its pass.
     EXPECT_THAT(log().names(indexOf("unload(Form1)", indexOf("pump(5)")) + 1),

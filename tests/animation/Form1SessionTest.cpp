@@ -36,16 +36,16 @@ TEST_F(Form1Test, SessionStartTakesTheDisplayAndBuildsEverythingInOrder) {
                                    "Unlock(file1,0,0,640,480)"));
     EXPECT_EQ(all[16], "TestCooperativeLevel");
 
-    EXPECT_EQ(form.TextY(), 460);
-    EXPECT_EQ(form.rScreen(), (RECT{0, 0, 640, 480}));
-    EXPECT_EQ(form.ddsdBackdrop().flags, 7);
-    EXPECT_EQ(form.ddsdBackdrop().caps, 2048);
-    EXPECT_EQ(form.ddsdBackdrop().width, 640);
-    EXPECT_EQ(form.ddsdBackdrop().height, 480);
-    EXPECT_EQ(form.rippleUnit().CX(), 321);
-    EXPECT_EQ(form.rippleUnit().CY(), 241);
-    EXPECT_EQ(form.rippleUnit().Freq(), 0.3f);
-    EXPECT_TRUE(form.bInit());
+    EXPECT_EQ(form.state().TextY, 460);
+    EXPECT_EQ(form.state().rScreen, (RECT{0, 0, 640, 480}));
+    EXPECT_EQ(form.state().ddsdBackdrop.flags, 7);
+    EXPECT_EQ(form.state().ddsdBackdrop.caps, 2048);
+    EXPECT_EQ(form.state().ddsdBackdrop.width, 640);
+    EXPECT_EQ(form.state().ddsdBackdrop.height, 480);
+    EXPECT_EQ(form.state().rippleUnit.CX(), 321);
+    EXPECT_EQ(form.state().rippleUnit.CY(), 241);
+    EXPECT_EQ(form.state().rippleUnit.Freq(), 0.3f);
+    EXPECT_TRUE(form.state().bInit);
 }
 
 TEST_F(Form1Test, AClickEndsTheSessionAndTheLoopLeavesAtOnce) {
@@ -56,8 +56,8 @@ TEST_F(Form1Test, AClickEndsTheSessionAndTheLoopLeavesAtOnce) {
     expected.insert(expected.end(), kEndit.begin(), kEndit.end());
     expected.insert(expected.end(), kEnditAgain.begin(), kEnditAgain.end());
     EXPECT_THAT(log().since(indexOf("pump(6)")), ElementsAreArray(expected));
-    EXPECT_FALSE(form.bRunning());
-    EXPECT_TRUE(form.bInit());
+    EXPECT_FALSE(form.state().bRunning);
+    EXPECT_TRUE(form.state().bInit);
     EXPECT_TRUE(display().desktopMode());
     EXPECT_FALSE(form.window().exists());
     EXPECT_EQ(rt->pumpPasses(), 6);
@@ -68,9 +68,9 @@ TEST_F(Form1Test, SecondSessionBuildsAfreshButKeepsPhaseAndTheReadout) {
     // (update 61) in the second.
     rt->scriptClock({10.0f, 11.0f, 11.0f});
     sessionOf(40);
-    EXPECT_EQ(form.rippleUnit().Phase(), 40);
-    EXPECT_EQ(form.FrameCount(), 10);
-    EXPECT_EQ(form.LastTime(), 10.0f);
+    EXPECT_EQ(form.state().rippleUnit.Phase(), 40);
+    EXPECT_EQ(form.state().readout.FrameCount(), 10);
+    EXPECT_EQ(form.state().readout.LastTime(), 10.0f);
 
     const std::size_t mark = log().size();
     EXPECT_EQ(sessionOf(21, 800, 600), "");
@@ -83,11 +83,11 @@ TEST_F(Form1Test, SecondSessionBuildsAfreshButKeepsPhaseAndTheReadout) {
     EXPECT_EQ(texts[19], "DrawText(back2,10,580," + text("000.000") + ")");
     EXPECT_EQ(texts[20], "DrawText(back2,10,580," + text("030.000") + ")");
     EXPECT_EQ(log().count("Lock(file2", mark), 1u + 21u); // the capture and every frame
-    EXPECT_EQ(form.rippleUnit().Phase(), 61);
-    EXPECT_EQ(form.rippleUnit().CX(), 401);
-    EXPECT_EQ(form.TextY(), 580);
-    EXPECT_EQ(form.rScreen(), (RECT{0, 0, 800, 600}));
-    EXPECT_EQ(form.FPS(), 30.0f);
+    EXPECT_EQ(form.state().rippleUnit.Phase(), 61);
+    EXPECT_EQ(form.state().rippleUnit.CX(), 401);
+    EXPECT_EQ(form.state().TextY, 580);
+    EXPECT_EQ(form.state().rScreen, (RECT{0, 0, 800, 600}));
+    EXPECT_EQ(form.state().readout.FPS(), 30.0f);
 }
 
 TEST_F(Form1Test, MissingPictureEndsTheSessionAtOnceWithOneLine) {
@@ -98,7 +98,7 @@ TEST_F(Form1Test, MissingPictureEndsTheSessionAtOnceWithOneLine) {
     expected.insert(expected.end(), kEndit.begin(), kEndit.end());
     EXPECT_THAT(log().since(indexOf(expected[0])), ElementsAreArray(expected));
     EXPECT_TRUE(display().desktopMode());
-    EXPECT_FALSE(form.bInit());
+    EXPECT_FALSE(form.state().bInit);
     EXPECT_EQ(rt->pumpPasses(), 0); // no frame
 }
 
@@ -106,7 +106,7 @@ TEST_F(Form1Test, NoModeSelectedPassesZerosAndTheRefusedModeEndsTheSession) {
     const std::string err = session(0, 0, 0);
     EXPECT_THAT(err, HasSubstr("ripple: session ended: SetDisplayMode: 0x0 at 0 bits"));
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
-    EXPECT_EQ(form.TextY(), -20);
+    EXPECT_EQ(form.state().TextY, -20);
     EXPECT_EQ(log().count("CreateSurface"), 0u);
     EXPECT_EQ(tail(log().entries(), 4), kEndit);
     EXPECT_TRUE(display().desktopMode());
@@ -127,8 +127,8 @@ TEST_P(Form1InitStepFails, EndsTheSessionWithOneLine) {
     EXPECT_EQ(session(), std::string("ripple: session ended: injected: ") + GetParam() + "\n");
     EXPECT_EQ(tail(log().entries(), 4), kEndit);
     EXPECT_TRUE(display().desktopMode());
-    EXPECT_FALSE(form.bInit());
-    EXPECT_FALSE(form.bRunning());
+    EXPECT_FALSE(form.state().bInit);
+    EXPECT_FALSE(form.state().bRunning);
     EXPECT_EQ(rt->pumpPasses(), 0);
 }
 
@@ -144,7 +144,7 @@ TEST_F(Form1Test, WithoutADisplayObjectTheEndOnlyTakesTheWindowDown) {
     rt->faults().failNext("DirectDrawCreate");
     EXPECT_EQ(session(), "ripple: session ended: injected: DirectDrawCreate\n");
     EXPECT_THAT(log().since(indexOf("DirectDrawCreate")), ElementsAre("DirectDrawCreate", "unload(Form1)"));
-    EXPECT_FALSE(form.bInit());
+    EXPECT_FALSE(form.state().bInit);
 
     // The next session works; and when its creation fails later, the earlier
     // object gives the display back.

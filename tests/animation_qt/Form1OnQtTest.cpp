@@ -8,7 +8,7 @@
 #include "platform/qt/windows/QtRuntime.h"
 #include "platform/qt/windows/WindowRegistry.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -21,23 +21,6 @@
 
 namespace ripple {
 namespace {
-
-// One QApplication for the run, made before the first test and gone before
-// Qt's own statics are.
-class QtApplicationEnvironment final : public ::testing::Environment {
-public:
-    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[24] = "animation_qt_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
 std::vector<std::uint8_t> pixelsOf(const SurfacePtr& surface) {
     auto* s = dynamic_cast<const MemorySurface*>(surface.get());
@@ -95,13 +78,13 @@ TEST(Form1OnQt, SessionAnimatesDrawsTheReadoutAndGivesTheDesktopBack) {
     observer.setInterval(0);
     QObject::connect(&observer, &QTimer::timeout, [&] {
         // Phase 0: no frame has been made yet.
-        if (clicked || !form.bInit() || form.rippleUnit().Phase() == 0) return;
-        const std::int64_t phase = form.rippleUnit().Phase();
+        if (clicked || !form.state().bInit || form.state().rippleUnit.Phase() == 0) return;
+        const std::int64_t phase = form.state().rippleUnit.Phase();
         if (phase == lastPhase) return;
         lastPhase = phase;
         ++framesSeen;
-        const std::vector<std::uint8_t> front = pixelsOf(form.ddsPrimary());
-        const std::vector<std::uint8_t> backdrop = pixelsOf(form.ddsBackdrop());
+        const std::vector<std::uint8_t> front = pixelsOf(form.state().ddsPrimary);
+        const std::vector<std::uint8_t> backdrop = pixelsOf(form.state().ddsBackdrop);
         ASSERT_EQ(front.size(), 640u * 480u);
         ASSERT_EQ(backdrop.size(), front.size());
         if (front == previous) ++unchanged;
@@ -128,7 +111,7 @@ TEST(Form1OnQt, SessionAnimatesDrawsTheReadoutAndGivesTheDesktopBack) {
     EXPECT_GE(framesSeen, kFrames);
     EXPECT_EQ(unchanged, 0);
     EXPECT_GE(readoutChecks, framesSeen - 1);
-    EXPECT_FALSE(form.bRunning());
+    EXPECT_FALSE(form.state().bRunning);
     EXPECT_FALSE(form.window().exists());
     EXPECT_EQ(device->exclusiveWindow(), nullptr); // the desktop is back
 }

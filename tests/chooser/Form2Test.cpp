@@ -16,7 +16,7 @@ using fake::FakeRuntime;
 using ::testing::ElementsAre;
 
 TEST(Form2Layout, CaptionBorderControlsAndTabOrder) {
-    const WindowSpec s = Form2::layout();
+    const WindowDesign s = Form2::layout();
     EXPECT_EQ(s.caption, "Ripple Options");
     EXPECT_EQ(s.border, BorderStyle::FixedSingle);
     EXPECT_FALSE(s.controlBox);

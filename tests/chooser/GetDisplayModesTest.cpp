@@ -10,7 +10,6 @@
 namespace ripple {
 namespace {
 
-using fake::DisplayMode;
 using fake::FakeRuntime;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -25,7 +24,7 @@ Listed listModes(std::vector<DisplayMode> deviceModes) {
     rt->display().setModes(std::move(deviceModes));
     Form2 form(rt, [](std::int32_t&, std::int32_t&, std::int32_t&) {});
     form.window().load();
-    return {rt->window("Form2")->listRows("List1"), form.Modes()};
+    return {rt->window("Form2")->listRows("List1"), form.state().Modes};
 }
 
 TEST(GetDisplayModes, OneRowPerEightBitModeWhileCountingEveryDepth) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace ripple {
 namespace {
 
@@ -9,6 +12,9 @@ TEST(Format, DecimalHasNoLeadingSpace) {
     EXPECT_EQ(decimal(640), "640");
     EXPECT_EQ(decimal(-20), "-20");
     EXPECT_EQ(decimal(0), "0");
+    // File sizes and offsets in failure messages go past 32 bits.
+    EXPECT_EQ(decimal(std::int64_t{1} << 40), "1099511627776");
+    EXPECT_EQ(decimal(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
 }
 
 TEST(Format, PicturePadsToThreeDigitsAndRoundsToThreeDecimals) {

@@ -3,24 +3,11 @@
 #include "platform/Failure.h"
 #include "platform/qt/windows/WindowRegistry.h"
 
-#include <QApplication>
-
 #include <cstring>
 
 namespace ripple::qt::test {
 
-void ensureApplication() {
-    if (QApplication::instance() != nullptr) return;
-    static int argc = 1;
-    static char name[] = "display_tests";
-    static char* argv[] = {name, nullptr};
-    // Lives until the process ends, as a program's application does.
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
-}
-
 void DisplayTest::SetUp() {
-    ensureApplication();
     display = EmulatedDisplay::create({.paced = paced, .refresh = refresh});
     dd = display->newDirectX7()->DirectDrawCreate("");
     window = std::make_unique<QWidget>();

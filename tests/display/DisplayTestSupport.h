@@ -15,9 +15,6 @@
 
 namespace ripple::qt::test {
 
-// The application every test shares (offscreen platform).
-void ensureApplication();
-
 // A refresh that never sleeps and counts how often a flip waited for it.
 class CountingRefresh final : public RefreshSource {
 public:

@@ -15,7 +15,6 @@ namespace {
 
 class Text : public ::testing::Test {
 protected:
-    void SetUp() override { ensureApplication(); }
     TextRenderer& text() { return TextRenderer::instance(); }
 
     // Pixels of s whose value differs from background, as a count, and their bounds.

@@ -1,15 +1,14 @@
 #pragma once
 
-// Builds log entries: name(arg,arg,...).
+// Builds log entries: name(arg,arg,...), numbers written with decimal().
 
-#include <cstdint>
+#include "platform/Format.h"
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace ripple::fake {
-
-inline std::string num(std::int64_t value) { return std::to_string(value); }
 
 inline std::string entry(std::string_view name, std::initializer_list<std::string_view> args) {
     std::string out(name);

@@ -11,7 +11,7 @@ namespace ripple::fake {
 namespace {
 
 std::string rectArgs(const RECT& r) {
-    return num(r.Left) + "," + num(r.Top) + "," + num(r.Right) + "," + num(r.Bottom);
+    return decimal(r.Left) + "," + decimal(r.Top) + "," + decimal(r.Right) + "," + decimal(r.Bottom);
 }
 
 std::string surfaceName(const SurfacePtr& s) {
@@ -53,7 +53,7 @@ void FakeSurface::Unlock(const RECT& rect) {
 }
 
 SurfacePtr FakeSurface::GetAttachedSurface(std::int32_t caps) {
-    world_->call(entry("GetAttachedSurface", {name_, num(caps)}));
+    world_->call(entry("GetAttachedSurface", {name_, decimal(caps)}));
     if (attached_ && caps == DDSCAPS_BACKBUFFER) return attached_;
     return MemorySurface::GetAttachedSurface(caps);
 }
@@ -69,12 +69,12 @@ void FakeSurface::SetFontTransparency(bool transparent) {
 }
 
 void FakeSurface::SetForeColor(Colour colour) {
-    world_->call(entry("SetForeColor", {name_, num(colour.r), num(colour.g), num(colour.b)}));
+    world_->call(entry("SetForeColor", {name_, decimal(colour.r), decimal(colour.g), decimal(colour.b)}));
     MemorySurface::SetForeColor(colour);
 }
 
 void FakeSurface::DrawText(std::int32_t x, std::int32_t y, std::string_view text, bool atCurrentPosition) {
-    world_->call(entry("DrawText", {name_, num(x), num(y), text}));
+    world_->call(entry("DrawText", {name_, decimal(x), decimal(y), text}));
     if (atCurrentPosition) throw Failure("DrawText: drawing at the current position is not supported");
     requireUsable("DrawText");
     texts_.emplace_back(text);
@@ -82,7 +82,7 @@ void FakeSurface::DrawText(std::int32_t x, std::int32_t y, std::string_view text
 
 std::int32_t FakeSurface::BltFast(std::int32_t x, std::int32_t y, const SurfacePtr& source, const RECT& sourceRect,
                                   std::int32_t flags) {
-    world_->call(entry("BltFast", {name_, num(x), num(y), surfaceName(source), rectArgs(sourceRect)}));
+    world_->call(entry("BltFast", {name_, decimal(x), decimal(y), surfaceName(source), rectArgs(sourceRect)}));
     return MemorySurface::BltFast(x, y, source, sourceRect, flags);
 }
 
@@ -109,9 +109,9 @@ std::int32_t FakeEnumModes::GetCount() {
 }
 
 void FakeEnumModes::GetItem(std::int32_t i, DDSURFACEDESC2& desc) {
-    world_->call(entry("GetItem", {num(i)}));
+    world_->call(entry("GetItem", {decimal(i)}));
     if (i < 1 || static_cast<std::size_t>(i) > items_.size())
-        throw Failure("GetItem: no item " + num(i) + " of " + num(static_cast<std::int64_t>(items_.size())));
+        throw Failure("GetItem: no item " + decimal(i) + " of " + decimal(static_cast<std::int64_t>(items_.size())));
     const DDSURFACEDESC2& item = items_[static_cast<std::size_t>(i - 1)];
     desc.width = item.width;
     desc.height = item.height;
@@ -123,11 +123,11 @@ void FakeEnumModes::GetItem(std::int32_t i, DDSURFACEDESC2& desc) {
 FakeDirectDraw7::FakeDirectDraw7(std::shared_ptr<FakeWorld> world) : world_(std::move(world)) {}
 
 void FakeDirectDraw7::SetCooperativeLevel(WindowHandle window, std::int32_t flags) {
-    world_->call(entry("SetCooperativeLevel", {world_->windowName(window), num(flags)}));
+    world_->call(entry("SetCooperativeLevel", {world_->windowName(window), decimal(flags)}));
     if (!world_->liveHandles.contains(window))
-        throw Failure("SetCooperativeLevel: no window with handle " + num(window));
+        throw Failure("SetCooperativeLevel: no window with handle " + decimal(window));
     if (flags != DDSCL_NORMAL && flags != kFullScreenExclusiveLevel)
-        throw Failure("SetCooperativeLevel: unsupported flags " + num(flags));
+        throw Failure("SetCooperativeLevel: unsupported flags " + decimal(flags));
     // Leaving exclusive mode loses the flipping chain, as on the real device.
     if (level_ == kFullScreenExclusiveLevel && flags != kFullScreenExclusiveLevel) world_->display.loseSurfaces();
     level_ = flags;
@@ -135,8 +135,8 @@ void FakeDirectDraw7::SetCooperativeLevel(WindowHandle window, std::int32_t flag
 
 void FakeDirectDraw7::SetDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel,
                                      std::int32_t, std::int32_t) {
-    world_->call(entry("SetDisplayMode", {num(width), num(height), num(bitsPerPixel)}));
-    const std::string mode = num(width) + "x" + num(height) + " at " + num(bitsPerPixel) + " bits";
+    world_->call(entry("SetDisplayMode", {decimal(width), decimal(height), decimal(bitsPerPixel)}));
+    const std::string mode = decimal(width) + "x" + decimal(height) + " at " + decimal(bitsPerPixel) + " bits";
     if (level_ != kFullScreenExclusiveLevel)
         throw Failure("SetDisplayMode: " + mode + " needs the exclusive full-screen level");
     const DisplayMode wanted{width, height, bitsPerPixel};
@@ -147,7 +147,7 @@ void FakeDirectDraw7::SetDisplayMode(std::int32_t width, std::int32_t height, st
 }
 
 SurfacePtr FakeDirectDraw7::CreateSurface(DDSURFACEDESC2& desc) {
-    world_->call(entry("CreateSurface", {num(desc.flags), num(desc.caps), num(desc.backBufferCount)}));
+    world_->call(entry("CreateSurface", {decimal(desc.flags), decimal(desc.caps), decimal(desc.backBufferCount)}));
     if (desc.flags != kPrimaryDescFlags || desc.caps != kPrimaryCaps || desc.backBufferCount != 1)
         throw Failure("CreateSurface: only a primary surface with one back buffer is supported");
     if (level_ != kFullScreenExclusiveLevel) throw Failure("CreateSurface: needs the exclusive full-screen level");
@@ -179,7 +179,7 @@ SurfacePtr FakeDirectDraw7::CreateSurfaceFromFile(const std::string& path, DDSUR
 }
 
 std::shared_ptr<DirectDrawEnumModes> FakeDirectDraw7::GetDisplayModesEnum(std::int32_t flags, DDSURFACEDESC2&) {
-    world_->call(entry("GetDisplayModesEnum", {num(flags)}));
+    world_->call(entry("GetDisplayModesEnum", {decimal(flags)}));
     std::vector<DDSURFACEDESC2> items;
     for (const DisplayMode& m : world_->display.modes()) {
         DDSURFACEDESC2 item;

@@ -23,7 +23,7 @@ std::int32_t FakeDisplay::nextCooperativeStatus() {
     return s;
 }
 
-std::string FakeDisplay::nextSurfaceName(const std::string& role) { return role + num(++surfaceCounts_[role]); }
+std::string FakeDisplay::nextSurfaceName(const std::string& role) { return role + decimal(++surfaceCounts_[role]); }
 
 void FakeDisplay::loseSurfaces() {
     if (auto p = primary()) p->markLost();

@@ -20,13 +20,6 @@ namespace ripple::fake {
 
 class FakeSurface;
 
-struct DisplayMode {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::int32_t bitsPerPixel = 0;
-    friend bool operator==(const DisplayMode&, const DisplayMode&) = default;
-};
-
 class FakeDisplay {
 public:
     FakeDisplay();

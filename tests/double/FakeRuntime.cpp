@@ -16,7 +16,7 @@ FakeDisplay& FakeRuntime::display() { return world_->display; }
 bool FakeRuntime::programEnded() const { return world_->ended; }
 int FakeRuntime::exitStatus() const { return world_->exitStatus; }
 
-std::shared_ptr<Window> FakeRuntime::createWindow(WindowSpec design, WindowEvents events) {
+std::shared_ptr<Window> FakeRuntime::createWindow(WindowDesign design, WindowEvents events) {
     world_->call(entry("createWindow", {design.name}));
     auto w = std::make_shared<FakeWindow>(world_, std::move(design), std::move(events));
     windows_[w->name()] = w;
@@ -32,7 +32,7 @@ std::shared_ptr<DirectX7> FakeRuntime::createDirectX7() {
 void FakeRuntime::pumpEvents() {
     const std::int64_t pass = ++passes_;
     if (pass > pumpLimit_) throw PumpLimitReached{pass};
-    world_->call(entry("pump", {num(pass)}));
+    world_->call(entry("pump", {decimal(pass)}));
     // Take this pass's actions out first: an action may pump again.
     auto [first, last] = actions_.equal_range(pass);
     std::vector<std::function<void()>> due;
@@ -64,7 +64,7 @@ void FakeRuntime::scriptClock(std::vector<float> readings) {
 }
 
 void FakeRuntime::onPump(std::int64_t pass, std::function<void()> action) {
-    if (pass <= passes_) throw std::logic_error("onPump: pass " + num(pass) + " has already run");
+    if (pass <= passes_) throw std::logic_error("onPump: pass " + decimal(pass) + " has already run");
     actions_.emplace(pass, std::move(action));
 }
 

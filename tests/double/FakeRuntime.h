@@ -41,7 +41,7 @@ public:
     FakeRuntime();
     ~FakeRuntime() override;
 
-    std::shared_ptr<Window> createWindow(WindowSpec design, WindowEvents events) override;
+    std::shared_ptr<Window> createWindow(WindowDesign design, WindowEvents events) override;
     std::shared_ptr<DirectX7> createDirectX7() override;
     // Records pump(n) and runs the actions queued for pass n, in the order queued.
     void pumpEvents() override;

@@ -19,7 +19,7 @@ struct FakeWorld;
 
 class FakeWindow : public Window {
 public:
-    FakeWindow(std::shared_ptr<FakeWorld> world, WindowSpec design, WindowEvents events);
+    FakeWindow(std::shared_ptr<FakeWorld> world, WindowDesign design, WindowEvents events);
 
     void load() override;
     WindowHandle handle() override;
@@ -31,8 +31,8 @@ public:
     std::int32_t listIndex(std::string_view control) override;
 
     // For tests; none of these is recorded.
-    const WindowSpec& design() const { return spec_; }
-    const std::string& name() const { return spec_.name; }
+    const WindowDesign& design() const { return design_; }
+    const std::string& name() const { return design_.name; }
     bool visible() const { return visible_; }
     int buildCount() const { return builds_; }
     WindowHandle currentHandle() const { return handle_; } // 0 while not built
@@ -52,11 +52,11 @@ public:
 
 private:
     void build();
-    const ControlSpec& control(std::string_view name, ControlKind kind, const char* operation) const;
+    const ControlDesign& control(std::string_view name, ControlKind kind, const char* operation) const;
     bool deliver(const std::function<void()>& handler);
 
     std::shared_ptr<FakeWorld> world_;
-    WindowSpec spec_;
+    WindowDesign design_;
     WindowEvents events_;
     bool built_ = false;
     bool visible_ = false;

@@ -14,7 +14,7 @@ void FakeWorld::call(std::string e) {
 
 std::string FakeWorld::windowName(WindowHandle handle) const {
     auto it = liveHandles.find(handle);
-    return it == liveHandles.end() ? num(handle) : it->second;
+    return it == liveHandles.end() ? decimal(handle) : it->second;
 }
 
 void FakeWorld::runHandler(const std::function<void()>& handler) {

@@ -9,8 +9,8 @@
 namespace ripple::fake {
 namespace {
 
-WindowSpec design(std::string name) {
-    WindowSpec s;
+WindowDesign design(std::string name) {
+    WindowDesign s;
     s.name = std::move(name);
     return s;
 }

@@ -9,14 +9,14 @@
 namespace ripple::fake {
 namespace {
 
-WindowSpec design(std::string name) {
-    WindowSpec s;
+WindowDesign design(std::string name) {
+    WindowDesign s;
     s.name = std::move(name);
     return s;
 }
 
-WindowSpec optionsSpec() {
-    WindowSpec s;
+WindowDesign optionsDesign() {
+    WindowDesign s;
     s.name = "Form2";
     s.controls = {{"Label1", ControlKind::Label, {}, "", false},
                   {"List1", ControlKind::ListBox, {}, "", true},
@@ -32,7 +32,7 @@ TEST(FakeRuntime, BuildRunsTheLoadHandlerAndUnloadTakesTheControlsAway) {
         w->setLabelText("Label1", "about");
         w->addListRow("List1", "640 x 480");
     };
-    w = rt->createWindow(optionsSpec(), ev);
+    w = rt->createWindow(optionsDesign(), ev);
     EXPECT_FALSE(w->exists());
     w->show();
     auto fw = rt->window("Form2");
@@ -76,7 +76,7 @@ TEST(FakeRuntime, FailureLeavingAHandlerEndsTheProgramPastEveryFailurePath) {
     WindowEvents ev;
     ev.click = [] { throw Failure("boom"); };
     ev.controlClick["Command1"] = [&] { rt->endProgram(); };
-    auto w = rt->createWindow(optionsSpec(), ev);
+    auto w = rt->createWindow(optionsDesign(), ev);
     w->show();
     rt->onNextPump([&] { rt->clickControl("Form2", "Command1"); });
     auto catchesFailures = [&] {

@@ -15,6 +15,7 @@
 #include "platform/qt/display/DisplayDevice.h"
 #include "platform/qt/display/DisplayPresenter.h"
 #include "platform/qt/windows/QtRuntime.h"
+#include "tests/support/QtTestApplication.h"
 
 #include <QApplication>
 #include <QImage>
@@ -62,18 +63,13 @@ private:
 // the program's start.
 struct RunningProgram {
     RunningProgram() {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
         display = std::make_shared<WatchedDisplay>();
         runtime = std::make_shared<qt::QtRuntime>(display);
         program = std::make_unique<Program>(runtime);
         program->start();
     }
 
-    int argc = 1;
-    char name[16] = "e2e_tests";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
+    test::QtTestApplication app{"e2e_tests"};
     std::shared_ptr<WatchedDisplay> display;
     std::shared_ptr<qt::QtRuntime> runtime;
     std::unique_ptr<Program> program;
@@ -186,7 +182,7 @@ bool anyFullScreenWindowVisible() {
 // Frames made by the ripple so far: its phase advances once per frame and
 // carries over from one session to the next.
 std::int64_t framesSoFar(Program& program) {
-    return program.form1() == nullptr ? 0 : program.form1()->rippleUnit().Phase();
+    return program.form1() == nullptr ? 0 : program.form1()->state().rippleUnit.Phase();
 }
 
 class ProgramEndToEnd : public ::testing::Test {
@@ -226,7 +222,7 @@ protected:
     std::int64_t framesAtClick = 0;
     script.then("frames of the first session", [&] {
         const Screen screen = Screen::of(display);
-        if (!screen.showing() || program.form1() == nullptr || !program.form1()->bInit()) return false;
+        if (!screen.showing() || program.form1() == nullptr || !program.form1()->state().bInit) return false;
         const std::int64_t frames = framesSoFar(program);
         if (firstFrame < 0) firstFrame = frames;
         if (early.isNull() && frames >= firstFrame + 5) early = screen.grab();
@@ -239,7 +235,7 @@ protected:
         const QImage late = screen.grab();
         require(!early.isNull() && late.size() == early.size(), "the screen could not be grabbed");
         require(late != early, "the picture on screen did not change between frames");
-        require(program.form1()->FPS() > 0.0f, "the readout shows no frame rate after 100 frames");
+        require(program.form1()->state().readout.FPS() > 0.0f, "the readout shows no frame rate after 100 frames");
         framesAtClick = framesSoFar(program);
         screen.click();
         return true;

@@ -22,7 +22,7 @@ protected:
         WindowEvents events;
         events.controlClick["Command1"] = [this] { clicked.push_back("Command1"); };
         events.controlClick["Command2"] = [this] { clicked.push_back("Command2"); };
-        window = test::makeWindow(test::optionsLikeSpec(), std::move(events));
+        window = test::makeWindow(test::optionsLikeDesign(), std::move(events));
         window->load();
     }
     template <class T>
@@ -140,7 +140,7 @@ TEST(WindowStyleTest, FlagsFollowTheBorderAndTheControlBox) {
         {"no border", BorderStyle::None, true, Qt::FramelessWindowHint, {}},
     };
     for (const StyleCase& c : cases) {
-        WindowSpec design = test::optionsLikeSpec();
+        WindowDesign design = test::optionsLikeDesign();
         design.border = c.border;
         design.controlBox = c.controlBox;
         design.caption = "Ripple Options";

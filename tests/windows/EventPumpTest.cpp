@@ -17,7 +17,7 @@ class EventPumpTest : public ::testing::Test {
 protected:
     std::shared_ptr<QtWindow> window(const std::string& name, std::function<void()> click,
                                      std::function<void()> paint = {}) {
-        WindowSpec design = test::animationLikeSpec();
+        WindowDesign design = test::animationLikeDesign();
         design.name = name;
         WindowEvents events;
         events.click = std::move(click);

@@ -27,7 +27,7 @@ public:
 void inClickHandler(QtRuntime& runtime, std::function<void()> body) {
     WindowEvents events;
     events.click = std::move(body);
-    auto window = test::makeWindow(test::animationLikeSpec(), std::move(events));
+    auto window = test::makeWindow(test::animationLikeDesign(), std::move(events));
     window->show();
     test::postLeftPress(window->widget(), {3, 3});
     runtime.pumpEvents();
@@ -69,7 +69,7 @@ TEST_F(ProgramEndTest, AFailureNeverReachesTheProcedureThatPumped) {
         {
             WindowEvents events;
             events.click = [] { throw Failure("inner handler"); };
-            auto inner = test::makeWindow(test::animationLikeSpec(), std::move(events));
+            auto inner = test::makeWindow(test::animationLikeDesign(), std::move(events));
             inner->show();
             inClickHandler(runtime, [&] {
                 try {
@@ -88,7 +88,7 @@ TEST_F(ProgramEndTest, AFailureInTheLoadHandlerEndsTheProgramBeforeTheWindowShow
         {
             WindowEvents events;
             events.load = [] { throw Failure("no display modes"); };
-            auto window = test::makeWindow(test::optionsLikeSpec(), std::move(events));
+            auto window = test::makeWindow(test::optionsLikeDesign(), std::move(events));
             window->show();
             std::fputs("shown\n", stderr);
         },
@@ -100,7 +100,7 @@ TEST_F(ProgramEndTest, AFailureInThePaintHandlerEndsTheProgram) {
         {
             WindowEvents events;
             events.paint = [] { throw Failure("surface lost"); };
-            auto window = test::makeWindow(test::animationLikeSpec(), std::move(events));
+            auto window = test::makeWindow(test::animationLikeDesign(), std::move(events));
             window->show();
             test::pumpUntil(runtime, [] { return false; });
         },
@@ -110,12 +110,12 @@ TEST_F(ProgramEndTest, AFailureInThePaintHandlerEndsTheProgram) {
 TEST_F(ProgramEndTest, AWindowClosedByThePlatformEndsTheProgramAtOnceWithoutHandlers) {
     EXPECT_EXIT(
         {
-            auto other = test::makeWindow(test::optionsLikeSpec(), {});
+            auto other = test::makeWindow(test::optionsLikeDesign(), {});
             other->show();
             WindowEvents events;
             events.click = [] { std::fputs("a handler ran\n", stderr); };
             events.paint = events.click;
-            auto window = test::makeWindow(test::animationLikeSpec(), std::move(events));
+            auto window = test::makeWindow(test::animationLikeDesign(), std::move(events));
             window->show();
             window->widget()->close();
             runtime.pumpEvents();

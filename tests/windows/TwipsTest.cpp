@@ -36,7 +36,7 @@ TEST(TwipsTest, WindowIsLaidOutAtTheScreenResolution) {
     ASSERT_EQ(dpi.x, 96.0) << "the headless screen is expected at 96 dpi";
     ASSERT_EQ(dpi.y, 96.0);
 
-    auto window = test::makeWindow(test::optionsLikeSpec(), {});
+    auto window = test::makeWindow(test::optionsLikeDesign(), {});
     window->load();
     FormWidget* form = window->widget();
     ASSERT_NE(form, nullptr);
@@ -47,7 +47,7 @@ TEST(TwipsTest, WindowIsLaidOutAtTheScreenResolution) {
     EXPECT_EQ(form->control("Command1")->geometry(), QRect(4, 168, 149, 33));
     EXPECT_EQ(form->control("Command2")->geometry(), QRect(160, 168, 149, 33));
 
-    auto animation = test::makeWindow(test::animationLikeSpec(), {});
+    auto animation = test::makeWindow(test::animationLikeDesign(), {});
     animation->load();
     EXPECT_EQ(animation->widget()->size(), QSize(471, 375));
     EXPECT_EQ(animation->widget()->pos(), QPoint(157, 108));

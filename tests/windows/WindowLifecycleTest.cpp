@@ -19,7 +19,7 @@ namespace ripple::qt {
 namespace {
 
 using test::makeWindow;
-using test::optionsLikeSpec;
+using test::optionsLikeDesign;
 
 // What a form keeps across unloads: here, what its load handler saw.
 struct FormState {
@@ -39,7 +39,7 @@ protected:
             recording->handle(); // the window exists already: no second build, no second load
             state.labelWritableDuringLoad = true;
         };
-        recording = makeWindow(optionsLikeSpec(), std::move(events));
+        recording = makeWindow(optionsLikeDesign(), std::move(events));
         return recording;
     }
 
@@ -144,7 +144,7 @@ TEST_F(WindowLifecycleTest, AWindowMayUnloadItselfInsideItsOwnClickHandler) {
         rebuilt = window->handle();
         window->unload();
     };
-    window = makeWindow(test::animationLikeSpec(), std::move(events));
+    window = makeWindow(test::animationLikeDesign(), std::move(events));
     window->show();
     const WindowHandle first = window->handle();
     const QPointer<QWidget> clicked = window->widget();
@@ -169,7 +169,7 @@ TEST_F(WindowLifecycleTest, ALoadHandlerMayUnloadItsWindow) {
         built = window->widget();
         window->unload();
     };
-    window = makeWindow(optionsLikeSpec(), std::move(events));
+    window = makeWindow(optionsLikeDesign(), std::move(events));
     window->load();
     EXPECT_FALSE(window->exists());
     EXPECT_THROW(window->setLabelText("Label1", "x"), Failure) << "the window went while it loaded";
@@ -181,7 +181,7 @@ TEST_F(WindowLifecycleTest, AButtonMayUnloadItsWindow) {
     std::shared_ptr<QtWindow> window;
     WindowEvents events;
     events.controlClick["Command2"] = [&] { window->unload(); };
-    window = makeWindow(optionsLikeSpec(), std::move(events));
+    window = makeWindow(optionsLikeDesign(), std::move(events));
     window->show();
     const QPointer<FormWidget> form = window->widget();
     QWidget* button = form->control("Command2");
@@ -201,7 +201,7 @@ TEST_F(WindowLifecycleTest, WindowsUnloadedInsideALongRunningHandlerGoWhileItRun
     std::shared_ptr<QtWindow> animation;
     WindowEvents animationEvents;
     animationEvents.click = [&] { animation->unload(); };
-    animation = makeWindow(test::animationLikeSpec(), std::move(animationEvents));
+    animation = makeWindow(test::animationLikeDesign(), std::move(animationEvents));
 
     std::vector<bool> goneAfterPump;
     std::vector<bool> goneAtOnce;
@@ -221,7 +221,7 @@ TEST_F(WindowLifecycleTest, WindowsUnloadedInsideALongRunningHandlerGoWhileItRun
             goneAtOnce.push_back(form.isNull());
         }
     };
-    auto window = makeWindow(optionsLikeSpec(), std::move(options));
+    auto window = makeWindow(optionsLikeDesign(), std::move(options));
     window->show();
     QWidget* go = window->widget()->control("Command1");
     test::postLeftClick(go, go->rect().center());

@@ -1,6 +1,7 @@
 #include "platform/qt/bitmap/BmpHeaderCheck.h"
 
 #include "platform/Failure.h"
+#include "platform/Format.h"
 
 #include <bit>
 #include <string>
@@ -25,8 +26,6 @@ std::int32_t i32(std::span<const std::uint8_t> b, std::size_t at) { return stati
 
 [[noreturn]] void fail(const std::string& reason) { throw Failure(reason); }
 
-std::string str(std::int64_t v) { return std::to_string(v); }
-
 bool knownHeaderSize(std::uint32_t size) {
     return size == kCoreHeaderBytes || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
@@ -34,19 +33,21 @@ bool knownHeaderSize(std::uint32_t size) {
 void checkSize(std::int64_t width, std::int64_t height) {
     if (width == 0) fail("width is zero");
     if (height == 0) fail("height is zero");
-    if (width < 0) fail("width is negative (" + str(width) + ")");
+    if (width < 0) fail("width is negative (" + decimal(width) + ")");
     const std::int64_t rows = height < 0 ? -height : height;
     if (width > kMaxPictureSide || rows > kMaxPictureSide)
-        fail("picture is " + str(width) + " x " + str(rows) + " pixels, more than " + str(kMaxPictureSide) + " a side");
+        fail("picture is " + decimal(width) + " x " + decimal(rows) + " pixels, more than " + decimal(kMaxPictureSide) +
+             " a side");
     if (width * rows * 4 > kMaxDecodedBytes)
-        fail("picture is " + str(width) + " x " + str(rows) + " pixels, more than 256 MiB once decoded");
+        fail("picture is " + decimal(width) + " x " + decimal(rows) + " pixels, more than 256 MiB once decoded");
 }
 
 void checkCompression(const BmpLayout& l) {
     const bool fits = l.compression == kBmpRgb || (l.compression == kBmpRle8 && l.bitCount == 8) ||
                       (l.compression == kBmpRle4 && l.bitCount == 4) ||
                       (l.compression == kBmpBitfields && (l.bitCount == 16 || l.bitCount == 32));
-    if (!fits) fail("unsupported compression " + str(l.compression) + " for a " + str(l.bitCount) + "-bit picture");
+    if (!fits)
+        fail("unsupported compression " + decimal(l.compression) + " for a " + decimal(l.bitCount) + "-bit picture");
     if (l.runLengthEncoded() && l.topDown) fail("a top-down picture cannot be run-length encoded");
 }
 
@@ -71,19 +72,20 @@ bool looksLikeBmp(std::span<const std::uint8_t> file) { return file.size() >= 2 
 BmpLayout checkBmpLayout(std::span<const std::uint8_t> file) {
     const std::size_t fileBytes = file.size();
     if (fileBytes < kFileHeaderBytes + 4)
-        fail("file is truncated (headers need at least " + str(kFileHeaderBytes + 4) + " bytes, " + str(fileBytes) +
-             " present)");
+        fail("file is truncated (headers need at least " + decimal(kFileHeaderBytes + 4) + " bytes, " +
+             decimal(fileBytes) + " present)");
     if (!looksLikeBmp(file)) fail("not a BMP file");
     const std::uint32_t declaredBytes = u32(file, 2);
     const std::uint32_t pixelOffset = u32(file, 10);
     const std::uint32_t headerBytes = u32(file, 14);
-    if (!knownHeaderSize(headerBytes)) fail("unsupported header size " + str(headerBytes));
+    if (!knownHeaderSize(headerBytes)) fail("unsupported header size " + decimal(headerBytes));
     if (kFileHeaderBytes + headerBytes > fileBytes)
-        fail("file is truncated (headers need " + str(kFileHeaderBytes + headerBytes) + " bytes, " + str(fileBytes) +
-             " present)");
+        fail("file is truncated (headers need " + decimal(kFileHeaderBytes + headerBytes) + " bytes, " +
+             decimal(fileBytes) + " present)");
     // Writers often leave the declared size zero; a larger one means bytes are missing.
     if (declaredBytes > fileBytes)
-        fail("file is truncated (header declares " + str(declaredBytes) + " bytes, " + str(fileBytes) + " present)");
+        fail("file is truncated (header declares " + decimal(declaredBytes) + " bytes, " + decimal(fileBytes) +
+             " present)");
 
     BmpLayout l;
     const std::size_t h = kFileHeaderBytes;
@@ -100,7 +102,7 @@ BmpLayout checkBmpLayout(std::span<const std::uint8_t> file) {
         l.bitCount = u16(file, h + 10);
         entryBytes = 3;
         if (l.bitCount == 16 || l.bitCount == 32)
-            fail("unsupported bit count " + str(l.bitCount) + " for the 12-byte header");
+            fail("unsupported bit count " + decimal(l.bitCount) + " for the 12-byte header");
     } else {
         width = i32(file, h + 4);
         height = i32(file, h + 8);
@@ -113,10 +115,10 @@ BmpLayout checkBmpLayout(std::span<const std::uint8_t> file) {
     l.width = static_cast<std::int32_t>(width);
     l.topDown = height < 0;
     l.height = static_cast<std::int32_t>(height < 0 ? -height : height);
-    if (planes != 1) fail("planes is " + str(planes) + ", must be 1");
+    if (planes != 1) fail("planes is " + decimal(planes) + ", must be 1");
     if (l.bitCount != 1 && l.bitCount != 4 && l.bitCount != 8 && l.bitCount != 16 && l.bitCount != 24 &&
         l.bitCount != 32)
-        fail("unsupported bit count " + str(l.bitCount));
+        fail("unsupported bit count " + decimal(l.bitCount));
     checkCompression(l);
 
     if (l.compression == kBmpBitfields) {
@@ -124,7 +126,8 @@ BmpLayout checkBmpLayout(std::span<const std::uint8_t> file) {
         const std::size_t masksAt = headerBytes == 40 ? tableAt : h + 40;
         if (headerBytes == 40) tableAt += 12;
         if (tableAt > fileBytes)
-            fail("file is truncated (colour masks need " + str(tableAt) + " bytes, " + str(fileBytes) + " present)");
+            fail("file is truncated (colour masks need " + decimal(tableAt) + " bytes, " + decimal(fileBytes) +
+                 " present)");
         l.masks = {u32(file, masksAt), u32(file, masksAt + 4), u32(file, masksAt + 8)};
         checkMasks(l);
     }
@@ -133,33 +136,35 @@ BmpLayout checkBmpLayout(std::span<const std::uint8_t> file) {
     std::uint64_t colours = coloursUsed;
     if (colours == 0 && l.bitCount <= 8) colours = maxColours;
     if (colours > maxColours)
-        fail("too many colours (" + str(static_cast<std::int64_t>(colours)) + " for a " + str(l.bitCount) +
-             "-bit picture, at most " + str(static_cast<std::int64_t>(maxColours)) + ")");
+        fail("too many colours (" + decimal(static_cast<std::int64_t>(colours)) + " for a " + decimal(l.bitCount) +
+             "-bit picture, at most " + decimal(static_cast<std::int64_t>(maxColours)) + ")");
     const std::size_t tableEnd = tableAt + static_cast<std::size_t>(colours) * entryBytes;
     if (tableEnd > fileBytes)
-        fail("file is truncated (colour table needs " + str(tableEnd) + " bytes, " + str(fileBytes) + " present)");
+        fail("file is truncated (colour table needs " + decimal(tableEnd) + " bytes, " + decimal(fileBytes) +
+             " present)");
     l.colours.reserve(static_cast<std::size_t>(colours));
     for (std::size_t at = tableAt; at < tableEnd; at += entryBytes)
         l.colours.push_back({file[at + 2], file[at + 1], file[at]});
 
     if (pixelOffset < tableEnd)
-        fail("bogus pixel offset " + str(pixelOffset) + " (the headers and colour table end at " + str(tableEnd) + ")");
+        fail("bogus pixel offset " + decimal(pixelOffset) + " (the headers and colour table end at " +
+             decimal(tableEnd) + ")");
     if (pixelOffset >= fileBytes)
-        fail("bogus pixel offset " + str(pixelOffset) + " (the file has " + str(fileBytes) + " bytes)");
+        fail("bogus pixel offset " + decimal(pixelOffset) + " (the file has " + decimal(fileBytes) + " bytes)");
     l.pixelOffset = pixelOffset;
     const std::size_t present = fileBytes - pixelOffset;
 
     if (l.runLengthEncoded()) {
         const std::uint32_t streamBytes = u32(file, h + 20);
         if (streamBytes > present)
-            fail("file is truncated (run-length data needs " + str(streamBytes) + " bytes, " + str(present) +
+            fail("file is truncated (run-length data needs " + decimal(streamBytes) + " bytes, " + decimal(present) +
                  " present)");
         l.pixelBytes = streamBytes != 0 ? streamBytes : present;
     } else {
         const std::size_t needed = l.rowBytes() * static_cast<std::size_t>(l.height);
         if (needed > present)
-            fail("file is truncated (pixel data needs " + str(static_cast<std::int64_t>(needed)) + " bytes, " +
-                 str(present) + " present)");
+            fail("file is truncated (pixel data needs " + decimal(static_cast<std::int64_t>(needed)) + " bytes, " +
+                 decimal(present) + " present)");
         l.pixelBytes = needed;
     }
     return l;

@@ -13,13 +13,6 @@
 
 namespace ripple::qt {
 
-struct DisplayMode {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::int32_t bitsPerPixel = 0;
-    friend bool operator==(const DisplayMode&, const DisplayMode&) = default;
-};
-
 inline constexpr std::size_t kDisplayModeCount = 36;
 
 bool isDisplayMode(const DisplayMode& mode);

@@ -1,18 +1,13 @@
 #include "platform/qt/display/QtDirectDraw.h"
 
 #include "platform/Failure.h"
+#include "platform/Format.h"
 #include "platform/qt/bitmap/BitmapLoader.h"
 #include "platform/qt/windows/WindowRegistry.h"
 
 #include <string>
 
 namespace ripple::qt {
-
-namespace {
-
-std::string number(std::int64_t v) { return std::to_string(v); }
-
-} // namespace
 
 std::shared_ptr<DirectDraw7> QtDirectX7::DirectDrawCreate(const std::string& guid) {
     if (!guid.empty()) throw Failure("DirectDrawCreate: there is no display device \"" + guid + "\"; \"\" is the display");
@@ -30,15 +25,15 @@ QtDirectDraw::~QtDirectDraw() {
 void QtDirectDraw::SetCooperativeLevel(WindowHandle window, std::int32_t flags) {
     QWidget* widget = widgetFor(window);
     if (widget == nullptr)
-        throw Failure("SetCooperativeLevel: window handle " + number(window) + " is not a window of this program");
+        throw Failure("SetCooperativeLevel: window handle " + decimal(window) + " is not a window of this program");
     if (flags == DDSCL_NORMAL) {
         device_->releaseScreen(*this);
     } else if (flags == kFullScreenExclusiveLevel) {
         if (!widget->isWindow())
-            throw Failure("SetCooperativeLevel: window handle " + number(window) + " is not a top-level window");
+            throw Failure("SetCooperativeLevel: window handle " + decimal(window) + " is not a top-level window");
         device_->takeScreen(*this, widget);
     } else {
-        throw Failure("SetCooperativeLevel: flags " + number(flags) +
+        throw Failure("SetCooperativeLevel: flags " + decimal(flags) +
                       " are not supported; 8 (normal) and 81 (full-screen exclusive) are");
     }
     level_ = flags;
@@ -51,8 +46,9 @@ void QtDirectDraw::SetDisplayMode(std::int32_t width, std::int32_t height, std::
     if (!exclusive())
         throw Failure("SetDisplayMode: " + describe(mode) + " needs the full-screen exclusive cooperative level");
     if (refreshRate != 0)
-        throw Failure("SetDisplayMode: refresh rate " + number(refreshRate) + " Hz is not offered; 0 gives the default");
-    if (flags != 0) throw Failure("SetDisplayMode: flags " + number(flags) + " are not supported");
+        throw Failure("SetDisplayMode: refresh rate " + decimal(refreshRate) +
+                      " Hz is not offered; 0 gives the default");
+    if (flags != 0) throw Failure("SetDisplayMode: flags " + decimal(flags) + " are not supported");
     if (!isDisplayMode(mode)) throw Failure("SetDisplayMode: " + describe(mode) + " is not a mode of this display");
     if (!device_->holdsScreen(*this)) {
         // The desktop was given back (RestoreDisplayMode); the window takes
@@ -69,13 +65,13 @@ SurfacePtr QtDirectDraw::CreateSurface(DDSURFACEDESC2& desc) {
     if (!exclusive()) throw Failure("CreateSurface: the primary surface needs the full-screen exclusive cooperative level");
     if (!mode_) throw Failure("CreateSurface: no display mode has been set");
     if (desc.flags != kPrimaryDescFlags)
-        throw Failure("CreateSurface: description flags " + number(desc.flags) +
+        throw Failure("CreateSurface: description flags " + decimal(desc.flags) +
                       " are not supported; the primary surface takes 33 (caps and back-buffer count)");
     if (desc.caps != kPrimaryCaps)
-        throw Failure("CreateSurface: caps " + number(desc.caps) +
+        throw Failure("CreateSurface: caps " + decimal(desc.caps) +
                       " are not supported; the primary surface takes 536 (primary surface, flip, complex)");
     if (desc.backBufferCount != 1)
-        throw Failure("CreateSurface: " + number(desc.backBufferCount) + " back buffers are not supported; 1 is");
+        throw Failure("CreateSurface: " + decimal(desc.backBufferCount) + " back buffers are not supported; 1 is");
     if (!device_->screenUsable(*this)) throw Failure("CreateSurface: exclusive mode is lost");
     loseChain(); // a device has one primary surface
     auto [primary, back] = FlipChainSurface::makeChain(mode_->width, mode_->height, mode_->bitsPerPixel, device_,
@@ -88,10 +84,11 @@ SurfacePtr QtDirectDraw::CreateSurface(DDSURFACEDESC2& desc) {
 
 SurfacePtr QtDirectDraw::CreateSurfaceFromFile(const std::string& path, DDSURFACEDESC2& desc) {
     if (desc.flags != kFileSurfaceFlags)
-        throw Failure("CreateSurfaceFromFile: description flags " + number(desc.flags) +
+        throw Failure("CreateSurfaceFromFile: description flags " + decimal(desc.flags) +
                       " are not supported; 7 (caps, height, width) is");
     if (desc.caps != DDSCAPS_SYSTEMMEMORY)
-        throw Failure("CreateSurfaceFromFile: caps " + number(desc.caps) + " are not supported; 2048 (system memory) is");
+        throw Failure("CreateSurfaceFromFile: caps " + decimal(desc.caps) +
+                      " are not supported; 2048 (system memory) is");
     // In the display's format: the mode's depth, or the desktop's (32 bits).
     return loadBitmapSurface(path, desc.width, desc.height, mode_ ? mode_->bitsPerPixel : 32);
 }

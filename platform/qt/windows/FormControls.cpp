@@ -8,7 +8,7 @@ namespace ripple::qt {
 
 namespace {
 
-QWidget* buildLabel(const ControlSpec& design, QWidget* parent) {
+QWidget* buildLabel(const ControlDesign& design, QWidget* parent) {
     auto* label = new QLabel(parent);
     // Plain text: a '<' in the text is a '<', not the start of markup.
     label->setTextFormat(Qt::PlainText);
@@ -27,7 +27,7 @@ QWidget* buildListBox(QWidget* parent) {
     return list;
 }
 
-QWidget* buildButton(const ControlSpec& design, QWidget* parent) {
+QWidget* buildButton(const ControlDesign& design, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(design.caption.data(), static_cast<qsizetype>(design.caption.size())),
                                    parent);
     // Neither Enter nor Escape presses a button of ours.
@@ -38,7 +38,7 @@ QWidget* buildButton(const ControlSpec& design, QWidget* parent) {
 
 } // namespace
 
-QWidget* buildControl(const ControlSpec& design, QWidget* parent, LogicalDpi dpi) {
+QWidget* buildControl(const ControlDesign& design, QWidget* parent, LogicalDpi dpi) {
     QWidget* control = nullptr;
     switch (design.kind) {
     case ControlKind::Label: control = buildLabel(design, parent); break;

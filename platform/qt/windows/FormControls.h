@@ -14,7 +14,7 @@ namespace ripple::qt {
 
 // A new control on parent, its designed place in twips converted at dpi, named
 // after the control (objectName).
-QWidget* buildControl(const ControlSpec& design, QWidget* parent, LogicalDpi dpi);
+QWidget* buildControl(const ControlDesign& design, QWidget* parent, LogicalDpi dpi);
 
 // A label's text as Qt shows it: a carriage return alone, or followed by a
 // line feed, starts a new line.

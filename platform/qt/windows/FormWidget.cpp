@@ -37,7 +37,7 @@ private:
     FormWidget& form_;
 };
 
-FormWidget::FormWidget(const WindowSpec& design, std::shared_ptr<const WindowEvents> events)
+FormWidget::FormWidget(const WindowDesign& design, std::shared_ptr<const WindowEvents> events)
     : events_(std::move(events)) {
     setObjectName(QString::fromStdString(design.name));
     setWindowTitle(QString::fromStdString(design.caption));
@@ -47,7 +47,7 @@ FormWidget::FormWidget(const WindowSpec& design, std::shared_ptr<const WindowEve
 
 FormWidget::~FormWidget() = default;
 
-void FormWidget::applyWindowStyle(const WindowSpec& design) {
+void FormWidget::applyWindowStyle(const WindowDesign& design) {
     const LogicalDpi dpi = screenLogicalDpi();
     const QSize client(twipsToPixels(design.clientWidthTwips, dpi.x), twipsToPixels(design.clientHeightTwips, dpi.y));
 
@@ -72,14 +72,14 @@ void FormWidget::applyWindowStyle(const WindowSpec& design) {
         move(twipsToPixels(design.positionTwips->first, dpi.x), twipsToPixels(design.positionTwips->second, dpi.y));
 }
 
-void FormWidget::buildControls(const WindowSpec& design) {
+void FormWidget::buildControls(const WindowDesign& design) {
     const LogicalDpi dpi = screenLogicalDpi();
     QWidget* previousInTabOrder = nullptr;
-    for (const ControlSpec& controlSpec : design.controls) {
-        QWidget* control = buildControl(controlSpec, this, dpi);
-        controls_.emplace(controlSpec.name, control);
+    for (const ControlDesign& controlDesign : design.controls) {
+        QWidget* control = buildControl(controlDesign, this, dpi);
+        controls_.emplace(controlDesign.name, control);
 
-        if (controlSpec.takesFocus) {
+        if (controlDesign.takesFocus) {
             if (previousInTabOrder == nullptr)
                 control->setFocus(); // the window opens with the focus here
             else
@@ -88,7 +88,7 @@ void FormWidget::buildControls(const WindowSpec& design) {
         }
 
         if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-            const auto handler = events_->controlClick.find(controlSpec.name);
+            const auto handler = events_->controlClick.find(controlDesign.name);
             if (handler != events_->controlClick.end())
                 connect(button, &QAbstractButton::clicked, this, [this, h = handler->second] { dispatch(h); });
         }

@@ -29,7 +29,7 @@ class FormWidget final : public QWidget, public PaintRequestTarget {
     Q_OBJECT
 
 public:
-    FormWidget(const WindowSpec& design, std::shared_ptr<const WindowEvents> events);
+    FormWidget(const WindowDesign& design, std::shared_ptr<const WindowEvents> events);
     ~FormWidget() override;
 
     // Runs handler unless the window has been disposed of.
@@ -57,8 +57,8 @@ protected:
 
 private:
     class Busy;
-    void applyWindowStyle(const WindowSpec& design);
-    void buildControls(const WindowSpec& design);
+    void applyWindowStyle(const WindowDesign& design);
+    void buildControls(const WindowDesign& design);
 
     std::shared_ptr<const WindowEvents> events_;
     std::map<std::string, QWidget*, std::less<>> controls_;

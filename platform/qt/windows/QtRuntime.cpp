@@ -32,7 +32,7 @@ QtRuntime::QtRuntime(std::shared_ptr<EmulatedDisplay> display) : display_(std::m
     useBuiltInFontForWindows();
 }
 
-std::shared_ptr<Window> QtRuntime::createWindow(WindowSpec design, WindowEvents events) {
+std::shared_ptr<Window> QtRuntime::createWindow(WindowDesign design, WindowEvents events) {
     return std::make_shared<QtWindow>(std::move(design), std::move(events));
 }
 

@@ -25,7 +25,7 @@ public:
     // and createDirectX7() fails.
     explicit QtRuntime(std::shared_ptr<EmulatedDisplay> display);
 
-    std::shared_ptr<Window> createWindow(WindowSpec design, WindowEvents events) override;
+    std::shared_ptr<Window> createWindow(WindowDesign design, WindowEvents events) override;
     std::shared_ptr<DirectX7> createDirectX7() override;
 
     void pumpEvents() override;

@@ -12,8 +12,8 @@
 
 namespace ripple::qt {
 
-QtWindow::QtWindow(WindowSpec design, WindowEvents events)
-    : spec_(std::move(design)), events_(std::make_shared<const WindowEvents>(std::move(events))) {}
+QtWindow::QtWindow(WindowDesign design, WindowEvents events)
+    : design_(std::move(design)), events_(std::make_shared<const WindowEvents>(std::move(events))) {}
 
 QtWindow::~QtWindow() {
     if (form_) {
@@ -24,7 +24,7 @@ QtWindow::~QtWindow() {
 
 FormWidget* QtWindow::build() {
     if (form_) return form_;
-    auto* form = new FormWidget(spec_, events_);
+    auto* form = new FormWidget(design_, events_);
     form->onClosedByPlatform = [this] { closedByPlatform(); };
     form_ = form;
     handle_ = registerWidget(form);
@@ -69,11 +69,11 @@ void QtWindow::closedByPlatform() {
 template <class Control>
 Control& QtWindow::control(std::string_view name, const char* kind) {
     FormWidget* form = build();
-    if (form == nullptr) throw Failure(spec_.name + " was unloaded while it loaded");
+    if (form == nullptr) throw Failure(design_.name + " was unloaded while it loaded");
     QWidget* widget = form->control(name);
-    if (widget == nullptr) throw Failure(spec_.name + " has no control " + std::string(name));
+    if (widget == nullptr) throw Failure(design_.name + " has no control " + std::string(name));
     auto* typed = qobject_cast<Control*>(widget);
-    if (typed == nullptr) throw Failure(spec_.name + "." + std::string(name) + " is not a " + kind);
+    if (typed == nullptr) throw Failure(design_.name + "." + std::string(name) + " is not a " + kind);
     return *typed;
 }
 

@@ -17,7 +17,7 @@ namespace ripple::qt {
 
 class QtWindow final : public Window {
 public:
-    QtWindow(WindowSpec design, WindowEvents events);
+    QtWindow(WindowDesign design, WindowEvents events);
     ~QtWindow() override;
     QtWindow(const QtWindow&) = delete;
     QtWindow& operator=(const QtWindow&) = delete;
@@ -43,7 +43,7 @@ private:
     Control& control(std::string_view name, const char* kind);
     void closedByPlatform();
 
-    WindowSpec spec_;
+    WindowDesign design_;
     std::shared_ptr<const WindowEvents> events_;
     QPointer<FormWidget> form_;
     WindowHandle handle_ = 0;

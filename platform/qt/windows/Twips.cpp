@@ -8,7 +8,7 @@
 namespace ripple::qt {
 
 namespace {
-constexpr double twipsPerInch = 1440.0;
+constexpr double kTwipsPerInch = 1440.0;
 }
 
 LogicalDpi screenLogicalDpi() {
@@ -20,7 +20,7 @@ LogicalDpi screenLogicalDpi() {
 int twipsToPixels(std::int32_t twips, double dotsPerInch) {
     // Layout values are small (a screen is a few thousand pixels), so the
     // result always fits an int; nearbyint rounds ties to even.
-    return static_cast<int>(std::nearbyint(static_cast<double>(twips) * dotsPerInch / twipsPerInch));
+    return static_cast<int>(std::nearbyint(static_cast<double>(twips) * dotsPerInch / kTwipsPerInch));
 }
 
 QRect twipsToPixels(const TwipRect& place, LogicalDpi dpi) {
