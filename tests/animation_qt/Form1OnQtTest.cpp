@@ -137,7 +137,7 @@ TEST(Form1OnQt, ARepaintInThePassThatSwitchesBackLeavesTheSessionShowingFrames) 
     QTimer user;
     user.setInterval(0);
     QObject::connect(&user, &QTimer::timeout, [&] {
-        if (stage == Stage::Ended || !form.bInit() || form.rippleUnit().Phase() == 0) return;
+        if (stage == Stage::Ended || !form.state().bInit || form.state().rippleUnit.Phase() == 0) return;
         QWidget* screen = qt::widgetFor(form.window().handle());
         ASSERT_NE(screen, nullptr);
         ++passesInStage;
@@ -160,11 +160,11 @@ TEST(Form1OnQt, ARepaintInThePassThatSwitchesBackLeavesTheSessionShowingFrames) 
             break;
         }
         case Stage::Back: {
-            const std::int64_t phase = form.rippleUnit().Phase();
-            const std::vector<std::uint8_t> front = pixelsOf(form.ddsPrimary());
+            const std::int64_t phase = form.state().rippleUnit.Phase();
+            const std::vector<std::uint8_t> front = pixelsOf(form.state().ddsPrimary);
             EXPECT_EQ(front.size(), 640u * 480u);
             if (phase != lastPhase && front.size() == 640u * 480u &&
-                differenceFromBackdrop(front, pixelsOf(form.ddsBackdrop())).outside == 0)
+                differenceFromBackdrop(front, pixelsOf(form.state().ddsBackdrop)).outside == 0)
                 ++framesAfterSwitchingBack;
             lastPhase = phase;
             // Enough passes for many frames, should none come.
@@ -185,7 +185,7 @@ TEST(Form1OnQt, ARepaintInThePassThatSwitchesBackLeavesTheSessionShowingFrames) 
 
     EXPECT_EQ(stage, Stage::Ended);
     EXPECT_GE(framesAfterSwitchingBack, 5) << "nothing is shown after switching back";
-    EXPECT_FALSE(form.bRunning());
+    EXPECT_FALSE(form.state().bRunning);
 }
 
 } // namespace
