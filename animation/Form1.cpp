@@ -4,6 +4,7 @@
 #include "platform/Failure.h"
 
 #include <filesystem>
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -74,6 +75,12 @@ void Form1::Init(std::int32_t& ScreenWidth, std::int32_t& ScreenHeight, std::int
         reportSessionEnd(f.what());
         endit();
         return;
+    } catch (const std::bad_alloc&) {
+        // A picture or a mode too large for the memory there is ends this
+        // session like any other failure; the program goes on.
+        reportSessionEnd(kOutOfMemory);
+        endit();
+        return;
     }
 
     mainLoop();
@@ -130,6 +137,8 @@ void Form1::blt() {
         require(state_.ddsPrimary, kSurfaceMissing).Flip(nullptr, DDFLIP_WAIT);
     } catch (const Failure&) {
         // The rest of this frame is abandoned; the next step starts afresh.
+    } catch (const std::bad_alloc&) {
+        // Running out of memory (reloading the picture, say) is handled the same way.
     }
 }
 

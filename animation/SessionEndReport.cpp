@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 
 namespace ripple {
 
@@ -20,6 +21,9 @@ void reportCurrentFailure() {
             std::rethrow_exception(current);
         } catch (const Failure& f) {
             reportSessionEnd(f.what());
+            return;
+        } catch (const std::bad_alloc&) {
+            reportSessionEnd(kOutOfMemory);
             return;
         } catch (const std::exception& e) {
             reportSessionEnd(e.what());

@@ -7,6 +7,9 @@
 
 namespace ripple {
 
+// What the line says when the session ran out of memory.
+inline constexpr std::string_view kOutOfMemory = "out of memory";
+
 // "ripple: session ended: <what>", on one line.
 void reportSessionEnd(std::string_view what);
 

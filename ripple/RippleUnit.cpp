@@ -7,6 +7,7 @@
 #include "ripple/SineWindow.h"
 #include "ripple/WaveTables.h"
 
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -61,11 +62,18 @@ void RippleUnit::ProcessMemory(SurfacePtr& surface, RECT& rArea) {
             rewriteChecked(s.wave, s.sine, s.Backup, s.captureWidth(), Pixels, rArea);
         surface->Unlock(rArea);
     } catch (const Failure&) {
-        // Unlocks whether or not the surface is locked; a failure here leaves
-        // ProcessMemory, and then the session is not ended.
-        require(surface, "Unlock: there is no surface").Unlock(rArea);
-        s.endit();
+        endAfterFailure(surface, rArea);
+    } catch (const std::bad_alloc&) {
+        // Out of memory inside the platform is a failure like any other here.
+        endAfterFailure(surface, rArea);
     }
+}
+
+void RippleUnit::endAfterFailure(SurfacePtr& surface, RECT& rArea) {
+    // Unlocks whether or not the surface is locked; a failure here leaves
+    // ProcessMemory, and then the session is not ended.
+    require(surface, "Unlock: there is no surface").Unlock(rArea);
+    state_->endit();
 }
 
 RippleUnit::Short RippleUnit::CX() const { return state_->wave.CX; }

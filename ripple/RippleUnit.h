@@ -54,6 +54,9 @@ public:
     const DDSURFACEDESC2& ddsdLock() const;
 
 private:
+    // ProcessMemory's failure path.
+    void endAfterFailure(SurfacePtr& surface, RECT& rArea);
+
     struct State;
     std::unique_ptr<State> state_;
 };

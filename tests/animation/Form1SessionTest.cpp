@@ -4,6 +4,7 @@
 
 #include "platform/Failure.h"
 #include "tests/double/FakeDisplay.h"
+#include "tests/double/ProgramEnded.h"
 
 namespace ripple {
 namespace {
@@ -137,6 +138,72 @@ INSTANTIATE_TEST_SUITE_P(Steps, Form1InitStepFails,
                                            "GetAttachedSurface", "GetSurfaceDesc", "SetFontTransparency",
                                            "SetForeColor", "programDirectory", "CreateSurfaceFromFile", "Lock",
                                            "Unlock"));
+
+// Running out of memory anywhere a failure path catches ours ends the
+// session as a failure does, with "out of memory" in the line; the program
+// goes on.
+TEST_F(Form1Test, OutOfMemoryBuildingTheSessionEndsItNotTheProgram) {
+    rt->faults().runOutOfMemoryAt("CreateSurfaceFromFile", 1);
+    EXPECT_EQ(session(), "ripple: session ended: out of memory\n");
+    EXPECT_EQ(tail(log().entries(), 4), kEndit);
+    EXPECT_TRUE(display().desktopMode());
+}
+
+// During the fourth frame: in the ripple's failure path the session ends;
+// in the frame step's own, that frame is abandoned and the session goes on.
+TEST_F(Form1Test, OutOfMemoryInAFrameIsHandledAsAFailureThere) {
+    at(4, [&] { rt->faults().runOutOfMemoryAt("GetLockedArray", 1); });
+    EXPECT_EQ(sessionOf(4), "ripple: session ended: out of memory\n");
+    EXPECT_TRUE(display().desktopMode());
+}
+
+TEST_F(Form1Test, OutOfMemoryInTheFrameStepAbandonsOnlyThatFrame) {
+    at(4, [&] { rt->faults().runOutOfMemoryAt("BltFast", 1); });
+    EXPECT_EQ(sessionOf(4), "");
+    EXPECT_EQ(display().flips(), 3);
+}
+
+// endit has no failure path of its own: when it fails in a handler, the
+// failure leaves the handler and ends the program with status 1.
+TEST_F(Form1Test, AFailingEndInTheClickHandlerEndsTheProgram) {
+    at(4, [&] {
+        rt->faults().failNext("RestoreDisplayMode");
+        rt->clickWindow("Form1");
+    });
+    try {
+        session();
+        FAIL() << "the program goes on";
+    } catch (const fake::ProgramEnded& e) {
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.message, "injected: RestoreDisplayMode");
+    }
+}
+
+TEST_F(Form1Test, AFailingEndInInitsFailurePathEndsTheProgramFromTheHandlerThatStartedIt) {
+    // GO! is the handler that runs Init.
+    WindowDesign design;
+    design.name = "Starter";
+    WindowEvents events;
+    events.click = [this] {
+        std::int32_t w = 640, h = 480, bpp = 8;
+        form.Init(w, h, bpp);
+    };
+    const auto starter = rt->createWindow(design, events);
+    starter->show();
+    display().markMissing(kPicture);
+    rt->faults().failNext("RestoreDisplayMode");
+    try {
+        ::testing::internal::CaptureStderr();
+        rt->clickWindow("Starter");
+        ::testing::internal::GetCapturedStderr();
+        FAIL() << "the program goes on";
+    } catch (const fake::ProgramEnded& e) {
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.message, "injected: RestoreDisplayMode");
+        EXPECT_EQ(err, "ripple: session ended: no such file: /opt/ripple/backdrop.bmp\n");
+    }
+}
 
 TEST_F(Form1Test, WithoutADisplayObjectTheEndOnlyTakesTheWindowDown) {
     // Mend: DirectDrawCreate failing in the first session leaves no object to

@@ -5,7 +5,8 @@
 // ("Lock(file2", "SetCooperativeLevel(Form1,8)"). Every fake operation passes
 // its log entry to check() after recording it; a rule that fires raises
 // ripple::Failure("injected: <key>") from that operation, before it does
-// anything else.
+// anything else; a rule made by runOutOfMemoryAt() raises std::bad_alloc
+// instead, as an allocation deep inside the platform would.
 
 #include <cstdint>
 #include <map>
@@ -21,6 +22,8 @@ public:
     // rule then goes away. Replaces any rule with the same key.
     void failAt(std::string key, std::int64_t n);
     void failNext(std::string key) { failAt(std::move(key), 1); }
+    // The same, but the call runs out of memory.
+    void runOutOfMemoryAt(std::string key, std::int64_t n);
     // Every matching call fails until clear().
     void failAlways(std::string key);
     void clear(std::string_view key);
@@ -35,6 +38,7 @@ private:
     struct Rule {
         std::int64_t remaining = 0; // calls to go; 0 with always set means every call
         bool always = false;
+        bool outOfMemory = false;
     };
     static bool matches(std::string_view key, std::string_view entry);
 
