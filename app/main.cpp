@@ -3,6 +3,7 @@
 
 #include "app/Program.h"
 #include "platform/qt/display/EmulatedDisplay.h"
+#include "platform/qt/windows/ApplicationStart.h"
 #include "platform/qt/windows/QtRuntime.h"
 
 #include <QApplication>
@@ -10,7 +11,7 @@
 #include <memory>
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    const auto application = ripple::qt::openApplication(argc, argv);
     // No display name: Qt would append it to every window caption.
     QApplication::setApplicationName("ripple");
 
