@@ -3,16 +3,15 @@
 
 #include "app/Program.h"
 #include "platform/qt/display/EmulatedDisplay.h"
+#include "platform/qt/windows/ApplicationIdentity.h"
+#include "platform/qt/windows/ApplicationStart.h"
 #include "platform/qt/windows/QtRuntime.h"
-
-#include <QApplication>
 
 #include <memory>
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    // No display name: Qt would append it to every window caption.
-    QApplication::setApplicationName("ripple");
+    const auto application = ripple::qt::openApplication(argc, argv);
+    ripple::qt::identifyApplication();
 
     auto runtime = std::make_shared<ripple::qt::QtRuntime>(ripple::qt::EmulatedDisplay::create());
     ripple::Program program(runtime);

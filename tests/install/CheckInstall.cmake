@@ -1,4 +1,5 @@
 # cmake -DBUILD_DIR=... -DPREFIX=... -P CheckInstall.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake)
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE status OUTPUT_QUIET)
@@ -8,9 +9,12 @@ endif()
 
 include(GNUInstallDirs)
 set(program_dir "${PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/ripple")
-foreach(file "${program_dir}/ripple" "${program_dir}/backdrop.bmp"
-             "${PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/ripple.desktop"
-             "${PREFIX}/${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps/ripple.svg")
+set(entry "${PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/ripple.desktop")
+foreach(file "${program_dir}/ripple" "${program_dir}/backdrop.bmp" "${entry}"
+             "${PREFIX}/${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps/ripple.svg"
+             "${PREFIX}/${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps/ripple.png"
+             "${PREFIX}/${CMAKE_INSTALL_DATADIR}/metainfo/invalid.ripple.ripple.metainfo.xml"
+             "${PREFIX}/${CMAKE_INSTALL_MANDIR}/man6/ripple.6.gz")
   if(NOT EXISTS "${file}")
     message(FATAL_ERROR "missing after install: ${file}")
   endif()
@@ -28,14 +32,11 @@ if(NOT resolved STREQUAL expected)
   message(FATAL_ERROR "launcher points at ${resolved}, not ${expected}")
 endif()
 
-find_program(VALIDATE desktop-file-validate)
-if(VALIDATE)
-  execute_process(COMMAND ${VALIDATE} "${PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/ripple.desktop"
-                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "desktop-file-validate: ${out}")
-  endif()
-else()
-  message(FATAL_ERROR "desktop-file-validate is not installed (Debian package desktop-file-utils)")
+# Outside /usr the launcher's directory may well not be on PATH: the menu
+# entry names it in full.
+ripple_validate_desktop_entry("${entry}")
+ripple_desktop_command("${entry}" command)
+if(NOT command STREQUAL launcher)
+  message(FATAL_ERROR "the desktop entry runs '${command}', not the launcher ${launcher}")
 endif()
 message(STATUS "install layout is complete")

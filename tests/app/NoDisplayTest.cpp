@@ -1,0 +1,70 @@
+// The program started where no display can be opened, as from a text console
+// or a remote shell: one line on stderr naming what was looked at, status 1,
+// instead of Qt's abort and its advice to reinstall.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+#include <string>
+
+namespace ripple {
+namespace {
+
+struct NoDisplayCase {
+    const char* name;
+    std::map<QString, QString> environment;
+    QString expectedLine;
+};
+
+void PrintTo(const NoDisplayCase& c, std::ostream* out) { *out << c.name; }
+
+class NoDisplayTest : public ::testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(NoDisplayTest, SaysSoInOneLineAndExitsWithStatusOne) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Whatever the machine running the tests has, and what the harness sets.
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        environment.remove(QString::fromLatin1(name));
+    // A run-time directory of its own, so that the Wayland client finds no
+    // compositor's socket there and has nothing to complain about.
+    QTemporaryDir runtimeDir;
+    ASSERT_TRUE(runtimeDir.isValid());
+    environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
+    for (const auto& [name, value] : GetParam().environment) environment.insert(name, value);
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(RIPPLE_PROGRAM_PATH, {});
+    ASSERT_TRUE(program.waitForFinished(-1)) << program.errorString().toStdString();
+
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "the program crashed";
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()).toStdString(),
+              (GetParam().expectedLine + '\n').toStdString());
+    EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, NoDisplayTest,
+    ::testing::Values(
+        NoDisplayCase{"NothingNamed", {}, "ripple: no display could be opened (DISPLAY unset, WAYLAND_DISPLAY unset)"},
+        // A display name no X server on the machine answers to.
+        NoDisplayCase{"XServerAbsent",
+                      {{"DISPLAY", ":4917"}},
+                      "ripple: no display could be opened (DISPLAY=\":4917\", WAYLAND_DISPLAY unset)"},
+        NoDisplayCase{"CompositorAbsent",
+                      {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "ripple-absent"}},
+                      "ripple: no display could be opened (QT_QPA_PLATFORM=\"wayland\", DISPLAY unset, "
+                      "WAYLAND_DISPLAY=\"ripple-absent\")"},
+        NoDisplayCase{"WaylandSessionWithoutCompositor",
+                      {{"XDG_SESSION_TYPE", "wayland"}},
+                      "ripple: no display could be opened (DISPLAY unset, WAYLAND_DISPLAY unset)"}),
+    [](const ::testing::TestParamInfo<NoDisplayCase>& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace ripple

@@ -1,0 +1,147 @@
+# cmake -DBUILD_DIR=... -DWORK_DIR=... -DCPACK=... -DVERSION=... -P CheckPackage.cmake
+# Builds the Debian package, unpacks it into a scratch root as dpkg would
+# install it, and checks what a user of the package gets.
+include(${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake)
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "${command}: ${status}\n${out}${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+function(require condition_text)
+  if(NOT (${ARGN}))
+    message(FATAL_ERROR "${condition_text}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+run(${CPACK} --config "${BUILD_DIR}/CPackConfig.cmake" -G DEB -B "${WORK_DIR}/out")
+run(dpkg --print-architecture)
+string(STRIP "${out}" arch)
+set(deb "${WORK_DIR}/out/ripple_${VERSION}_${arch}.deb")
+require("no package ${deb}" EXISTS "${deb}")
+
+# The control fields, the dependencies found from the binaries among them.
+foreach(field_value "Package=ripple" "Version=${VERSION}" "Architecture=${arch}")
+  string(REGEX MATCH "^[^=]+" field "${field_value}")
+  string(REGEX REPLACE "^[^=]+=" "" expected "${field_value}")
+  run(dpkg-deb --field "${deb}" ${field})
+  string(STRIP "${out}" value)
+  require("${field}: '${value}', not '${expected}'" value STREQUAL expected)
+endforeach()
+run(dpkg-deb --field "${deb}" Depends)
+foreach(library libc6 libqt6core6 libqt6gui6 libqt6widgets6)
+  require("Depends does not name ${library}: ${out}" out MATCHES "(^|, )${library} \\(>= [^)]+\\)")
+endforeach()
+
+# Everything belongs to root, directories and the program are 755, the rest 644.
+run(dpkg-deb --contents "${deb}")
+string(REPLACE "\n" ";" entries "${out}")
+foreach(entry IN LISTS entries)
+  if(entry STREQUAL "")
+    continue()
+  endif()
+  string(REGEX MATCH "^([-dl][rwx-]+) ([^ ]+) +[0-9]+ [^ ]+ [^ ]+ \\./(.*)$" parsed "${entry}")
+  require("unreadable listing line: ${entry}" parsed)
+  set(mode "${CMAKE_MATCH_1}")
+  set(owner "${CMAKE_MATCH_2}")
+  set(path "${CMAKE_MATCH_3}")
+  require("${path} belongs to ${owner}" owner STREQUAL "root/root")
+  if(mode MATCHES "^d" OR path STREQUAL "usr/libexec/ripple/ripple")
+    require("${path} has mode ${mode}" mode STREQUAL "drwxr-xr-x" OR mode STREQUAL "-rwxr-xr-x")
+  elseif(NOT mode MATCHES "^l")
+    require("${path} has mode ${mode}" mode STREQUAL "-rw-r--r--")
+  endif()
+endforeach()
+
+set(root "${WORK_DIR}/root")
+run(dpkg -x "${deb}" "${root}")
+set(icons "${root}/usr/share/icons/hicolor")
+foreach(file usr/libexec/ripple/ripple usr/libexec/ripple/backdrop.bmp
+             usr/share/applications/ripple.desktop usr/share/metainfo/invalid.ripple.ripple.metainfo.xml
+             usr/share/icons/hicolor/scalable/apps/ripple.svg
+             usr/share/man/man6/ripple.6.gz usr/share/doc/ripple/copyright usr/share/doc/ripple/changelog.gz)
+  require("not in the package: /${file}" EXISTS "${root}/${file}")
+endforeach()
+foreach(size 16 22 24 32 48 64 128 256)
+  require("no ${size}x${size} icon" EXISTS "${icons}/${size}x${size}/apps/ripple.png")
+endforeach()
+
+# The launcher is a relative link, so it leads to the program wherever the
+# root is.
+set(launcher "${root}/usr/bin/ripple")
+require("/usr/bin/ripple is not a link" IS_SYMLINK "${launcher}")
+file(READ_SYMLINK "${launcher}" target)
+require("/usr/bin/ripple -> ${target}" target STREQUAL "../libexec/ripple/ripple")
+
+# In /usr the launcher is on PATH, and the menu entry runs it by name.
+set(entry "${root}/usr/share/applications/ripple.desktop")
+ripple_validate_desktop_entry("${entry}")
+ripple_desktop_command("${entry}" command)
+require("the desktop entry runs '${command}', not ripple" command STREQUAL "ripple")
+
+# The AppStream description, its file name and its tie to the desktop entry.
+find_program(APPSTREAMCLI appstreamcli)
+require("appstreamcli is not installed (Debian package appstream)" APPSTREAMCLI)
+run(${APPSTREAMCLI} validate-tree --no-net "${root}")
+
+# Compressed the most (XFL 2), without a file name (no FNAME flag) or a time
+# stamp (MTIME 0), so the same sources give the same package.
+function(require_debian_gzip file)
+  file(READ "${file}" header LIMIT 10 HEX)
+  string(SUBSTRING "${header}" 6 2 flags)
+  string(SUBSTRING "${header}" 8 8 mtime)
+  string(SUBSTRING "${header}" 16 2 xfl)
+  math(EXPR name_flag "0x${flags} & 8")
+  require("${file} is not gzip" header MATCHES "^1f8b08")
+  require("${file} holds its original name" name_flag EQUAL 0)
+  require("${file} holds a time stamp" mtime STREQUAL "00000000")
+  require("${file} is not compressed the most" xfl STREQUAL "02")
+endfunction()
+
+# ripple(6): its sections, the environment it reads and the paths as
+# installed.
+set(page "${root}/usr/share/man/man6/ripple.6.gz")
+require_debian_gzip("${page}")
+run(gzip -dc "${page}")
+set(manual "${out}")
+require("the manual page is not ripple(6) of ${VERSION}" manual MATCHES "^\\.TH RIPPLE 6 [^\n]* \"ripple ${VERSION}\"")
+foreach(section NAME SYNOPSIS DESCRIPTION ENVIRONMENT FILES "\"EXIT STATUS\"")
+  require("the manual page has no section ${section}" manual MATCHES "\n\\.SH ${section}\n")
+endforeach()
+string(REGEX MATCH "\n\\.SH ENVIRONMENT\n.*\n\\.SH FILES\n" environment "${manual}")
+foreach(variable QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE RIPPLE_PRESENTER)
+  require("the manual page's ENVIRONMENT does not name ${variable}" environment MATCHES "\n\\.B ${variable}\n")
+endforeach()
+foreach(path /usr/libexec/ripple/backdrop.bmp /usr/bin/ripple /usr/share/applications/ripple.desktop)
+  require("the manual page's FILES does not name ${path}" manual MATCHES "\n\\.I ${path}\n")
+endforeach()
+# As lintian reads it, where man is installed.
+find_program(MAN man)
+if(MAN)
+  execute_process(COMMAND ${MAN} --warnings -E UTF-8 -l -Tutf8 -Z "${page}"
+                  OUTPUT_QUIET ERROR_VARIABLE warnings RESULT_VARIABLE status)
+  string(LENGTH "${warnings}" said)
+  require("man reports on the page: ${warnings}" status EQUAL 0 AND said EQUAL 0)
+endif()
+
+# The changelog's latest entry is the packaged version.
+set(changelog "${root}/usr/share/doc/ripple/changelog.gz")
+require_debian_gzip("${changelog}")
+run(gzip -dc "${changelog}")
+require("the changelog's latest entry is not ${VERSION}" out MATCHES "^ripple \\(${VERSION}\\) ")
+
+# Debian's own package checks, where installed (Debian package lintian).
+find_program(LINTIAN lintian)
+if(LINTIAN)
+  execute_process(COMMAND ${LINTIAN} --fail-on error,warning "${deb}"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  require("lintian: ${out}${err}" status EQUAL 0)
+else()
+  message(STATUS "lintian is not installed: its checks were not run")
+endif()
+message(STATUS "package layout is complete: ${deb}")

@@ -1,0 +1,31 @@
+# ripple_desktop_command(ENTRY OUT): the command a desktop entry's Exec= runs,
+# decoded as the desktop does it: the entry's string escapes first, then the
+# double quotes of the command line and the backslashes inside them, then %%.
+function(ripple_desktop_command entry out)
+  file(STRINGS "${entry}" lines REGEX "^Exec=")
+  list(LENGTH lines count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "${entry}: ${count} Exec= lines")
+  endif()
+  string(REGEX REPLACE "^Exec=" "" command "${lines}")
+  string(REPLACE "\\\\" "\\" command "${command}")
+  if(command MATCHES "^\"(.*)\"$")
+    string(REGEX REPLACE "\\\\([\"`$\\\\])" "\\1" command "${CMAKE_MATCH_1}")
+  elseif(command MATCHES "[ \t\"'\\\\<>~|&;$*?#()`]")
+    message(FATAL_ERROR "${entry}: reserved characters outside quotes in Exec=${command}")
+  endif()
+  string(REPLACE "%%" "%" command "${command}")
+  set(${out} "${command}" PARENT_SCOPE)
+endfunction()
+
+# ripple_validate_desktop_entry(ENTRY): desktop-file-validate says nothing.
+function(ripple_validate_desktop_entry entry)
+  find_program(VALIDATE desktop-file-validate)
+  if(NOT VALIDATE)
+    message(FATAL_ERROR "desktop-file-validate is not installed (Debian package desktop-file-utils)")
+  endif()
+  execute_process(COMMAND ${VALIDATE} "${entry}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT status EQUAL 0 OR NOT out STREQUAL "")
+    message(FATAL_ERROR "desktop-file-validate ${entry}: ${out}")
+  endif()
+endfunction()
