@@ -135,13 +135,10 @@ require_debian_gzip("${changelog}")
 run(gzip -dc "${changelog}")
 require("the changelog's latest entry is not ${VERSION}" out MATCHES "^ripple \\(${VERSION}\\) ")
 
-# Debian's own package checks, where installed (Debian package lintian).
+# Debian's own package checks (Debian package lintian, which ./dev installs).
 find_program(LINTIAN lintian)
-if(LINTIAN)
-  execute_process(COMMAND ${LINTIAN} --fail-on error,warning "${deb}"
-                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  require("lintian: ${out}${err}" status EQUAL 0)
-else()
-  message(STATUS "lintian is not installed: its checks were not run")
-endif()
+require("lintian is not installed" LINTIAN)
+execute_process(COMMAND ${LINTIAN} --fail-on error,warning "${deb}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+require("lintian: ${out}${err}" status EQUAL 0)
 message(STATUS "package layout is complete: ${deb}")
