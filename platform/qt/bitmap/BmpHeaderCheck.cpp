@@ -1,6 +1,7 @@
 #include "platform/qt/bitmap/BmpHeaderCheck.h"
 
 #include "platform/Failure.h"
+#include "platform/LittleEndian.h"
 
 #include <bit>
 #include <string>
@@ -12,16 +13,7 @@ namespace {
 constexpr std::size_t kFileHeaderBytes = 14;
 constexpr std::uint32_t kCoreHeaderBytes = 12;
 
-std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
-
-std::uint32_t u32(std::span<const std::uint8_t> b, std::size_t at) {
-    return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 | std::uint32_t{b[at + 2]} << 16 |
-           std::uint32_t{b[at + 3]} << 24;
-}
-
-std::int32_t i32(std::span<const std::uint8_t> b, std::size_t at) { return static_cast<std::int32_t>(u32(b, at)); }
+std::int32_t i32(std::span<const std::uint8_t> b, std::size_t at) { return static_cast<std::int32_t>(readLe32(b, at)); }
 
 [[noreturn]] void fail(const std::string& reason) { throw Failure(reason); }
 
@@ -74,9 +66,9 @@ BmpLayout checkBmpLayout(std::span<const std::uint8_t> file) {
         fail("file is truncated (headers need at least " + str(kFileHeaderBytes + 4) + " bytes, " + str(fileBytes) +
              " present)");
     if (!looksLikeBmp(file)) fail("not a BMP file");
-    const std::uint32_t declaredBytes = u32(file, 2);
-    const std::uint32_t pixelOffset = u32(file, 10);
-    const std::uint32_t headerBytes = u32(file, 14);
+    const std::uint32_t declaredBytes = readLe32(file, 2);
+    const std::uint32_t pixelOffset = readLe32(file, 10);
+    const std::uint32_t headerBytes = readLe32(file, 14);
     if (!knownHeaderSize(headerBytes)) fail("unsupported header size " + str(headerBytes));
     if (kFileHeaderBytes + headerBytes > fileBytes)
         fail("file is truncated (headers need " + str(kFileHeaderBytes + headerBytes) + " bytes, " + str(fileBytes) +
@@ -94,20 +86,20 @@ BmpLayout checkBmpLayout(std::span<const std::uint8_t> file) {
     std::size_t tableAt = h + headerBytes;
     std::size_t entryBytes = 4;
     if (headerBytes == kCoreHeaderBytes) {
-        width = u16(file, h + 4);
-        height = u16(file, h + 6);
-        planes = u16(file, h + 8);
-        l.bitCount = u16(file, h + 10);
+        width = readLe16(file, h + 4);
+        height = readLe16(file, h + 6);
+        planes = readLe16(file, h + 8);
+        l.bitCount = readLe16(file, h + 10);
         entryBytes = 3;
         if (l.bitCount == 16 || l.bitCount == 32)
             fail("unsupported bit count " + str(l.bitCount) + " for the 12-byte header");
     } else {
         width = i32(file, h + 4);
         height = i32(file, h + 8);
-        planes = u16(file, h + 12);
-        l.bitCount = u16(file, h + 14);
-        l.compression = u32(file, h + 16);
-        coloursUsed = u32(file, h + 32);
+        planes = readLe16(file, h + 12);
+        l.bitCount = readLe16(file, h + 14);
+        l.compression = readLe32(file, h + 16);
+        coloursUsed = readLe32(file, h + 32);
     }
     checkSize(width, height);
     l.width = static_cast<std::int32_t>(width);
@@ -125,8 +117,12 @@ BmpLayout checkBmpLayout(std::span<const std::uint8_t> file) {
         if (headerBytes == 40) tableAt += 12;
         if (tableAt > fileBytes)
             fail("file is truncated (colour masks need " + str(tableAt) + " bytes, " + str(fileBytes) + " present)");
-        l.masks = {u32(file, masksAt), u32(file, masksAt + 4), u32(file, masksAt + 8)};
+        l.masks = {readLe32(file, masksAt), readLe32(file, masksAt + 4), readLe32(file, masksAt + 8)};
         checkMasks(l);
+    } else if (l.bitCount == 16) {
+        l.masks = {0x7c00, 0x03e0, 0x001f};
+    } else if (l.bitCount == 32) {
+        l.masks = {0xff0000, 0x00ff00, 0x0000ff};
     }
 
     const std::uint64_t maxColours = l.bitCount <= 8 ? std::uint64_t{1} << l.bitCount : 256;
@@ -150,7 +146,7 @@ BmpLayout checkBmpLayout(std::span<const std::uint8_t> file) {
     const std::size_t present = fileBytes - pixelOffset;
 
     if (l.runLengthEncoded()) {
-        const std::uint32_t streamBytes = u32(file, h + 20);
+        const std::uint32_t streamBytes = readLe32(file, h + 20);
         if (streamBytes > present)
             fail("file is truncated (run-length data needs " + str(streamBytes) + " bytes, " + str(present) +
                  " present)");

@@ -1,9 +1,9 @@
 #pragma once
 
-// The structural check of a BMP file, done on the bytes before any decoder
-// sees them: Qt's reader accepts a truncated file and fills in what is missing
-// without a word, so every size, offset and count the headers claim is
-// checked against the file here.
+// The structural check of a BMP file, done on the bytes before any pixel is
+// read: every size, offset and count the headers claim is checked against the
+// file here, so that the decoder reads only bytes that are there and a file
+// that lacks some is refused, never filled in.
 
 #include "platform/DisplayTypes.h"
 
@@ -31,7 +31,7 @@ struct BmpLayout {
     bool topDown = false;
     std::uint16_t bitCount = 0;
     std::uint32_t compression = kBmpRgb;
-    std::array<std::uint32_t, 3> masks{}; // red, green, blue; BITFIELDS only
+    std::array<std::uint32_t, 3> masks{}; // red, green, blue; 16 and 32 bits only
     std::vector<Colour> colours;          // the colour table, possibly empty above 8 bits
     std::size_t pixelOffset = 0;
     // Uncompressed: rows padded to 4 bytes, all present in the file.

@@ -1,0 +1,110 @@
+#include "platform/qt/bitmap/BmpDecode.h"
+
+#include "platform/Failure.h"
+#include "platform/LittleEndian.h"
+#include "platform/qt/bitmap/BmpHeaderCheck.h"
+#include "platform/qt/bitmap/BmpPixelCheck.h"
+#include "platform/qt/bitmap/BmpRunLength.h"
+
+#include <bit>
+
+namespace ripple::qt {
+
+namespace {
+
+// The rows as the file stores them: stride bytes apart, bottom row first
+// unless the picture is top-down.
+struct StoredRows {
+    std::span<const std::uint8_t> bytes;
+    std::size_t stride = 0;
+    std::uint16_t bitCount = 0;
+    bool topDown = false;
+
+    const std::uint8_t* row(std::int32_t y, std::int32_t height) const {
+        const auto stored = static_cast<std::size_t>(topDown ? y : height - 1 - y);
+        return bytes.data() + stored * stride;
+    }
+};
+
+// One channel of a bit-field pixel, widened to 8 bits by shifting its value
+// up to the top of the byte.
+class Channel {
+public:
+    explicit Channel(std::uint32_t mask)
+        : mask_(mask), shift_(std::countr_zero(mask)), scale_(256 / ((mask >> shift_) + 1)) {}
+
+    int operator()(std::uint32_t word) const { return static_cast<int>(((word & mask_) >> shift_) * scale_); }
+
+private:
+    std::uint32_t mask_;
+    int shift_;
+    std::uint32_t scale_;
+};
+
+QImage blankImage(const BmpLayout& layout, QImage::Format format) {
+    QImage image(layout.width, layout.height, format);
+    if (image.isNull()) throw Failure("not enough memory to decode the picture");
+    return image;
+}
+
+QImage indexedImage(const BmpLayout& layout, const StoredRows& rows) {
+    QImage image = blankImage(layout, QImage::Format_Indexed8);
+    QList<QRgb> table;
+    table.reserve(static_cast<qsizetype>(layout.colours.size()));
+    for (const Colour& c : layout.colours) table.push_back(qRgb(c.r, c.g, c.b));
+    image.setColorTable(table);
+    const unsigned bits = rows.bitCount;
+    const unsigned mask = (1u << bits) - 1;
+    for (std::int32_t y = 0; y < layout.height; ++y) {
+        const std::uint8_t* in = rows.row(y, layout.height);
+        uchar* out = image.scanLine(y);
+        for (std::int32_t x = 0; x < layout.width; ++x) {
+            const std::size_t bit = static_cast<std::size_t>(x) * bits;
+            out[x] = static_cast<uchar>((in[bit / 8] >> (8 - bits - bit % 8)) & mask);
+        }
+    }
+    return image;
+}
+
+QImage directImage(const BmpLayout& layout, const StoredRows& rows) {
+    QImage image = blankImage(layout, QImage::Format_RGB32);
+    const Channel red(layout.masks[0]);
+    const Channel green(layout.masks[1]);
+    const Channel blue(layout.masks[2]);
+    const std::span<const std::uint8_t> all = rows.bytes;
+    for (std::int32_t y = 0; y < layout.height; ++y) {
+        const auto at = static_cast<std::size_t>(rows.row(y, layout.height) - all.data());
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (std::int32_t x = 0; x < layout.width; ++x) {
+            const auto column = static_cast<std::size_t>(x);
+            if (rows.bitCount == 24) {
+                const std::size_t p = at + column * 3;
+                out[x] = qRgb(all[p + 2], all[p + 1], all[p]);
+                continue;
+            }
+            const std::uint32_t word =
+                rows.bitCount == 16 ? readLe16(all, at + column * 2) : readLe32(all, at + column * 4);
+            out[x] = qRgb(red(word), green(word), blue(word));
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+QImage decodeBmp(std::span<const std::uint8_t> file) {
+    const BmpLayout layout = checkBmpLayout(file);
+    if (layout.runLengthEncoded()) {
+        const ExpandedRows expanded = expandRunLength(file, layout);
+        return indexedImage(layout, {expanded.bytes, expanded.stride, 8, false});
+    }
+    const StoredRows rows{file.subspan(layout.pixelOffset, layout.pixelBytes), layout.rowBytes(), layout.bitCount,
+                          layout.topDown};
+    if (layout.bitCount <= 8) {
+        checkPaletteIndices(file, layout);
+        return indexedImage(layout, rows);
+    }
+    return directImage(layout, rows);
+}
+
+} // namespace ripple::qt
