@@ -2,6 +2,7 @@
 // variant the loader reads, so that the fuzzer starts from every path.
 
 #include "tests/loader/BmpFixture.h"
+#include "tests/loader/BmpPixelRows.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -119,7 +119,7 @@ std::vector<Case> cases() {
         {"TruncatedHeader", [] { return cut(eightBit().build(), 30); }, "file is truncated (headers need 54 bytes"},
         {"TruncatedColourTable", [] { return cut(with([](BmpFixture& f) { f.declaredSize = 0; }), 60); },
          "file is truncated (colour table needs 70 bytes"},
-        {"UnknownHeaderSize", [] { return with([](BmpFixture& f) { f.headerSize = 64; }); },
+        {"UnknownHeaderSize", [] { return with([](BmpFixture& f) { f.declaredHeaderSize = 64; }); },
          "unsupported header size 64"},
         {"TwoPlanes", [] { return with([](BmpFixture& f) { f.planes = 2; }); }, "planes is 2, must be 1"},
         {"OddBitCount", [] { return with([](BmpFixture& f) { f.bitCount = 7; }); }, "unsupported bit count 7"},

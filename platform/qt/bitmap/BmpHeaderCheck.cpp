@@ -10,18 +10,13 @@ namespace ripple::qt {
 
 namespace {
 
-constexpr std::size_t kFileHeaderBytes = 14;
-constexpr std::uint32_t kCoreHeaderBytes = 12;
+constexpr std::size_t kFileHeaderBytes = kBmpFileHeaderSize;
 
 std::int32_t i32(std::span<const std::uint8_t> b, std::size_t at) { return static_cast<std::int32_t>(readLe32(b, at)); }
 
 [[noreturn]] void fail(const std::string& reason) { throw Failure(reason); }
 
 std::string str(std::int64_t v) { return std::to_string(v); }
-
-bool knownHeaderSize(std::uint32_t size) {
-    return size == kCoreHeaderBytes || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
-}
 
 void checkSize(std::int64_t width, std::int64_t height) {
     if (width == 0) fail("width is zero");
@@ -69,7 +64,7 @@ BmpLayout checkBmpLayout(std::span<const std::uint8_t> file) {
     const std::uint32_t declaredBytes = readLe32(file, 2);
     const std::uint32_t pixelOffset = readLe32(file, 10);
     const std::uint32_t headerBytes = readLe32(file, 14);
-    if (!knownHeaderSize(headerBytes)) fail("unsupported header size " + str(headerBytes));
+    if (!knownBmpHeaderSize(headerBytes)) fail("unsupported header size " + str(headerBytes));
     if (kFileHeaderBytes + headerBytes > fileBytes)
         fail("file is truncated (headers need " + str(kFileHeaderBytes + headerBytes) + " bytes, " + str(fileBytes) +
              " present)");
@@ -85,7 +80,7 @@ BmpLayout checkBmpLayout(std::span<const std::uint8_t> file) {
     std::uint32_t coloursUsed = 0;
     std::size_t tableAt = h + headerBytes;
     std::size_t entryBytes = 4;
-    if (headerBytes == kCoreHeaderBytes) {
+    if (headerBytes == kBmpCoreHeaderSize) {
         width = readLe16(file, h + 4);
         height = readLe16(file, h + 6);
         planes = readLe16(file, h + 8);

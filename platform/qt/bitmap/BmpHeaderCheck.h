@@ -5,6 +5,7 @@
 // file here, so that the decoder reads only bytes that are there and a file
 // that lacks some is refused, never filled in.
 
+#include "platform/BmpFormat.h"
 #include "platform/DisplayTypes.h"
 
 #include <array>
@@ -17,11 +18,6 @@ namespace ripple::qt {
 
 inline constexpr std::int32_t kMaxPictureSide = 16384;
 inline constexpr std::int64_t kMaxDecodedBytes = std::int64_t{256} * 1024 * 1024; // at 4 bytes a pixel
-
-inline constexpr std::uint32_t kBmpRgb = 0;
-inline constexpr std::uint32_t kBmpRle8 = 1;
-inline constexpr std::uint32_t kBmpRle4 = 2;
-inline constexpr std::uint32_t kBmpBitfields = 3;
 
 // What the headers of a checked BMP file say, in a form that no longer
 // depends on which of the header kinds the file used.
