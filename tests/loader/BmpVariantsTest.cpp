@@ -75,12 +75,12 @@ Variant direct(std::string name, std::uint16_t bits, std::uint32_t header, std::
     return v;
 }
 
-// 5 and 6-bit channels come out as the value shifted up, as Qt scales them.
+// 5 and 6-bit channels are scaled to the full range (BmpChannelTest holds every width).
 const std::vector<std::uint32_t> k555Words = {0x7c00, 0x03e0, 0x001f, 0x0443};
-const std::vector<Colour> k555Colours = {{248, 0, 0}, {0, 248, 0}, {0, 0, 248}, {8, 16, 24}};
+const std::vector<Colour> k555Colours = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {8, 16, 25}};
 const std::array<std::uint32_t, 3> k565Masks = {0xf800, 0x07e0, 0x001f};
 const std::vector<std::uint32_t> k565Words = {0xf800, 0x07e0, 0x001f, 0x0843};
-const std::vector<Colour> k565Colours = {{248, 0, 0}, {0, 252, 0}, {0, 0, 248}, {8, 8, 24}};
+const std::vector<Colour> k565Colours = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {8, 8, 25}};
 const std::vector<std::uint32_t> k24Words = {0xff0000, 0x00ff00, 0x0000ff, 0x0a141e};
 const std::vector<Colour> k24Colours = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {10, 20, 30}};
 const std::array<std::uint32_t, 3> k32Masks = {0xff0000, 0x00ff00, 0x0000ff};

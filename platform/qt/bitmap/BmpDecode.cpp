@@ -26,19 +26,23 @@ struct StoredRows {
     }
 };
 
-// One channel of a bit-field pixel, widened to 8 bits by shifting its value
-// up to the top of the byte.
+// One channel of a bit-field pixel, scaled to 8 bits so that its full value
+// is 255 whatever its width: shifting a narrow channel up would leave white
+// short of white (31 in five bits would be 248), and a wide one is narrowed
+// the same way.
 class Channel {
 public:
-    explicit Channel(std::uint32_t mask)
-        : mask_(mask), shift_(std::countr_zero(mask)), scale_(256 / ((mask >> shift_) + 1)) {}
+    explicit Channel(std::uint32_t mask) : mask_(mask), shift_(std::countr_zero(mask)), max_(mask >> shift_) {}
 
-    int operator()(std::uint32_t word) const { return static_cast<int>(((word & mask_) >> shift_) * scale_); }
+    int operator()(std::uint32_t word) const {
+        const std::uint64_t value = (word & mask_) >> shift_;
+        return static_cast<int>((value * 255 + max_ / 2) / max_);
+    }
 
 private:
     std::uint32_t mask_;
     int shift_;
-    std::uint32_t scale_;
+    std::uint64_t max_;
 };
 
 QImage blankImage(const BmpLayout& layout, QImage::Format format) {

@@ -37,8 +37,8 @@ void checkCompression(const BmpLayout& l) {
     if (l.runLengthEncoded() && l.topDown) fail("a top-down picture cannot be run-length encoded");
 }
 
-// Each channel one unbroken run of at most 8 bits inside the pixel, no two
-// channels sharing a bit: what the decoder can turn into 8-bit channels.
+// Each channel one unbroken run of bits inside the pixel, no two channels
+// sharing a bit: what the decoder can scale to 8-bit channels.
 void checkMasks(const BmpLayout& l) {
     const std::uint64_t pixelBits = (std::uint64_t{1} << l.bitCount) - 1;
     std::uint32_t seen = 0;
@@ -46,7 +46,6 @@ void checkMasks(const BmpLayout& l) {
         if (mask == 0 || (mask & ~pixelBits) != 0 || (mask & seen) != 0) fail("malformed colour masks");
         const std::uint32_t shifted = mask >> std::countr_zero(mask);
         if ((shifted & (shifted + 1)) != 0) fail("malformed colour masks");
-        if (std::popcount(shifted) > 8) fail("colour masks wider than 8 bits are not supported");
         seen |= mask;
     }
 }
