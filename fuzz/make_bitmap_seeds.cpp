@@ -103,6 +103,9 @@ int main(int argc, char** argv) {
     save("core1.bmp", picture(12, 1, 0, false).build());
     save("core8.bmp", picture(12, 8, 0, false).build());
     save("core24.bmp", picture(12, 24, 0, false).build());
+    save("bits8-header16.bmp", picture(16, 8, 0, false).build());
+    save("bits24-header64.bmp", picture(64, 24, 0, false).build());
+    save("rle8-header64.bmp", picture(64, 8, 1, false).build());
     save("picture.png", encoded("png"));
     save("picture.jpg", encoded("jpeg"));
     // Qt writes no GIF: one pixel, written out by hand.

@@ -71,13 +71,15 @@ std::vector<std::uint8_t> encodeBmp(const BmpPicture& picture) {
         appendLe32(out, static_cast<std::uint32_t>(picture.height));
         appendLe16(out, 1); // planes
         appendLe16(out, picture.bitCount);
+    }
+    if (picture.headerSize >= kBmpInfoHeaderSize) {
         appendLe32(out, picture.compression);
         appendLe32(out, static_cast<std::uint32_t>(picture.pixels.size()));
         appendLe32(out, kDotsPerMetre);
         appendLe32(out, kDotsPerMetre);
         appendLe32(out, static_cast<std::uint32_t>(picture.palette.size()));
         appendLe32(out, 0); // all colours important
-        if (picture.headerSize > kBmpInfoHeaderSize)
+        if (picture.headerSize > kBmpInfoHeaderSize && picture.headerSize != kBmpOs2HeaderSize)
             for (const std::uint32_t mask : picture.masks) appendLe32(out, mask);
         // The rest of the larger headers (colour space, gamma, profile) stays zero.
         out.resize(kBmpFileHeaderSize + picture.headerSize, 0);

@@ -21,6 +21,8 @@ struct BmpFixture : BmpPicture {
     std::optional<std::uint32_t> pixelOffset;        // unset: right after the colour table
     std::optional<std::uint32_t> declaredSize;       // unset: the true size
     std::optional<std::uint32_t> imageSize;          // unset: the pixel data's size
+    std::optional<std::int32_t> dotsPerMetre;        // both ways; unset: 72 dots an inch
+    std::optional<std::uint32_t> importantColours;   // unset: all
 
     Bytes build() const;
 };

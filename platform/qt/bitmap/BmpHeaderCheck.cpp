@@ -29,12 +29,42 @@ void checkSize(std::int64_t width, std::int64_t height) {
         fail("picture is " + str(width) + " x " + str(rows) + " pixels, more than 256 MiB once decoded");
 }
 
-void checkCompression(const BmpLayout& l) {
+void checkCompression(const BmpLayout& l, std::uint32_t headerBytes) {
+    // The 64-byte header's numbers above the run lengths mean other codings.
+    if (headerBytes == kBmpOs2HeaderSize && l.compression > kBmpRle4)
+        fail("unsupported compression " + str(l.compression) + " for the 64-byte header");
     const bool fits = l.compression == kBmpRgb || (l.compression == kBmpRle8 && l.bitCount == 8) ||
                       (l.compression == kBmpRle4 && l.bitCount == 4) ||
                       (l.compression == kBmpBitfields && (l.bitCount == 16 || l.bitCount == 32));
     if (!fits) fail("unsupported compression " + str(l.compression) + " for a " + str(l.bitCount) + "-bit picture");
     if (l.runLengthEncoded() && l.topDown) fail("a top-down picture cannot be run-length encoded");
+}
+
+// A table of 1 << bitCount entries is meant when the headers give no count
+// (the oldest and the shortest have no field for it) or a count of zero; a
+// file whose pixels start before such a table's end holds only the entries
+// before them, and the others are black. Above 8 bits the table is only a
+// hint for palette displays, and is not read.
+std::size_t readColourTable(std::span<const std::uint8_t> file, BmpLayout& l, std::size_t tableAt,
+                            std::size_t entryBytes, std::uint32_t coloursUsed, std::uint32_t pixelOffset) {
+    if (l.bitCount > 8) return tableAt;
+    const std::uint64_t maxColours = std::uint64_t{1} << l.bitCount;
+    if (coloursUsed > maxColours)
+        fail("too many colours (" + str(coloursUsed) + " for a " + str(l.bitCount) + "-bit picture, at most " +
+             str(static_cast<std::int64_t>(maxColours)) + ")");
+    const auto colours = static_cast<std::size_t>(coloursUsed != 0 ? coloursUsed : maxColours);
+    std::size_t stored = colours;
+    if (coloursUsed == 0 && pixelOffset >= tableAt + entryBytes && pixelOffset < tableAt + colours * entryBytes)
+        stored = (pixelOffset - tableAt) / entryBytes;
+    const std::size_t tableEnd = tableAt + stored * entryBytes;
+    if (tableEnd > file.size())
+        fail("file is truncated (colour table needs " + str(static_cast<std::int64_t>(tableEnd)) + " bytes, " +
+             str(static_cast<std::int64_t>(file.size())) + " present)");
+    l.colours.reserve(colours);
+    for (std::size_t at = tableAt; at < tableEnd; at += entryBytes)
+        l.colours.push_back({file[at + 2], file[at + 1], file[at]});
+    l.colours.resize(colours, Colour{0, 0, 0});
+    return tableEnd;
 }
 
 // Each channel one unbroken run of bits inside the pixel, no two channels
@@ -92,8 +122,11 @@ BmpLayout checkBmpLayout(std::span<const std::uint8_t> file) {
         height = i32(file, h + 8);
         planes = readLe16(file, h + 12);
         l.bitCount = readLe16(file, h + 14);
-        l.compression = readLe32(file, h + 16);
-        coloursUsed = readLe32(file, h + 32);
+        // The 16-byte header ends here: no compression, no colour count.
+        if (headerBytes >= kBmpInfoHeaderSize) {
+            l.compression = readLe32(file, h + 16);
+            coloursUsed = readLe32(file, h + 32);
+        }
     }
     checkSize(width, height);
     l.width = static_cast<std::int32_t>(width);
@@ -103,7 +136,7 @@ BmpLayout checkBmpLayout(std::span<const std::uint8_t> file) {
     if (l.bitCount != 1 && l.bitCount != 4 && l.bitCount != 8 && l.bitCount != 16 && l.bitCount != 24 &&
         l.bitCount != 32)
         fail("unsupported bit count " + str(l.bitCount));
-    checkCompression(l);
+    checkCompression(l, headerBytes);
 
     if (l.compression == kBmpBitfields) {
         // The 40-byte header keeps its masks just after it; the larger ones inside.
@@ -119,19 +152,7 @@ BmpLayout checkBmpLayout(std::span<const std::uint8_t> file) {
         l.masks = {0xff0000, 0x00ff00, 0x0000ff};
     }
 
-    const std::uint64_t maxColours = l.bitCount <= 8 ? std::uint64_t{1} << l.bitCount : 256;
-    std::uint64_t colours = coloursUsed;
-    if (colours == 0 && l.bitCount <= 8) colours = maxColours;
-    if (colours > maxColours)
-        fail("too many colours (" + str(static_cast<std::int64_t>(colours)) + " for a " + str(l.bitCount) +
-             "-bit picture, at most " + str(static_cast<std::int64_t>(maxColours)) + ")");
-    const std::size_t tableEnd = tableAt + static_cast<std::size_t>(colours) * entryBytes;
-    if (tableEnd > fileBytes)
-        fail("file is truncated (colour table needs " + str(tableEnd) + " bytes, " + str(fileBytes) + " present)");
-    l.colours.reserve(static_cast<std::size_t>(colours));
-    for (std::size_t at = tableAt; at < tableEnd; at += entryBytes)
-        l.colours.push_back({file[at + 2], file[at + 1], file[at]});
-
+    const std::size_t tableEnd = readColourTable(file, l, tableAt, entryBytes, coloursUsed, pixelOffset);
     if (pixelOffset < tableEnd)
         fail("bogus pixel offset " + str(pixelOffset) + " (the headers and colour table end at " + str(tableEnd) + ")");
     if (pixelOffset >= fileBytes)

@@ -28,7 +28,7 @@ struct BmpLayout {
     std::uint16_t bitCount = 0;
     std::uint32_t compression = kBmpRgb;
     std::array<std::uint32_t, 3> masks{}; // red, green, blue; 16 and 32 bits only
-    std::vector<Colour> colours;          // the colour table, possibly empty above 8 bits
+    std::vector<Colour> colours;          // the colour table up to 8 bits, empty above
     std::size_t pixelOffset = 0;
     // Uncompressed: rows padded to 4 bytes, all present in the file.
     // Run-length encoded: the bytes the stream may use.
@@ -41,9 +41,9 @@ struct BmpLayout {
 // True when the bytes start like a BMP file ("BM").
 bool looksLikeBmp(std::span<const std::uint8_t> file);
 
-// Checks the file header, the info header (any of the 12, 40, 52, 56, 108
-// and 124-byte kinds), the colour masks, the colour table and the extent of
-// the pixel data. Raises Failure whose message is the reason alone.
+// Checks the file header, the info header (any of the 12, 16, 40, 52, 56,
+// 64, 108 and 124-byte kinds), the colour masks, the colour table and the
+// extent of the pixel data. Raises Failure whose message is the reason alone.
 BmpLayout checkBmpLayout(std::span<const std::uint8_t> file);
 
 } // namespace ripple::qt
