@@ -15,6 +15,10 @@ inline constexpr std::uint32_t kBmpInfoHeaderSize = 40;
 inline constexpr std::uint32_t kBmpOs2HeaderSize = 64;
 inline constexpr std::uint32_t kBmpOs2ShortHeaderSize = 16;
 
+// The smallest header with an alpha mask, after the colour masks; it and
+// the larger ones describe transparency.
+inline constexpr std::uint32_t kBmpAlphaHeaderSize = 56;
+
 // Every header from 16 bytes on begins with the 40-byte header's fields (as
 // far as it reaches); the colour masks follow them inside the headers of 52,
 // 56, 108 and 124 bytes.

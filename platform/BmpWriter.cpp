@@ -81,6 +81,8 @@ std::vector<std::uint8_t> encodeBmp(const BmpPicture& picture) {
         appendLe32(out, 0); // all colours important
         if (picture.headerSize > kBmpInfoHeaderSize && picture.headerSize != kBmpOs2HeaderSize)
             for (const std::uint32_t mask : picture.masks) appendLe32(out, mask);
+        if (picture.headerSize >= kBmpAlphaHeaderSize && picture.headerSize != kBmpOs2HeaderSize)
+            appendLe32(out, picture.alphaMask);
         // The rest of the larger headers (colour space, gamma, profile) stays zero.
         out.resize(kBmpFileHeaderSize + picture.headerSize, 0);
         if (masksAfterHeader)

@@ -1,5 +1,6 @@
 // Every channel of a 16 or 32-bit picture spans the full range, whatever its
-// width: its largest value is 255 and the others are scaled to nearest.
+// width: its largest value is 255 and the others are scaled to nearest. A
+// picture whose bit fields have an alpha channel is shown over black.
 
 #include "LoaderTestSupport.h"
 
@@ -17,6 +18,8 @@ struct Channels {
     std::array<std::uint32_t, 3> masks; // ignored unless BITFIELDS
     std::vector<std::uint32_t> words;   // one pixel each
     std::vector<Colour> colours;        // what each word loads as
+    std::uint32_t headerSize = 40;
+    std::uint32_t alphaMask = 0;
 };
 
 std::ostream& operator<<(std::ostream& os, const Channels& c) { return os << c.name; }
@@ -80,16 +83,74 @@ std::vector<Channels> channelCases() {
     };
 }
 
-class ChannelWidth : public testing::TestWithParam<Channels> {};
+// colour * alpha / max, rounded: 200 at alpha 128 of 255 is 100.4, so 100.
+std::vector<Channels> alphaCases() {
+    return {
+        {"ArgbHeader124",
+         32,
+         3,
+         {0x00ff0000, 0x0000ff00, 0x000000ff},
+         {0xffffffff, 0x00ffffff, 0x80c86432, 0x40ff0000},
+         {{255, 255, 255}, {0, 0, 0}, {100, 50, 25}, {64, 0, 0}},
+         124,
+         0xff000000},
+        {"RgbaHeader108",
+         32,
+         3,
+         {0xff000000, 0x00ff0000, 0x0000ff00},
+         {0xffffffff, 0xffffff00, 0xff000080},
+         {{255, 255, 255}, {0, 0, 0}, {128, 0, 0}},
+         108,
+         0x000000ff},
+        {"Argb4444Header108",
+         16,
+         3,
+         {0x0f00, 0x00f0, 0x000f},
+         {0xffff, 0x0fff, 0x8fff, 0xf123},
+         {{255, 255, 255}, {0, 0, 0}, {136, 136, 136}, {17, 34, 51}},
+         108,
+         0xf000},
+        {"Argb1555Header56",
+         16,
+         3,
+         {0x7c00, 0x03e0, 0x001f},
+         {0xffff, 0x7fff, 0x8010},
+         {{255, 255, 255}, {0, 0, 0}, {0, 0, 132}},
+         56,
+         0x8000},
+        // No alpha mask: the fourth byte is padding, whatever it holds.
+        {"NoAlphaMaskHeader124",
+         32,
+         3,
+         {0x00ff0000, 0x0000ff00, 0x000000ff},
+         {0x00ffffff, 0x12804020},
+         {{255, 255, 255}, {128, 64, 32}},
+         124,
+         0},
+        // Without bit fields the header's masks do not apply: 8-8-8 and padding.
+        {"PlainThirtyTwoBitsHeader124",
+         32,
+         0,
+         {},
+         {0x00ffffff, 0x7f804020},
+         {{255, 255, 255}, {128, 64, 32}},
+         124,
+         0xff000000},
+    };
+}
 
-TEST_P(ChannelWidth, ScalesToTheFullRange) {
+class BitFieldPixels : public testing::TestWithParam<Channels> {};
+
+TEST_P(BitFieldPixels, LoadAsTheirColours) {
     const Channels& c = GetParam();
     BmpFixture f;
+    f.headerSize = c.headerSize;
     f.width = static_cast<std::int32_t>(c.words.size());
     f.height = 1;
     f.bitCount = c.bitCount;
     f.compression = c.compression;
     f.masks = c.masks;
+    f.alphaMask = c.alphaMask;
     f.pixels = packRows({c.words}, c.bitCount, false);
     const auto s = load(f.build(), f.width, 1, 32);
     for (std::int32_t x = 0; x < f.width; ++x) {
@@ -100,7 +161,9 @@ TEST_P(ChannelWidth, ScalesToTheFullRange) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Loader, ChannelWidth, testing::ValuesIn(channelCases()),
+INSTANTIATE_TEST_SUITE_P(Width, BitFieldPixels, testing::ValuesIn(channelCases()),
+                         [](const testing::TestParamInfo<Channels>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(OverBlack, BitFieldPixels, testing::ValuesIn(alphaCases()),
                          [](const testing::TestParamInfo<Channels>& param) { return param.param.name; });
 
 } // namespace

@@ -168,6 +168,19 @@ std::vector<Case> cases() {
              });
          },
          "malformed colour masks"},
+        {"AlphaMaskOverlapsAColour",
+         [] {
+             return with([](BmpFixture& f) {
+                 f.headerSize = 124;
+                 f.bitCount = 32;
+                 f.compression = 3;
+                 f.palette.clear();
+                 f.masks = {0xff0000, 0xff00, 0xff};
+                 f.alphaMask = 0xff800000;
+                 f.pixels.assign(60, 0);
+             });
+         },
+         "malformed colour masks"},
         {"RunLengthTopDown",
          [] {
              BmpFixture f = runLength8({5, 1, 0, 1});

@@ -20,9 +20,9 @@ struct StoredRows {
     std::uint16_t bitCount = 0;
     bool topDown = false;
 
-    const std::uint8_t* row(std::int32_t y, std::int32_t height) const {
+    std::span<const std::uint8_t> row(std::int32_t y, std::int32_t height) const {
         const auto stored = static_cast<std::size_t>(topDown ? y : height - 1 - y);
-        return bytes.data() + stored * stride;
+        return bytes.subspan(stored * stride, stride);
     }
 };
 
@@ -34,15 +34,32 @@ class Channel {
 public:
     explicit Channel(std::uint32_t mask) : mask_(mask), shift_(std::countr_zero(mask)), max_(mask >> shift_) {}
 
-    int operator()(std::uint32_t word) const {
-        const std::uint64_t value = (word & mask_) >> shift_;
-        return static_cast<int>((value * 255 + max_ / 2) / max_);
-    }
+    std::uint64_t value(std::uint32_t word) const { return (word & mask_) >> shift_; }
+    std::uint64_t max() const { return max_; }
+
+    int operator()(std::uint32_t word) const { return static_cast<int>((value(word) * 255 + max_ / 2) / max_); }
 
 private:
     std::uint32_t mask_;
     int shift_;
     std::uint64_t max_;
+};
+
+// A colour channel over black, as the picture is shown on the screen: scaled
+// and weighted by the alpha channel in one step, rounded once.
+class OverBlack {
+public:
+    OverBlack(std::uint32_t colourMask, const Channel& alpha)
+        : colour_(colourMask), alpha_(alpha), full_(colour_.max() * alpha.max()) {}
+
+    int operator()(std::uint32_t word) const {
+        return static_cast<int>((colour_.value(word) * 255 * alpha_.value(word) + full_ / 2) / full_);
+    }
+
+private:
+    Channel colour_;
+    const Channel& alpha_;
+    std::uint64_t full_;
 };
 
 QImage blankImage(const BmpLayout& layout, QImage::Format format) {
@@ -60,7 +77,7 @@ QImage indexedImage(const BmpLayout& layout, const StoredRows& rows) {
     const unsigned bits = rows.bitCount;
     const unsigned mask = (1u << bits) - 1;
     for (std::int32_t y = 0; y < layout.height; ++y) {
-        const std::uint8_t* in = rows.row(y, layout.height);
+        const std::span<const std::uint8_t> in = rows.row(y, layout.height);
         uchar* out = image.scanLine(y);
         for (std::int32_t x = 0; x < layout.width; ++x) {
             const std::size_t bit = static_cast<std::size_t>(x) * bits;
@@ -70,28 +87,45 @@ QImage indexedImage(const BmpLayout& layout, const StoredRows& rows) {
     return image;
 }
 
-QImage directImage(const BmpLayout& layout, const StoredRows& rows) {
+QImage threeByteImage(const BmpLayout& layout, const StoredRows& rows) {
     QImage image = blankImage(layout, QImage::Format_RGB32);
-    const Channel red(layout.masks[0]);
-    const Channel green(layout.masks[1]);
-    const Channel blue(layout.masks[2]);
-    const std::span<const std::uint8_t> all = rows.bytes;
     for (std::int32_t y = 0; y < layout.height; ++y) {
-        const auto at = static_cast<std::size_t>(rows.row(y, layout.height) - all.data());
+        const std::span<const std::uint8_t> in = rows.row(y, layout.height);
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (std::int32_t x = 0; x < layout.width; ++x) {
-            const auto column = static_cast<std::size_t>(x);
-            if (rows.bitCount == 24) {
-                const std::size_t p = at + column * 3;
-                out[x] = qRgb(all[p + 2], all[p + 1], all[p]);
-                continue;
-            }
-            const std::uint32_t word =
-                rows.bitCount == 16 ? readLe16(all, at + column * 2) : readLe32(all, at + column * 4);
+            const std::size_t p = static_cast<std::size_t>(x) * 3;
+            out[x] = qRgb(in[p + 2], in[p + 1], in[p]);
+        }
+    }
+    return image;
+}
+
+// 16 and 32-bit pixels: one little-endian word each, which the three
+// channels turn into the pixel's colour.
+template <typename ChannelOf>
+QImage wordImage(const BmpLayout& layout, const StoredRows& rows, const ChannelOf& red, const ChannelOf& green,
+                 const ChannelOf& blue) {
+    QImage image = blankImage(layout, QImage::Format_RGB32);
+    const std::size_t wordBytes = rows.bitCount / 8u;
+    for (std::int32_t y = 0; y < layout.height; ++y) {
+        const std::span<const std::uint8_t> in = rows.row(y, layout.height);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (std::int32_t x = 0; x < layout.width; ++x) {
+            const std::size_t p = static_cast<std::size_t>(x) * wordBytes;
+            const std::uint32_t word = wordBytes == 2 ? readLe16(in, p) : readLe32(in, p);
             out[x] = qRgb(red(word), green(word), blue(word));
         }
     }
     return image;
+}
+
+QImage directImage(const BmpLayout& layout, const StoredRows& rows) {
+    if (rows.bitCount == 24) return threeByteImage(layout, rows);
+    if (layout.alphaMask == 0)
+        return wordImage(layout, rows, Channel(layout.masks[0]), Channel(layout.masks[1]), Channel(layout.masks[2]));
+    const Channel alpha(layout.alphaMask);
+    return wordImage(layout, rows, OverBlack(layout.masks[0], alpha), OverBlack(layout.masks[1], alpha),
+                     OverBlack(layout.masks[2], alpha));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 #include "platform/LittleEndian.h"
 
+#include <array>
 #include <bit>
 #include <string>
 
@@ -68,11 +69,15 @@ std::size_t readColourTable(std::span<const std::uint8_t> file, BmpLayout& l, st
 }
 
 // Each channel one unbroken run of bits inside the pixel, no two channels
-// sharing a bit: what the decoder can scale to 8-bit channels.
+// sharing a bit: what the decoder can scale to 8-bit channels. The alpha
+// channel may be absent.
 void checkMasks(const BmpLayout& l) {
     const std::uint64_t pixelBits = (std::uint64_t{1} << l.bitCount) - 1;
     std::uint32_t seen = 0;
-    for (const std::uint32_t mask : l.masks) {
+    const std::array<std::uint32_t, 4> channels{l.masks[0], l.masks[1], l.masks[2], l.alphaMask};
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        const std::uint32_t mask = channels[i];
+        if (mask == 0 && i == 3) break;
         if (mask == 0 || (mask & ~pixelBits) != 0 || (mask & seen) != 0) fail("malformed colour masks");
         const std::uint32_t shifted = mask >> std::countr_zero(mask);
         if ((shifted & (shifted + 1)) != 0) fail("malformed colour masks");
@@ -145,6 +150,7 @@ BmpLayout checkBmpLayout(std::span<const std::uint8_t> file) {
         if (tableAt > fileBytes)
             fail("file is truncated (colour masks need " + str(tableAt) + " bytes, " + str(fileBytes) + " present)");
         l.masks = {readLe32(file, masksAt), readLe32(file, masksAt + 4), readLe32(file, masksAt + 8)};
+        if (headerBytes >= kBmpAlphaHeaderSize) l.alphaMask = readLe32(file, masksAt + 12);
         checkMasks(l);
     } else if (l.bitCount == 16) {
         l.masks = {0x7c00, 0x03e0, 0x001f};

@@ -28,6 +28,7 @@ struct BmpLayout {
     std::uint16_t bitCount = 0;
     std::uint32_t compression = kBmpRgb;
     std::array<std::uint32_t, 3> masks{}; // red, green, blue; 16 and 32 bits only
+    std::uint32_t alphaMask = 0;          // BITFIELDS in the headers that have one; 0: opaque
     std::vector<Colour> colours;          // the colour table up to 8 bits, empty above
     std::size_t pixelOffset = 0;
     // Uncompressed: rows padded to 4 bytes, all present in the file.
