@@ -145,8 +145,8 @@ BmpLayout checkBmpLayout(std::span<const std::uint8_t> file) {
 
     if (l.compression == kBmpBitfields) {
         // The 40-byte header keeps its masks just after it; the larger ones inside.
-        const std::size_t masksAt = headerBytes == 40 ? tableAt : h + 40;
-        if (headerBytes == 40) tableAt += 12;
+        const std::size_t masksAt = headerBytes == kBmpInfoHeaderSize ? tableAt : h + kBmpInfoHeaderSize;
+        if (headerBytes == kBmpInfoHeaderSize) tableAt += 12;
         if (tableAt > fileBytes)
             fail("file is truncated (colour masks need " + str(tableAt) + " bytes, " + str(fileBytes) + " present)");
         l.masks = {readLe32(file, masksAt), readLe32(file, masksAt + 4), readLe32(file, masksAt + 8)};
