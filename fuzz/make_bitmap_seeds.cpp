@@ -2,6 +2,7 @@
 // variant the loader reads, so that the fuzzer starts from every path.
 
 #include "tests/loader/BmpFixture.h"
+#include "tests/loader/BmpPixelRows.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -99,9 +100,19 @@ int main(int argc, char** argv) {
     save("bits32-bitfields-header108.bmp", picture(108, 32, 3, false).build());
     save("bits32-header124.bmp", picture(124, 32, 3, true).build());
     save("bits8-header52.bmp", picture(52, 8, 0, false).build());
+    BmpFixture alpha32 = picture(124, 32, 3, false);
+    alpha32.alphaMask = 0xff000000;
+    save("bits32-alpha-header124.bmp", alpha32.build());
+    BmpFixture alpha16 = picture(108, 16, 3, true);
+    alpha16.masks = {0x0f00, 0x00f0, 0x000f};
+    alpha16.alphaMask = 0xf000;
+    save("bits16-4444-header108.bmp", alpha16.build());
     save("core1.bmp", picture(12, 1, 0, false).build());
     save("core8.bmp", picture(12, 8, 0, false).build());
     save("core24.bmp", picture(12, 24, 0, false).build());
+    save("bits8-header16.bmp", picture(16, 8, 0, false).build());
+    save("bits24-header64.bmp", picture(64, 24, 0, false).build());
+    save("rle8-header64.bmp", picture(64, 8, 1, false).build());
     save("picture.png", encoded("png"));
     save("picture.jpg", encoded("jpeg"));
     // Qt writes no GIF: one pixel, written out by hand.

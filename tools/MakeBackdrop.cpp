@@ -1,10 +1,10 @@
 // make-backdrop OUTPUT.bmp: paints the program's backdrop picture, run by the
 // build so that the picture is always made by our own code.
 
+#include "platform/BmpWriter.h"
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
 #include "tools/BackdropScene.h"
-#include "tools/BmpWriter.h"
 
 #include <cstdio>
 
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     }
     try {
         const ripple::OwnedByteGrid picture = ripple::tools::paintBackdrop();
-        ripple::tools::writeIndexedBmp(argv[1], picture.view(), ripple::defaultPalette());
+        ripple::writeIndexedBmp(argv[1], picture.view(), ripple::defaultPalette());
     } catch (const ripple::Failure& failure) {
         std::fprintf(stderr, "make-backdrop: %s\n", failure.what());
         return 1;

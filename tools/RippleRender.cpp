@@ -2,12 +2,12 @@
 // every frame as an 8-bit BMP, for looking at frames one by one and for
 // comparing them in tests.
 
+#include "platform/BmpWriter.h"
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
 #include "platform/MemorySurface.h"
 #include "platform/qt/bitmap/BitmapLoader.h"
 #include "ripple/RippleUnit.h"
-#include "tools/BmpWriter.h"
 #include "tools/RenderOptions.h"
 
 #include <algorithm>
@@ -69,7 +69,7 @@ private:
 
 void writeFrame(const std::filesystem::path& path, ripple::MemorySurface& surface) {
     const ripple::ByteGrid bytes(surface.bits(), surface.pitch(), surface.width(), surface.height());
-    ripple::tools::writeIndexedBmp(path, bytes, ripple::defaultPalette());
+    ripple::writeIndexedBmp(path, bytes, ripple::defaultPalette());
 }
 
 void render(const RenderOptions& options, Progress& progress) {

@@ -44,13 +44,13 @@ Variant indexed(std::string name, std::uint16_t bits, std::uint32_t header, bool
     v.fixture.height = topDown ? -kHeight : kHeight;
     v.fixture.bitCount = bits;
     v.fixture.palette = v.colourOf;
-    if (header == 12) v.fixture.palette.resize(std::size_t{1} << bits); // the old header has no colour count
+    if (header == 12 || header == 16) v.fixture.palette.resize(std::size_t{1} << bits); // no colour count
     v.fixture.pixels = packRows(v.values, bits, topDown);
     return v;
 }
 
-Variant runLength(std::string name, std::uint16_t bits) {
-    Variant v = indexed(std::move(name), bits, 40, false);
+Variant runLength(std::string name, std::uint16_t bits, std::uint32_t header = 40) {
+    Variant v = indexed(std::move(name), bits, header, false);
     v.fixture.compression = bits == 8 ? 1 : 2;
     v.fixture.pixels = encodeRunLength(v.values, bits == 4);
     return v;
@@ -75,12 +75,12 @@ Variant direct(std::string name, std::uint16_t bits, std::uint32_t header, std::
     return v;
 }
 
-// 5 and 6-bit channels come out as the value shifted up, as Qt scales them.
+// 5 and 6-bit channels are scaled to the full range (BmpChannelTest holds every width).
 const std::vector<std::uint32_t> k555Words = {0x7c00, 0x03e0, 0x001f, 0x0443};
-const std::vector<Colour> k555Colours = {{248, 0, 0}, {0, 248, 0}, {0, 0, 248}, {8, 16, 24}};
+const std::vector<Colour> k555Colours = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {8, 16, 25}};
 const std::array<std::uint32_t, 3> k565Masks = {0xf800, 0x07e0, 0x001f};
 const std::vector<std::uint32_t> k565Words = {0xf800, 0x07e0, 0x001f, 0x0843};
-const std::vector<Colour> k565Colours = {{248, 0, 0}, {0, 252, 0}, {0, 0, 248}, {8, 8, 24}};
+const std::vector<Colour> k565Colours = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {8, 8, 25}};
 const std::vector<std::uint32_t> k24Words = {0xff0000, 0x00ff00, 0x0000ff, 0x0a141e};
 const std::vector<Colour> k24Colours = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {10, 20, 30}};
 const std::array<std::uint32_t, 3> k32Masks = {0xff0000, 0x00ff00, 0x0000ff};
@@ -116,6 +116,50 @@ std::vector<Variant> variants() {
     };
 }
 
+// A table shorter than the depth allows, with no count to say so: the
+// pixels start after the third entry, and the fourth value is black.
+Variant shortPalette(Variant v) {
+    v.fixture.palette.resize(3);
+    v.fixture.coloursUsed = 0;
+    v.colourOf[3] = {0, 0, 0};
+    return v;
+}
+
+Variant with(Variant v, const std::function<void(BmpFixture&)>& change) {
+    change(v.fixture);
+    return v;
+}
+
+// Sound files that the checks once refused, and ones with nonsense where
+// nothing depends on it.
+std::vector<Variant> lenientVariants() {
+    const std::vector<Colour> table(256, {7, 7, 7});
+    return {
+        indexed("ShortHeaderOneBit", 1, 16, false),
+        indexed("ShortHeaderEightBit", 8, 16, false),
+        indexed("SixtyFourByteHeaderFourBit", 4, 64, false),
+        runLength("SixtyFourByteHeaderRunLength8", 8, 64),
+        direct("SixtyFourByteHeaderTwentyFourBit", 24, 64, 0, {}, k24Words, k24Colours),
+        direct("ShortHeaderTwentyFourBit", 24, 16, 0, {}, k24Words, k24Colours),
+        shortPalette(indexed("ShortPaletteEightBit", 8, 40, false)),
+        shortPalette(indexed("ShortPaletteFourBit", 4, 40, false)),
+        shortPalette(indexed("OldHeaderShortPalette", 8, 12, false)),
+        shortPalette(indexed("ShortHeaderShortPalette", 8, 16, false)),
+        shortPalette(runLength("ShortPaletteRunLength4", 4)),
+        with(direct("TwentyFourBitWithPalette", 24, 40, 0, {}, k24Words, k24Colours),
+             [&](BmpFixture& f) { f.palette = table; }),
+        with(direct("ThirtyTwoBitWithLongPalette", 32, 40, 0, {}, k24Words, k24Colours),
+             [&](BmpFixture& f) { f.palette.assign(300, {1, 2, 3}); }),
+        with(direct("BitfieldsWithPalette", 16, 40, 3, k565Masks, k565Words, k565Colours),
+             [&](BmpFixture& f) { f.palette = table; }),
+        with(direct("TwentyFourBitCountWithoutTable", 24, 40, 0, {}, k24Words, k24Colours),
+             [](BmpFixture& f) { f.coloursUsed = 256; }),
+        with(indexed("NonsenseImageSize", 8, 40, false), [](BmpFixture& f) { f.imageSize = 0xfffffff0; }),
+        with(indexed("NonsenseResolution", 4, 40, true), [](BmpFixture& f) { f.dotsPerMetre = -123456789; }),
+        with(indexed("NonsenseImportantColours", 8, 40, false), [](BmpFixture& f) { f.importantColours = 70000; }),
+    };
+}
+
 class BmpVariant : public testing::TestWithParam<Variant> {};
 
 TEST_P(BmpVariant, DecodesToItsPixels) {
@@ -131,6 +175,8 @@ TEST_P(BmpVariant, DecodesToItsPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loader, BmpVariant, testing::ValuesIn(variants()),
+                         [](const testing::TestParamInfo<Variant>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Lenient, BmpVariant, testing::ValuesIn(lenientVariants()),
                          [](const testing::TestParamInfo<Variant>& param) { return param.param.name; });
 
 // A jump, an early end of line and an early end of bitmap skip pixels; they

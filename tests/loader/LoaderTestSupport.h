@@ -4,6 +4,7 @@
 // back out of the surface.
 
 #include "BmpFixture.h"
+#include "BmpPixelRows.h"
 
 #include "platform/MemorySurface.h"
 #include "platform/qt/bitmap/BitmapLoaderDetail.h"

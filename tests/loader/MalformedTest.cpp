@@ -119,8 +119,28 @@ std::vector<Case> cases() {
         {"TruncatedHeader", [] { return cut(eightBit().build(), 30); }, "file is truncated (headers need 54 bytes"},
         {"TruncatedColourTable", [] { return cut(with([](BmpFixture& f) { f.declaredSize = 0; }), 60); },
          "file is truncated (colour table needs 70 bytes"},
-        {"UnknownHeaderSize", [] { return with([](BmpFixture& f) { f.headerSize = 64; }); },
-         "unsupported header size 64"},
+        {"UnknownHeaderSize", [] { return with([](BmpFixture& f) { f.declaredHeaderSize = 20; }); },
+         "unsupported header size 20"},
+        {"BitfieldsInTheSixtyFourByteHeader",
+         [] {
+             return with([](BmpFixture& f) {
+                 f.headerSize = 64;
+                 f.bitCount = 16;
+                 f.compression = 3;
+                 f.palette.clear();
+                 f.pixels.assign(24, 0);
+             });
+         },
+         "unsupported compression 3 for the 64-byte header"},
+        // A table shortened by where the pixels start keeps at least one entry.
+        {"NoColourTableAtAll",
+         [] {
+             return with([](BmpFixture& f) {
+                 f.coloursUsed = 0;
+                 f.pixelOffset = 54;
+             });
+         },
+         "file is truncated (colour table needs 1078 bytes, 94 present)"},
         {"TwoPlanes", [] { return with([](BmpFixture& f) { f.planes = 2; }); }, "planes is 2, must be 1"},
         {"OddBitCount", [] { return with([](BmpFixture& f) { f.bitCount = 7; }); }, "unsupported bit count 7"},
         {"RunLengthOfTheWrongDepth", [] { return with([](BmpFixture& f) { f.compression = 2; }); },
@@ -144,6 +164,19 @@ std::vector<Case> cases() {
                  f.compression = 3;
                  f.palette.clear();
                  f.masks = {0xff0000, 0, 0xff};
+                 f.pixels.assign(60, 0);
+             });
+         },
+         "malformed colour masks"},
+        {"AlphaMaskOverlapsAColour",
+         [] {
+             return with([](BmpFixture& f) {
+                 f.headerSize = 124;
+                 f.bitCount = 32;
+                 f.compression = 3;
+                 f.palette.clear();
+                 f.masks = {0xff0000, 0xff00, 0xff};
+                 f.alphaMask = 0xff800000;
                  f.pixels.assign(60, 0);
              });
          },

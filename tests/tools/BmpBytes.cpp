@@ -1,8 +1,11 @@
 #include "BmpBytes.h"
 
+#include "platform/LittleEndian.h"
+
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
 namespace ripple::test {
 
@@ -18,19 +21,32 @@ void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
+namespace {
+
+// A field that the file does not hold is the test's fault, not a crash.
+void requireField(const Bytes& bytes, std::size_t at, std::size_t size) {
+    if (at + size > bytes.size())
+        throw std::out_of_range("field at " + std::to_string(at) + " past the end of " + std::to_string(bytes.size()) +
+                                " bytes");
+}
+
+} // namespace
+
 std::uint32_t get32(const Bytes& bytes, std::size_t at) {
-    return std::uint32_t{bytes.at(at)} | std::uint32_t{bytes.at(at + 1)} << 8 | std::uint32_t{bytes.at(at + 2)} << 16 |
-           std::uint32_t{bytes.at(at + 3)} << 24;
+    requireField(bytes, at, 4);
+    return readLe32(bytes, at);
 }
 std::uint16_t get16(const Bytes& bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes.at(at) | bytes.at(at + 1) << 8);
+    requireField(bytes, at, 2);
+    return readLe16(bytes, at);
 }
 void put32(Bytes& bytes, std::size_t at, std::uint32_t value) {
-    for (std::size_t i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<std::uint8_t>(value >> (8 * i));
+    requireField(bytes, at, 4);
+    writeLe32(bytes, at, value);
 }
 void put16(Bytes& bytes, std::size_t at, std::uint16_t value) {
-    bytes.at(at) = static_cast<std::uint8_t>(value & 0xFF);
-    bytes.at(at + 1) = static_cast<std::uint8_t>(value >> 8);
+    requireField(bytes, at, 2);
+    writeLe16(bytes, at, value);
 }
 
 IndexedPicture decodeIndexedBmp(const Bytes& file) {

@@ -1,9 +1,9 @@
 #include "BmpBytes.h"
 #include "TempDir.h"
 
+#include "platform/BmpWriter.h"
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
-#include "tools/BmpWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,6 @@
 
 namespace ripple::test {
 namespace {
-
-using tools::writeIndexedBmp;
 
 // A picture whose every byte tells where it came from, in a grid whose pitch
 // is wider than its rows, as a locked surface's is.

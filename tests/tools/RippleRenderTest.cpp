@@ -4,10 +4,10 @@
 #include "BmpBytes.h"
 #include "TempDir.h"
 
+#include "platform/BmpWriter.h"
 #include "platform/DefaultPalette.h"
 #include "platform/MemorySurface.h"
 #include "ripple/RippleUnit.h"
-#include "tools/BmpWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -60,19 +60,23 @@ IndexedPicture patterned(std::int32_t width, std::int32_t height) {
 
 Bytes bmpOf(IndexedPicture picture) {
     const ByteGrid grid(picture.pixels.data(), picture.width, picture.width, picture.height);
-    return tools::encodeIndexedBmp(grid, defaultPalette());
+    return encodeIndexedBmp(grid, defaultPalette());
 }
 
 // The same picture with its rows stored top-down (negative height).
 Bytes topDownBmpOf(const IndexedPicture& picture) {
-    Bytes file = bmpOf(picture);
-    const std::size_t stride = (static_cast<std::size_t>(picture.width) + 3) / 4 * 4;
-    Bytes flipped(file.begin(), file.begin() + 1078);
-    for (std::size_t row = static_cast<std::size_t>(picture.height); row-- > 0;)
-        flipped.insert(flipped.end(), file.begin() + static_cast<std::ptrdiff_t>(1078 + row * stride),
-                       file.begin() + static_cast<std::ptrdiff_t>(1078 + (row + 1) * stride));
-    put32(flipped, field::kHeight, static_cast<std::uint32_t>(-picture.height));
-    return flipped;
+    BmpPicture file;
+    file.width = picture.width;
+    file.height = -picture.height;
+    file.bitCount = 8;
+    file.palette.assign(defaultPalette().begin(), defaultPalette().end());
+    const auto width = static_cast<std::size_t>(picture.width);
+    for (std::size_t row = 0; row < static_cast<std::size_t>(picture.height); ++row) {
+        const auto start = picture.pixels.begin() + static_cast<std::ptrdiff_t>(row * width);
+        file.pixels.insert(file.pixels.end(), start, start + static_cast<std::ptrdiff_t>(width));
+        file.pixels.resize(file.pixels.size() + bmpRowStride(picture.width) - width, 0);
+    }
+    return encodeBmp(file);
 }
 
 // The frames a ripple unit makes from the picture, starting at phase.
@@ -196,24 +200,15 @@ TEST(RippleRender, HelpThatCannotBeWrittenIsAFailure) {
 
 // An uncompressed 24-bit BMP of one colour.
 Bytes flatRgbBmp(std::int32_t width, std::int32_t height, Colour colour) {
+    BmpPicture file;
+    file.width = width;
+    file.height = height;
     const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
-    Bytes file(54 + stride * static_cast<std::size_t>(height), 0);
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(file, field::kFileSize, static_cast<std::uint32_t>(file.size()));
-    put32(file, field::kPixelOffset, 54);
-    put32(file, field::kInfoSize, 40);
-    put32(file, field::kWidth, static_cast<std::uint32_t>(width));
-    put32(file, field::kHeight, static_cast<std::uint32_t>(height));
-    put16(file, field::kPlanes, 1);
-    put16(file, field::kBitCount, 24);
-    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y)
-        for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
-            file[54 + y * stride + 3 * x] = colour.b;
-            file[54 + y * stride + 3 * x + 1] = colour.g;
-            file[54 + y * stride + 3 * x + 2] = colour.r;
-        }
-    return file;
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) file.pixels.insert(file.pixels.end(), {colour.b, colour.g, colour.r});
+        file.pixels.resize(file.pixels.size() + stride - static_cast<std::size_t>(width) * 3, 0);
+    }
+    return encodeBmp(file);
 }
 
 // The program's picture loader reads the input: other depths are converted

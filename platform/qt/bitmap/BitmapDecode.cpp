@@ -1,10 +1,8 @@
 #include "platform/qt/bitmap/BitmapDecode.h"
 
 #include "platform/Failure.h"
-#include "platform/qt/bitmap/BmpCanonical.h"
+#include "platform/qt/bitmap/BmpDecode.h"
 #include "platform/qt/bitmap/BmpHeaderCheck.h"
-#include "platform/qt/bitmap/BmpPixelCheck.h"
-#include "platform/qt/bitmap/BmpRunLength.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -68,24 +66,6 @@ QImage readWithQt(const QByteArray& data, const char* format) {
     QImage image = reader.read();
     if (image.isNull()) throw Failure("cannot be decoded (" + reader.errorString().toStdString() + ")");
     checkDecodedSize(image.size());
-    return image;
-}
-
-QImage decodeBmp(std::span<const std::uint8_t> bytes) {
-    const BmpLayout layout = checkBmpLayout(bytes);
-    QByteArray plain;
-    if (layout.runLengthEncoded()) {
-        const ExpandedRows rows = expandRunLength(bytes, layout);
-        plain = plainBmp(layout, rows.bytes, rows.stride, 8);
-    } else {
-        checkPaletteIndices(bytes, layout);
-        plain =
-            plainBmp(layout, bytes.subspan(layout.pixelOffset, layout.pixelBytes), layout.rowBytes(), layout.bitCount);
-    }
-    QImage image = readWithQt(plain, "bmp");
-    if (image.width() != layout.width || image.height() != layout.height)
-        throw Failure("decoded to " + std::to_string(image.width()) + " x " + std::to_string(image.height()) +
-                      " pixels instead of " + std::to_string(layout.width) + " x " + std::to_string(layout.height));
     return image;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
-// The structural check of a BMP file, done on the bytes before any decoder
-// sees them: Qt's reader accepts a truncated file and fills in what is missing
-// without a word, so every size, offset and count the headers claim is
-// checked against the file here.
+// The structural check of a BMP file, done on the bytes before any pixel is
+// read: every size, offset and count the headers claim is checked against the
+// file here, so that the decoder reads only bytes that are there and a file
+// that lacks some is refused, never filled in.
 
+#include "platform/BmpFormat.h"
 #include "platform/DisplayTypes.h"
 
 #include <array>
@@ -18,11 +19,6 @@ namespace ripple::qt {
 inline constexpr std::int32_t kMaxPictureSide = 16384;
 inline constexpr std::int64_t kMaxDecodedBytes = std::int64_t{256} * 1024 * 1024; // at 4 bytes a pixel
 
-inline constexpr std::uint32_t kBmpRgb = 0;
-inline constexpr std::uint32_t kBmpRle8 = 1;
-inline constexpr std::uint32_t kBmpRle4 = 2;
-inline constexpr std::uint32_t kBmpBitfields = 3;
-
 // What the headers of a checked BMP file say, in a form that no longer
 // depends on which of the header kinds the file used.
 struct BmpLayout {
@@ -31,8 +27,9 @@ struct BmpLayout {
     bool topDown = false;
     std::uint16_t bitCount = 0;
     std::uint32_t compression = kBmpRgb;
-    std::array<std::uint32_t, 3> masks{}; // red, green, blue; BITFIELDS only
-    std::vector<Colour> colours;          // the colour table, possibly empty above 8 bits
+    std::array<std::uint32_t, 3> masks{}; // red, green, blue; 16 and 32 bits only
+    std::uint32_t alphaMask = 0;          // BITFIELDS in the headers that have one; 0: opaque
+    std::vector<Colour> colours;          // the colour table up to 8 bits, empty above
     std::size_t pixelOffset = 0;
     // Uncompressed: rows padded to 4 bytes, all present in the file.
     // Run-length encoded: the bytes the stream may use.
@@ -45,9 +42,9 @@ struct BmpLayout {
 // True when the bytes start like a BMP file ("BM").
 bool looksLikeBmp(std::span<const std::uint8_t> file);
 
-// Checks the file header, the info header (any of the 12, 40, 52, 56, 108
-// and 124-byte kinds), the colour masks, the colour table and the extent of
-// the pixel data. Raises Failure whose message is the reason alone.
+// Checks the file header, the info header (any of the 12, 16, 40, 52, 56,
+// 64, 108 and 124-byte kinds), the colour masks, the colour table and the
+// extent of the pixel data. Raises Failure whose message is the reason alone.
 BmpLayout checkBmpLayout(std::span<const std::uint8_t> file);
 
 } // namespace ripple::qt

@@ -1,10 +1,9 @@
 #pragma once
 
 // Walks the run-length stream of an RLE4 or RLE8 BMP, checking every step, and
-// expands it into one index byte a pixel. Qt's reader leaves the pixels that
-// a stream skips (end of line, jumps, an early end) uninitialised, and clips
-// runs that leave the picture without complaint, so the stream is expanded
-// here and the decoder sees only plain rows.
+// expands it into one index byte a pixel, so that the decoder sees only plain
+// rows: a run that would leave the picture is refused, never clipped, and the
+// pixels that the stream skips (end of line, jumps, an early end) are defined.
 
 #include "platform/qt/bitmap/BmpHeaderCheck.h"
 
