@@ -44,6 +44,7 @@ Bytes smallPicture() {
     return f.build();
 }
 
+#ifndef RIPPLE_UNDER_ASAN
 // In a child: limits the address space to what the process maps now plus
 // 128 MiB, half of what the largest allowed file would take, then loads.
 [[noreturn]] void loadUnderALimit(const std::string& p) {
@@ -61,6 +62,7 @@ Bytes smallPicture() {
         std::_Exit(3);
     }
 }
+#endif
 
 class PictureFile : public testing::Test {
 protected:
