@@ -1,0 +1,66 @@
+#include "platform/qt/bitmap/PictureReader.h"
+
+#include "platform/Failure.h"
+#include "platform/qt/bitmap/BmpHeaderCheck.h"
+#include "platform/qt/bitmap/ImageReaderMessages.h"
+#include "platform/qt/bitmap/PictureSizeCheck.h"
+#include "platform/qt/bitmap/PngStructure.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+namespace ripple::qt {
+
+namespace {
+
+std::span<const std::uint8_t> bytesOf(const QByteArray& data) {
+    return {reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())};
+}
+
+void checkSize(QSize size) { checkPictureSize(size.width(), size.height()); }
+
+// The JPEG library makes up what a damaged or cut scan lacks (grey) and only
+// warns; those warnings refuse the picture. Its other warnings (an unknown
+// revision, stray bytes between segments) leave a whole picture.
+bool jpegDataDamaged(const QStringList& messages) {
+    static const std::array<QLatin1StringView, 4> kDamage{
+        QLatin1StringView("premature end"), QLatin1StringView("bad Huffman code"),
+        QLatin1StringView("bad arithmetic code"), QLatin1StringView("instead of RST")};
+    return std::any_of(messages.begin(), messages.end(), [](const QString& m) {
+        return std::any_of(kDamage.begin(), kDamage.end(),
+                           [&](QLatin1StringView d) { return m.contains(d, Qt::CaseInsensitive); });
+    });
+}
+
+[[noreturn]] void failDecoding(const std::string& reason) { throw Failure("cannot be decoded (" + reason + ")"); }
+
+} // namespace
+
+QImage readPicture(const QByteArray& data, const char* format) {
+    const bool png = std::strcmp(format, "png") == 0;
+    if (png) checkPngStructure(bytesOf(data));
+
+    const ImageReaderMessages messages;
+    QImageReader::setAllocationLimit(static_cast<int>(kMaxDecodedBytes / (1024 * 1024)));
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoTransform(false);
+    if (const QSize announced = reader.size(); announced.isValid()) checkSize(announced);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        const std::string reported = messages.reason();
+        failDecoding(reported.empty() ? reader.errorString().toStdString() : reported);
+    }
+    if (std::strcmp(format, "jpeg") == 0 && jpegDataDamaged(messages.messages())) failDecoding(messages.reason());
+    checkSize(image.size());
+    return image;
+}
+
+} // namespace ripple::qt
