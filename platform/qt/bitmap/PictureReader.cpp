@@ -4,6 +4,7 @@
 #include "platform/qt/bitmap/BmpHeaderCheck.h"
 #include "platform/qt/bitmap/ImageReaderMessages.h"
 #include "platform/qt/bitmap/PictureSizeCheck.h"
+#include "platform/qt/bitmap/PngColourKey.h"
 #include "platform/qt/bitmap/PngStructure.h"
 
 #include <QBuffer>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace ripple::qt {
@@ -43,12 +45,13 @@ bool jpegDataDamaged(const QStringList& messages) {
 
 QImage readPicture(const QByteArray& data, const char* format) {
     const bool png = std::strcmp(format, "png") == 0;
-    if (png) checkPngStructure(bytesOf(data));
+    const std::optional<PngLayout> pngLayout =
+        png ? std::optional<PngLayout>(checkPngStructure(bytesOf(data))) : std::nullopt;
 
     const ImageReaderMessages messages;
     QImageReader::setAllocationLimit(static_cast<int>(kMaxDecodedBytes / (1024 * 1024)));
     QBuffer buffer;
-    buffer.setData(data);
+    buffer.setData(pngLayout ? withoutColourKey(data, *pngLayout) : data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoTransform(false);
@@ -60,6 +63,13 @@ QImage readPicture(const QByteArray& data, const char* format) {
     }
     if (std::strcmp(format, "jpeg") == 0 && jpegDataDamaged(messages.messages())) failDecoding(messages.reason());
     checkSize(image.size());
+    if (pngLayout) {
+        if (image.width() != static_cast<int>(pngLayout->width) || image.height() != static_cast<int>(pngLayout->height))
+            failDecoding("decoded to " + std::to_string(image.width()) + " x " + std::to_string(image.height()) +
+                         " pixels instead of " + std::to_string(pngLayout->width) + " x " +
+                         std::to_string(pngLayout->height));
+        image = applyColourKey(image, *pngLayout);
+    }
     return image;
 }
 
