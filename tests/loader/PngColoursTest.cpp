@@ -146,16 +146,39 @@ std::vector<Row> rows() {
         for (const Transparency t : {Transparency::None, Transparency::ColourKey}) result.push_back({0, depth, t});
     for (const std::uint8_t depth : Values{8, 16})
         for (const Transparency t : {Transparency::None, Transparency::ColourKey}) result.push_back({2, depth, t});
-    for (const std::uint8_t depth : Values{1, 2, 4, 8}) result.push_back({3, depth, Transparency::None});
+    for (const std::uint8_t depth : Values{1, 2, 4, 8})
+        for (const Transparency t : {Transparency::None, Transparency::PaletteAlpha}) result.push_back({3, depth, t});
+    for (const std::uint8_t type : Values{4, 6})
+        for (const std::uint8_t depth : Values{8, 16}) result.push_back({type, depth, Transparency::AlphaChannel});
     // Interlaced rows are laid out pass by pass; a few cases show that the
     // passes are followed at every width of sample.
     result.push_back({0, 2, Transparency::ColourKey, true});
     result.push_back({2, 16, Transparency::ColourKey, true});
+    result.push_back({3, 4, Transparency::PaletteAlpha, true});
+    result.push_back({6, 16, Transparency::AlphaChannel, true});
     return result;
 }
 
 INSTANTIATE_TEST_SUITE_P(Loader, PngColours, testing::ValuesIn(rows()),
                          [](const testing::TestParamInfo<Row>& param) { return nameOf(param.param); });
+
+// The colour stored under a transparent pixel never shows, not even blended
+// into its neighbours when the picture is stretched.
+TEST(Transparency, LeavesNoFringeWhenFitted) {
+    PngPicture p;
+    p.width = 4;
+    p.height = 4;
+    p.colourType = 6;
+    for (std::uint32_t y = 0; y < 4; ++y)
+        for (std::uint32_t x = 0; x < 4; ++x) {
+            const bool clear = x < 2;
+            const std::uint16_t c = clear ? 255 : 0;
+            p.samples.insert(p.samples.end(), {c, c, c, static_cast<std::uint16_t>(clear ? 0 : 255)});
+        }
+    const auto surface = load(p.encode(), 16, 16, 32);
+    for (std::int32_t y = 0; y < 16; ++y)
+        for (std::int32_t x = 0; x < 16; ++x) ASSERT_EQ(pixel32(*surface, x, y), (Colour{0, 0, 0})) << x << ", " << y;
+}
 
 } // namespace
 } // namespace ripple::test

@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/qt/bitmap/BmpHeaderCheck.h"
+#include "platform/qt/bitmap/CompositeOverBlack.h"
 #include "platform/qt/bitmap/ImageReaderMessages.h"
 #include "platform/qt/bitmap/PictureSizeCheck.h"
 #include "platform/qt/bitmap/PngColourKey.h"
@@ -70,7 +71,7 @@ QImage readPicture(const QByteArray& data, const char* format) {
                          std::to_string(pngLayout->height));
         image = applyColourKey(image, *pngLayout);
     }
-    return image;
+    return compositeOverBlack(image);
 }
 
 } // namespace ripple::qt
