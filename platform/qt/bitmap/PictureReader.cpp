@@ -55,7 +55,10 @@ QImage readPicture(const QByteArray& data, const char* format) {
     buffer.setData(pngLayout ? withoutColourKey(data, *pngLayout) : data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
-    reader.setAutoTransform(false);
+    // A photo is shown the way up its camera recorded, as viewers show it:
+    // the reader turns or mirrors it by its Exif orientation, before it is
+    // fitted to the mode.
+    reader.setAutoTransform(true);
     if (const QSize announced = reader.size(); announced.isValid()) checkSize(announced);
     QImage image = reader.read();
     if (image.isNull()) {

@@ -1,6 +1,8 @@
 #pragma once
 
-// Reads a picture file held in memory with Qt's reader for its format.
+// Reads a picture file held in memory with Qt's reader for its format, into
+// the picture a viewer shows: a photo turned the way up its Exif orientation
+// says, and whatever the picture declares transparent composited over black.
 // Whatever the reader or its library reports goes into the failure's
 // message, never to the standard error.
 
