@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 #include "platform/qt/bitmap/BmpHeaderCheck.h"
 #include "platform/qt/bitmap/CompositeOverBlack.h"
+#include "platform/qt/bitmap/GifFirstFrame.h"
 #include "platform/qt/bitmap/ImageReaderMessages.h"
 #include "platform/qt/bitmap/PictureSizeCheck.h"
 #include "platform/qt/bitmap/PngColourKey.h"
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace ripple::qt {
 
@@ -42,6 +44,28 @@ bool jpegDataDamaged(const QStringList& messages) {
 
 [[noreturn]] void failDecoding(const std::string& reason) { throw Failure("cannot be decoded (" + reason + ")"); }
 
+// Each image composited onto the canvas costs the reader up to a canvas of
+// pixels; this many are enough for any real tiled GIF.
+constexpr std::uint64_t kMaxFirstFramePixels = std::uint64_t{1} << 28;
+
+// Qt's reader composites each image onto the ones before by their disposal
+// rules when they are read one after another: the first frame is the
+// canvas once its last image is read. A null picture if one fails.
+QImage readFirstFrame(QImageReader& reader, QImage canvas, std::span<const std::uint8_t> file) {
+    const std::size_t images = gifImagesInFirstFrame(file);
+    const std::uint64_t canvasPixels = std::uint64_t(canvas.width()) * std::uint64_t(canvas.height());
+    if (images * canvasPixels > kMaxFirstFramePixels)
+        throw Failure("the first frame is built from " + std::to_string(images) + " images, too many for a picture of " +
+                      std::to_string(canvas.width()) + " x " + std::to_string(canvas.height()) + " pixels");
+    for (std::size_t i = 1; i < images && !canvas.isNull(); ++i) {
+        // Let go of the canvas first, so that the reader draws on its own
+        // copy instead of copying it for every image.
+        canvas = QImage();
+        canvas = reader.read();
+    }
+    return canvas;
+}
+
 } // namespace
 
 QImage readPicture(const QByteArray& data, const char* format) {
@@ -61,6 +85,7 @@ QImage readPicture(const QByteArray& data, const char* format) {
     reader.setAutoTransform(true);
     if (const QSize announced = reader.size(); announced.isValid()) checkSize(announced);
     QImage image = reader.read();
+    if (std::strcmp(format, "gif") == 0 && !image.isNull()) image = readFirstFrame(reader, std::move(image), bytesOf(data));
     if (image.isNull()) {
         const std::string reported = messages.reason();
         failDecoding(reported.empty() ? reader.errorString().toStdString() : reported);
