@@ -262,7 +262,7 @@ std::vector<Case> cases() {
              for (std::size_t i = 40; i < png.size() - 12; ++i) png[i] ^= 0x5a;
              return png;
          },
-         "cannot be decoded"},
+         "malformed chunk name at byte 33"},
     };
 }
 

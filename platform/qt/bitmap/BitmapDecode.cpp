@@ -3,9 +3,7 @@
 #include "platform/Failure.h"
 #include "platform/qt/bitmap/BmpDecode.h"
 #include "platform/qt/bitmap/BmpHeaderCheck.h"
-
-#include <QBuffer>
-#include <QImageReader>
+#include "platform/qt/bitmap/PictureReader.h"
 
 #include <algorithm>
 #include <array>
@@ -43,32 +41,6 @@ bool endsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t>
            std::equal(suffix.begin(), suffix.end(), bytes.end() - static_cast<std::ptrdiff_t>(suffix.size()));
 }
 
-void checkDecodedSize(QSize size) {
-    const std::int64_t w = size.width();
-    const std::int64_t h = size.height();
-    if (w <= 0 || h <= 0) throw Failure("picture has no pixels");
-    if (w > kMaxPictureSide || h > kMaxPictureSide)
-        throw Failure("picture is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
-                      std::to_string(kMaxPictureSide) + " a side");
-    if (w * h * 4 > kMaxDecodedBytes)
-        throw Failure("picture is " + std::to_string(w) + " x " + std::to_string(h) +
-                      " pixels, more than 256 MiB once decoded");
-}
-
-QImage readWithQt(const QByteArray& data, const char* format) {
-    QImageReader::setAllocationLimit(static_cast<int>(kMaxDecodedBytes / (1024 * 1024)));
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setAutoTransform(false);
-    if (const QSize announced = reader.size(); announced.isValid()) checkDecodedSize(announced);
-    QImage image = reader.read();
-    if (image.isNull()) throw Failure("cannot be decoded (" + reader.errorString().toStdString() + ")");
-    checkDecodedSize(image.size());
-    return image;
-}
-
 } // namespace
 
 QImage decodePicture(std::span<const std::uint8_t> bytes) {
@@ -78,7 +50,7 @@ QImage decodePicture(std::span<const std::uint8_t> bytes) {
         if (!startsWith(bytes, f.start)) continue;
         if (!endsWith(bytes, f.end))
             throw Failure(std::string("file is truncated (the ") + f.name + " data has no end marker)");
-        return readWithQt(
+        return readPicture(
             QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
             f.name);
     }

@@ -10,10 +10,12 @@
 
 namespace ripple::qt {
 
-// Decodes path (any common bitmap variant), fits it to width x height with a
-// smooth filter and converts it to bitsPerPixel (8: the default palette with
-// error diffusion, except that a picture already in the default palette and
-// of that size keeps its bytes; 16: RGB565; 32: XRGB8888). A missing,
+// Decodes path (any common bitmap variant) into the picture a viewer shows
+// (a photo turned by its Exif orientation, a GIF's first frame, whatever is
+// transparent over black), fits it to width x height with a smooth filter
+// and converts it to bitsPerPixel (8: the default palette with error
+// diffusion, except that a picture already in the default palette and of
+// that size keeps its bytes; 16: RGB565; 32: XRGB8888). A missing,
 // unreadable, truncated or malformed file, or one too large, is a Failure whose
 // message names the file and the reason.
 std::shared_ptr<MemorySurface> loadBitmapSurface(const std::string& path, std::int32_t width, std::int32_t height,

@@ -1,0 +1,18 @@
+#pragma once
+
+// The one rule for transparency: a picture that declares it (an alpha
+// channel, a transparent colour, a palette entry with alpha, a GIF's
+// transparent index) is shown over black, the colour around the picture on
+// the screen. Done before the picture is fitted, so that the colours stored
+// under transparent pixels (often arbitrary) never bleed into their
+// neighbours.
+
+#include <QImage>
+
+namespace ripple::qt {
+
+// Each channel becomes colour * alpha / 255, rounded, from 8-bit channels;
+// a picture without an alpha channel is returned as it is.
+QImage compositeOverBlack(const QImage& picture);
+
+} // namespace ripple::qt

@@ -1,0 +1,261 @@
+#include "platform/qt/bitmap/PngStructure.h"
+
+#include "platform/Failure.h"
+#include "platform/qt/bitmap/PictureSizeCheck.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace ripple::qt {
+
+namespace {
+
+constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr std::size_t kChunkFrame = 12; // length, name and checksum around the data
+constexpr std::uint32_t kMaxChunkLength = 0x7fffffff;
+// The reader's library tolerates image data that inflates to more than the
+// picture needs; beyond this much it is not worth inflating to find out.
+constexpr std::uint64_t kToleratedExcess = 64 * 1024;
+constexpr std::uint8_t kLastFilterType = 4;
+
+[[noreturn]] void fail(const std::string& reason) { throw Failure(reason); }
+
+std::string str(std::uint64_t v) { return std::to_string(v); }
+
+std::uint32_t readBig32(std::span<const std::uint8_t> b, std::size_t at) {
+    return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 | b[at + 3];
+}
+
+std::uint16_t readBig16(std::span<const std::uint8_t> b, std::size_t at) {
+    return static_cast<std::uint16_t>(b[at] << 8 | b[at + 1]);
+}
+
+bool isLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The fifth bit of the first letter is clear in the name of a chunk that a
+// reader may not skip.
+bool isCritical(std::string_view name) { return (static_cast<std::uint8_t>(name[0]) & 0x20) == 0; }
+
+std::uint8_t channelsOf(std::uint8_t colourType) {
+    switch (colourType) {
+    case kPngRgb:
+        return 3;
+    case kPngGreyAlpha:
+        return 2;
+    case kPngRgba:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+bool depthAllowed(std::uint8_t colourType, std::uint8_t depth) {
+    switch (colourType) {
+    case kPngGrey:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case kPngPalette:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case kPngRgb:
+    case kPngGreyAlpha:
+    case kPngRgba:
+        return depth == 8 || depth == 16;
+    default:
+        return false;
+    }
+}
+
+PngLayout readHeader(std::span<const std::uint8_t> data) {
+    if (data.size() != 13) fail("header chunk holds " + str(data.size()) + " bytes instead of 13");
+    PngLayout layout;
+    layout.width = readBig32(data, 0);
+    layout.height = readBig32(data, 4);
+    layout.bitDepth = data[8];
+    layout.colourType = data[9];
+    if (layout.width > kMaxChunkLength || layout.height > kMaxChunkLength)
+        fail("header declares " + str(layout.width) + " x " + str(layout.height) + " pixels");
+    checkPictureSize(layout.width, layout.height);
+    if (!depthAllowed(layout.colourType, layout.bitDepth))
+        fail("unsupported colour type " + str(layout.colourType) + " at " + str(layout.bitDepth) + " bits");
+    if (data[10] != 0) fail("unsupported compression method " + str(data[10]));
+    if (data[11] != 0) fail("unsupported filter method " + str(data[11]));
+    if (data[12] > 1) fail("unsupported interlace method " + str(data[12]));
+    layout.interlaced = data[12] == 1;
+    return layout;
+}
+
+// Follows the inflated image data row by row, as the reader will: every row
+// starts with a filter type, and the data must reach the end of the last
+// row of the last pass.
+class ImageDataCheck {
+public:
+    explicit ImageDataCheck(const PngLayout& layout) {
+        struct Pass {
+            std::uint32_t x0, y0, dx, dy;
+        };
+        static constexpr std::array<Pass, 7> kAdam7{{
+            {0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}};
+        static constexpr std::array<Pass, 1> kWhole{{{0, 0, 1, 1}}};
+        const std::span<const Pass> passes = layout.interlaced ? std::span<const Pass>(kAdam7) : kWhole;
+        const std::uint64_t bitsPerPixel = std::uint64_t{channelsOf(layout.colourType)} * layout.bitDepth;
+        for (const Pass& p : passes) {
+            const std::uint64_t w = layout.width > p.x0 ? (layout.width - p.x0 + p.dx - 1) / p.dx : 0;
+            const std::uint64_t h = layout.height > p.y0 ? (layout.height - p.y0 + p.dy - 1) / p.dy : 0;
+            if (w == 0 || h == 0) continue;
+            rows_.push_back({1 + (w * bitsPerPixel + 7) / 8, h});
+            totalRows_ += h;
+        }
+        stream_.zalloc = Z_NULL;
+        stream_.zfree = Z_NULL;
+        stream_.opaque = Z_NULL;
+        stream_.next_in = Z_NULL;
+        stream_.avail_in = 0;
+        // The largest window: the reader accepts streams whose header claims
+        // a smaller one than they use.
+        if (inflateInit2(&stream_, 15) != Z_OK) fail("not enough memory to check the image data");
+    }
+
+    ~ImageDataCheck() { inflateEnd(&stream_); }
+    ImageDataCheck(const ImageDataCheck&) = delete;
+    ImageDataCheck& operator=(const ImageDataCheck&) = delete;
+
+    void feed(std::span<const std::uint8_t> data) {
+        // After its end the reader ignores the rest of the stream.
+        if (ended_ || data.empty()) return;
+        stream_.next_in = const_cast<Bytef*>(data.data());
+        stream_.avail_in = static_cast<uInt>(data.size());
+        while (stream_.avail_in > 0 && !ended_) {
+            stream_.next_out = out_.data();
+            stream_.avail_out = static_cast<uInt>(out_.size());
+            const int status = inflate(&stream_, Z_NO_FLUSH);
+            follow(std::span<const std::uint8_t>(out_.data(), out_.size() - stream_.avail_out));
+            if (status == Z_STREAM_END) {
+                ended_ = true;
+            } else if (status != Z_OK && status != Z_BUF_ERROR) {
+                fail(std::string("image data is corrupt (") + (stream_.msg ? stream_.msg : "cannot be inflated") +
+                     ")");
+            }
+        }
+    }
+
+    void finish() const {
+        if (pass_ < rows_.size())
+            fail("file is truncated (the image data ends in row " + str(rowsDone_ + 1) + " of " + str(totalRows_) +
+                 ")");
+    }
+
+private:
+    struct PassRows {
+        std::uint64_t bytes; // a row's, with its filter type
+        std::uint64_t count;
+    };
+
+    void follow(std::span<const std::uint8_t> out) {
+        while (!out.empty()) {
+            if (pass_ == rows_.size()) {
+                excess_ += out.size();
+                if (excess_ > kToleratedExcess) fail("image data is longer than the picture");
+                return;
+            }
+            if (inRow_ == 0 && out[0] > kLastFilterType)
+                fail("row " + str(rowsDone_ + 1) + " of the image data has unknown filter type " + str(out[0]));
+            const std::uint64_t take = std::min<std::uint64_t>(rows_[pass_].bytes - inRow_, out.size());
+            inRow_ += take;
+            out = out.subspan(static_cast<std::size_t>(take));
+            if (inRow_ < rows_[pass_].bytes) continue;
+            inRow_ = 0;
+            ++rowsDone_;
+            if (++row_ == rows_[pass_].count) {
+                row_ = 0;
+                ++pass_;
+            }
+        }
+    }
+
+    std::vector<PassRows> rows_;
+    std::uint64_t totalRows_ = 0;
+    std::size_t pass_ = 0;
+    std::uint64_t row_ = 0;
+    std::uint64_t rowsDone_ = 0;
+    std::uint64_t inRow_ = 0;
+    std::uint64_t excess_ = 0;
+    bool ended_ = false;
+    z_stream stream_{};
+    std::array<std::uint8_t, 64 * 1024> out_{};
+};
+
+} // namespace
+
+PngLayout checkPngStructure(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < kSignature.size() || !std::equal(kSignature.begin(), kSignature.end(), bytes.begin()))
+        fail("not a PNG file");
+    PngLayout layout;
+    std::optional<ImageDataCheck> imageData;
+    bool havePalette = false;
+    bool inImageData = false;
+    bool afterImageData = false;
+    for (std::size_t pos = kSignature.size();;) {
+        if (bytes.size() - pos < 8) fail("file is truncated (the png data ends before its end chunk)");
+        const std::uint32_t length = readBig32(bytes, pos);
+        const std::string name(bytes.begin() + static_cast<std::ptrdiff_t>(pos + 4),
+                               bytes.begin() + static_cast<std::ptrdiff_t>(pos + 8));
+        const std::string where = " at byte " + str(pos);
+        if (!std::all_of(name.begin(), name.end(), [](char c) { return isLetter(static_cast<std::uint8_t>(c)); }))
+            fail("malformed chunk name" + where);
+        if (length > kMaxChunkLength) fail("chunk " + name + where + " declares an impossible length " + str(length));
+        if (bytes.size() - pos - 8 < std::uint64_t{length} + 4)
+            fail("file is truncated (chunk " + name + where + " needs " + str(length + kChunkFrame) + " bytes, " +
+                 str(bytes.size() - pos) + " present)");
+        const std::span<const std::uint8_t> data = bytes.subspan(pos + 8, length);
+        const uLong crc = crc32(crc32(0L, Z_NULL, 0), bytes.data() + pos + 4, length + 4);
+        if (crc != readBig32(bytes, pos + 8 + length)) fail("chunk " + name + where + " is damaged (wrong checksum)");
+
+        const bool isImageData = name == "IDAT";
+        if (pos == kSignature.size()) {
+            if (name != "IHDR") fail("the first chunk is " + name + ", not the header");
+            layout = readHeader(data);
+            imageData.emplace(layout);
+        } else if (name == "IHDR") {
+            fail("second header chunk" + where);
+        } else if (name == "PLTE") {
+            if (havePalette) fail("second palette" + where);
+            if (inImageData || afterImageData) fail("palette after the image data");
+            if (layout.colourType == kPngPalette && (length == 0 || length % 3 != 0 || length > 3 * 256))
+                fail("palette of " + str(length) + " bytes");
+            havePalette = true;
+        } else if (isImageData) {
+            if (afterImageData) fail("image data is split by other chunks" + where);
+            if (layout.colourType == kPngPalette && !havePalette) fail("image data before the palette");
+            inImageData = true;
+            imageData->feed(data);
+        } else if (name == "IEND") {
+            if (!inImageData && !afterImageData) fail("no image data");
+            imageData->finish();
+            return layout;
+        } else if (name == "tRNS") {
+            if (layout.colourType != kPngPalette) {
+                layout.colourKeyChunks.push_back({pos, length + kChunkFrame});
+                const bool wellFormed = (layout.colourType == kPngGrey && length == 2) ||
+                                        (layout.colourType == kPngRgb && length == 6);
+                if (wellFormed && !inImageData && !afterImageData && !layout.colourKey) {
+                    const std::uint16_t first = readBig16(data, 0);
+                    layout.colourKey = layout.colourType == kPngGrey
+                                           ? std::array<std::uint16_t, 3>{first, first, first}
+                                           : std::array<std::uint16_t, 3>{first, readBig16(data, 2),
+                                                                          readBig16(data, 4)};
+                }
+            }
+        } else if (isCritical(name)) {
+            fail("unknown critical chunk " + name + where);
+        }
+        if (inImageData && !isImageData) {
+            inImageData = false;
+            afterImageData = true;
+        }
+        pos += length + kChunkFrame;
+    }
+}
+
+} // namespace ripple::qt
