@@ -72,13 +72,13 @@ void Form1::Init(std::int32_t& ScreenWidth, std::int32_t& ScreenHeight, std::int
         state_.bInit = true;
         state_.bRunning = true;
     } catch (const Failure& f) {
-        reportSessionEnd(f.what());
+        reportSessionEnd(*runtime_, SessionStage::Starting, f.what());
         endit();
         return;
     } catch (const std::bad_alloc&) {
         // A picture or a mode too large for the memory there is ends this
         // session like any other failure; the program goes on.
-        reportSessionEnd(kOutOfMemory);
+        reportSessionEnd(*runtime_, SessionStage::Starting, kOutOfMemory);
         endit();
         return;
     }
@@ -165,7 +165,7 @@ void Form1::endSessionAfterFrameFailure() {
     // session is the one being handled. It is reported only once endit has
     // ended the session: when endit fails the session goes on.
     endit();
-    reportCurrentFailure();
+    reportCurrentFailure(*runtime_, SessionStage::Running);
 }
 
 DirectDraw7& Form1::dd() const { return require(state_.dd, "no display object has been created yet"); }

@@ -58,7 +58,7 @@ public:
 
     // Starts a session in that mode and runs its loop until the session ends.
     // A failure while building the session ends it at once (one line on
-    // stderr) and Init returns; the arguments are not written.
+    // stderr, the user told why) and Init returns; the arguments are not written.
     void Init(std::int32_t& ScreenWidth, std::int32_t& ScreenHeight, std::int32_t& ScreenBPP);
     // (Re)loads the picture into a new backdrop surface. No failure path.
     void InitSurfaces();

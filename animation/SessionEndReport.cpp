@@ -5,34 +5,55 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <string>
 
 namespace ripple {
 
-void reportSessionEnd(std::string_view what) {
-    std::fputs("ripple: session ended: ", stderr);
-    for (char c : what) std::fputc(c == '\n' || c == '\r' ? ' ' : c, stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
+namespace {
+
+bool breaksTheLine(char c) { return c == '\n' || c == '\r'; }
+
+// Told about a session that ends for want of memory, so it must not depend on
+// getting more: without it the user is not told, and the line on stderr has
+// said it all the same.
+void tellTheUser(Runtime& runtime, SessionStage stage, std::string_view what) {
+    try {
+        std::string message(stage == SessionStage::Starting ? "The animation could not start: "
+                                                            : "The animation stopped: ");
+        for (char c : what) message += breaksTheLine(c) ? ' ' : c;
+        runtime.tellUser(message);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
-void reportCurrentFailure() {
+} // namespace
+
+void reportSessionEnd(Runtime& runtime, SessionStage stage, std::string_view what) {
+    std::fputs("ripple: session ended: ", stderr);
+    for (char c : what) std::fputc(breaksTheLine(c) ? ' ' : c, stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    tellTheUser(runtime, stage, what);
+}
+
+void reportCurrentFailure(Runtime& runtime, SessionStage stage) {
     if (std::exception_ptr current = std::current_exception()) {
         try {
             std::rethrow_exception(current);
         } catch (const Failure& f) {
-            reportSessionEnd(f.what());
+            reportSessionEnd(runtime, stage, f.what());
             return;
         } catch (const std::bad_alloc&) {
-            reportSessionEnd(kOutOfMemory);
+            reportSessionEnd(runtime, stage, kOutOfMemory);
             return;
         } catch (const std::exception& e) {
-            reportSessionEnd(e.what());
+            reportSessionEnd(runtime, stage, e.what());
             return;
         } catch (...) {
             // Not ours to describe; the handler that is running goes on with it.
         }
     }
-    reportSessionEnd("a ripple frame failed");
+    reportSessionEnd(runtime, stage, "a ripple frame failed");
 }
 
 } // namespace ripple

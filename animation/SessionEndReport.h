@@ -1,20 +1,30 @@
 #pragma once
 
-// The one line on stderr when a failure ends a session, so that a missing
-// picture or a refused mode does not look like a normal end.
+// What is said when a failure ends a session, so that a missing picture or a
+// refused mode does not look like a normal end: one line on stderr for the
+// terminal, and the same reason told to the user, who may have none open.
+
+#include "platform/Runtime.h"
 
 #include <string_view>
 
 namespace ripple {
 
-// What the line says when the session ran out of memory.
+// What the report says when the session ran out of memory.
 inline constexpr std::string_view kOutOfMemory = "out of memory";
 
-// "ripple: session ended: <what>", on one line.
-void reportSessionEnd(std::string_view what);
+// How far the session had come when the failure ended it.
+enum class SessionStage {
+    Starting,  // Init's failure path: the session never ran
+    Running,   // the ripple's failure path: frames had been shown
+};
+
+// "ripple: session ended: <what>" on stderr, on one line; and to the user
+// "The animation could not start: <what>" or "The animation stopped: <what>".
+void reportSessionEnd(Runtime& runtime, SessionStage stage, std::string_view what);
 
 // The same for the Failure being handled now; for code that runs inside a
 // failure path it did not write. Says so when no Failure is being handled.
-void reportCurrentFailure();
+void reportCurrentFailure(Runtime& runtime, SessionStage stage);
 
 } // namespace ripple

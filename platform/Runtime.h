@@ -106,6 +106,14 @@ public:
     virtual std::string programDirectory() = 0;
     // Seconds since midnight, with a fractional part.
     virtual float secondsSinceMidnight() = 0;
+
+    // A message for the user in a small box over the program's window, for
+    // what would otherwise go unseen without a terminal. Returns at once and
+    // shows nothing while any handler is running: the box comes up from the
+    // idle loop, so never inside a session's loop and only once the session's
+    // failure path has given the desktop back. A message that comes while an
+    // earlier one is still waiting or on screen takes its place.
+    virtual void tellUser(std::string_view message) = 0;
 };
 
 } // namespace ripple

@@ -201,6 +201,7 @@ TEST_F(Form1Test, SampleAcrossMidnightGivesANegativeRate) {
 TEST_F(Form1Test, RippleFailurePathEndsTheSessionWithOneLine) {
     at(4, [&] { rt->faults().failNext("GetLockedArray"); }); // inside frame 3's rewrite
     EXPECT_EQ(session(), "ripple: session ended: injected: GetLockedArray\n");
+    EXPECT_THAT(rt->toldUser(), ElementsAre("The animation stopped: injected: GetLockedArray"));
     EXPECT_EQ(display().flips(), 2);
     EXPECT_TRUE(display().desktopMode());
     EXPECT_FALSE(form.state().bRunning);
@@ -220,6 +221,7 @@ TEST_F(Form1Test, RippleFailureWhoseEndFailsIsNotReportedAsAnEnd) {
     });
     EXPECT_EQ(sessionOf(4), "");
     EXPECT_EQ(display().flips(), 3);
+    EXPECT_THAT(rt->toldUser(), ElementsAre());
 }
 
 TEST_F(Form1Test, LockFailureAbandonsOnlyThatFrame) {

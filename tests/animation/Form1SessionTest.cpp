@@ -53,6 +53,7 @@ TEST_F(Form1Test, AClickEndsTheSessionAndTheLoopLeavesAtOnce) {
     // Mend: the end of a session clears bRunning, so the loop stops calling
     // blt and its last step gives the same end once more, harmlessly.
     EXPECT_EQ(sessionOf(3), "");
+    EXPECT_THAT(rt->toldUser(), ElementsAre()); // a normal end needs no word
     Log expected = {"pump(6)", "click(Form1)"};
     expected.insert(expected.end(), kEndit.begin(), kEndit.end());
     expected.insert(expected.end(), kEnditAgain.begin(), kEnditAgain.end());
@@ -94,6 +95,7 @@ TEST_F(Form1Test, SecondSessionBuildsAfreshButKeepsPhaseAndTheReadout) {
 TEST_F(Form1Test, MissingPictureEndsTheSessionAtOnceWithOneLine) {
     display().markMissing(kPicture);
     EXPECT_EQ(session(), "ripple: session ended: no such file: /opt/ripple/backdrop.bmp\n");
+    EXPECT_THAT(rt->toldUser(), ElementsAre("The animation could not start: no such file: /opt/ripple/backdrop.bmp"));
     EXPECT_EQ(log().count("SetDisplayMode(640,480,8)"), 1u); // the display did switch
     Log expected = {"CreateSurfaceFromFile(/opt/ripple/backdrop.bmp)"};
     expected.insert(expected.end(), kEndit.begin(), kEndit.end());
@@ -103,10 +105,19 @@ TEST_F(Form1Test, MissingPictureEndsTheSessionAtOnceWithOneLine) {
     EXPECT_EQ(rt->pumpPasses(), 0); // no frame
 }
 
+TEST_F(Form1Test, TheUserIsToldTheReasonAsTheLineGivesIt) {
+    // A name that would break the line breaks neither.
+    rt->setProgramDirectory("/opt/rip\nple\r");
+    display().markMissing("/opt/rip\nple\r/backdrop.bmp");
+    EXPECT_EQ(session(), "ripple: session ended: no such file: /opt/rip ple /backdrop.bmp\n");
+    EXPECT_THAT(rt->toldUser(), ElementsAre("The animation could not start: no such file: /opt/rip ple /backdrop.bmp"));
+}
+
 TEST_F(Form1Test, NoModeSelectedPassesZerosAndTheRefusedModeEndsTheSession) {
     const std::string err = session(0, 0, 0);
     EXPECT_THAT(err, HasSubstr("ripple: session ended: SetDisplayMode: 0x0 at 0 bits"));
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+    EXPECT_THAT(rt->toldUser(), ElementsAre(HasSubstr("The animation could not start: SetDisplayMode: 0x0 at 0 bits")));
     EXPECT_EQ(form.state().TextY, -20);
     EXPECT_EQ(log().count("CreateSurface"), 0u);
     EXPECT_EQ(tail(log().entries(), 4), kEndit);
@@ -126,6 +137,7 @@ class Form1InitStepFails : public Form1Test, public ::testing::WithParamInterfac
 TEST_P(Form1InitStepFails, EndsTheSessionWithOneLine) {
     rt->faults().failNext(GetParam());
     EXPECT_EQ(session(), std::string("ripple: session ended: injected: ") + GetParam() + "\n");
+    EXPECT_THAT(rt->toldUser(), ElementsAre(std::string("The animation could not start: injected: ") + GetParam()));
     EXPECT_EQ(tail(log().entries(), 4), kEndit);
     EXPECT_TRUE(display().desktopMode());
     EXPECT_FALSE(form.state().bInit);
@@ -145,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, Form1InitStepFails,
 TEST_F(Form1Test, OutOfMemoryBuildingTheSessionEndsItNotTheProgram) {
     rt->faults().runOutOfMemoryAt("CreateSurfaceFromFile", 1);
     EXPECT_EQ(session(), "ripple: session ended: out of memory\n");
+    EXPECT_THAT(rt->toldUser(), ElementsAre("The animation could not start: out of memory"));
     EXPECT_EQ(tail(log().entries(), 4), kEndit);
     EXPECT_TRUE(display().desktopMode());
 }
@@ -154,6 +167,7 @@ TEST_F(Form1Test, OutOfMemoryBuildingTheSessionEndsItNotTheProgram) {
 TEST_F(Form1Test, OutOfMemoryInAFrameIsHandledAsAFailureThere) {
     at(4, [&] { rt->faults().runOutOfMemoryAt("GetLockedArray", 1); });
     EXPECT_EQ(sessionOf(4), "ripple: session ended: out of memory\n");
+    EXPECT_THAT(rt->toldUser(), ElementsAre("The animation stopped: out of memory"));
     EXPECT_TRUE(display().desktopMode());
 }
 
@@ -161,6 +175,7 @@ TEST_F(Form1Test, OutOfMemoryInTheFrameStepAbandonsOnlyThatFrame) {
     at(4, [&] { rt->faults().runOutOfMemoryAt("BltFast", 1); });
     EXPECT_EQ(sessionOf(4), "");
     EXPECT_EQ(display().flips(), 3);
+    EXPECT_THAT(rt->toldUser(), ElementsAre());
 }
 
 // endit has no failure path of its own: when it fails in a handler, the
@@ -212,6 +227,7 @@ TEST_F(Form1Test, WithoutADisplayObjectTheEndOnlyTakesTheWindowDown) {
     EXPECT_EQ(session(), "ripple: session ended: injected: DirectDrawCreate\n");
     EXPECT_THAT(log().since(indexOf("DirectDrawCreate")), ElementsAre("DirectDrawCreate", "unload(Form1)"));
     EXPECT_FALSE(form.state().bInit);
+    EXPECT_EQ(rt->toldUser().size(), 1u);
 
     // The next session works; and when its creation fails later, the earlier
     // object gives the display back.
@@ -221,6 +237,9 @@ TEST_F(Form1Test, WithoutADisplayObjectTheEndOnlyTakesTheWindowDown) {
     const std::size_t mark = log().size();
     EXPECT_EQ(session(), "ripple: session ended: injected: DirectDrawCreate\n");
     EXPECT_EQ(log().since(mark + 1), kEnditAgain);
+    // Once for each failed session, none for the one in between.
+    EXPECT_THAT(rt->toldUser(), ElementsAre("The animation could not start: injected: DirectDrawCreate",
+                                            "The animation could not start: injected: DirectDrawCreate"));
 }
 
 TEST_F(Form1Test, PaintBeforeTheFirstSessionDoesNothingAfterwardsItRunsAFrameStep) {

@@ -59,6 +59,8 @@ float FakeRuntime::secondsSinceMidnight() {
     return t;
 }
 
+void FakeRuntime::tellUser(std::string_view message) { told_.emplace_back(message); }
+
 void FakeRuntime::scriptClock(std::vector<float> readings) {
     clockScript_.insert(clockScript_.end(), readings.begin(), readings.end());
 }

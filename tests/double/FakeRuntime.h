@@ -11,6 +11,10 @@
 // clickControl("Form2", "Command1"), selectRow("Form2", "List1", 2). Those
 // helpers may also be called directly; they run the handler at once.
 //
+// Telling the user: tellUser keeps each message, in order, in toldUser() and
+// not in the call log, so that the calls a session makes read the same with
+// or without one.
+//
 // Ending: endProgram() and a Failure that leaves a handler throw ProgramEnded
 // (status 0 and 1), which no failure path catches. So does nothing else: an
 // exception other than Failure passes out of a handler unchanged.
@@ -49,6 +53,7 @@ public:
     std::string programDirectory() override;
     // The scripted readings one per call, then the set value.
     float secondsSinceMidnight() override;
+    void tellUser(std::string_view message) override;
 
     CallLog& log();
     Faults& faults();
@@ -71,6 +76,8 @@ public:
     void setClock(float seconds) { clock_ = seconds; }
     void scriptClock(std::vector<float> readings);
     void setProgramDirectory(std::string directory) { directory_ = std::move(directory); }
+    // Every message told to the user so far, oldest first.
+    const std::vector<std::string>& toldUser() const { return told_; }
 
     bool programEnded() const;
     int exitStatus() const;
@@ -86,6 +93,7 @@ private:
     float clock_ = 0.0f;
     std::deque<float> clockScript_;
     std::string directory_ = "/opt/ripple";
+    std::vector<std::string> told_;
 };
 
 } // namespace ripple::fake

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -276,6 +277,56 @@ protected:
 
 TEST_F(ProgramEndToEnd, TwoSessionsThenExitDuringTheSecond) {
     EXPECT_EXIT(twoSessionsThenExit(), ::testing::ExitedWithCode(0), "second session running\ndesktop restored\n$");
+}
+
+// GO! before any row is chosen: the session cannot start, and once the
+// desktop is back a box over the options window says why, without taking the
+// options window from the user. The box closed, Exit ends the program.
+[[noreturn]] void goWithNoRowSelected() {
+    RunningProgram running;
+    WatchedDisplay& display = *running.display;
+    qt::QtRuntime& runtime = *running.runtime;
+    UserScript script;
+
+    script.then("the options window, no row chosen", [&] {
+        const OptionsWindow options = OptionsWindow::find();
+        require(options.selectedRow().isEmpty(), "a row is selected before the user chose one");
+        UserScript::soon([options] { QTest::mouseClick(options.go, Qt::LeftButton); });
+        return true;
+    });
+
+    script.then("the box over the options window", [&] {
+        QMessageBox* box = runtime.userNotice();
+        if (box == nullptr) return false;
+        require(display.device().exclusiveWindow() == nullptr && !anyFullScreenWindowVisible(),
+                "the box came up before the desktop was back");
+        const OptionsWindow options = OptionsWindow::find();
+        require(box->parentWidget() == options.window, "the box is not over the options window");
+        require(QApplication::activeModalWidget() == nullptr, "the box is modal");
+        options.requireUsable(kRows);
+        say(("told: " + box->text()).toUtf8().constData());
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        return true;
+    });
+
+    script.then("the box closed", [&] {
+        if (runtime.userNotice() != nullptr) return false;
+        say("box closed");
+        QTest::mouseClick(OptionsWindow::find().exit, Qt::LeftButton);
+        fail("the program went on after Exit");
+    });
+
+    script.start();
+    running.runtime->run();
+}
+
+TEST_F(ProgramEndToEnd, GoWithNoRowSelectedSaysWhyTheSessionCouldNotStart) {
+    // Qt may say things of its own in between.
+    EXPECT_EXIT(goWithNoRowSelected(), ::testing::ExitedWithCode(0),
+                "ripple: session ended: SetDisplayMode: 0x0 at 0 bits per pixel is not a mode of this display\n"
+                ".*told: The animation could not start: SetDisplayMode: 0x0 at 0 bits per pixel is not a mode of "
+                "this display\n"
+                ".*box closed\ndesktop restored\n$");
 }
 
 // The window manager's close (its close button, Alt+F4) of one of the

@@ -25,7 +25,8 @@ void deleteDisposedWindows() {
 
 } // namespace
 
-QtRuntime::QtRuntime(std::shared_ptr<EmulatedDisplay> display) : display_(std::move(display)) {
+QtRuntime::QtRuntime(std::shared_ptr<EmulatedDisplay> display)
+    : display_(std::move(display)), notice_(std::make_unique<UserNotice>()) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         throw Failure("the window services need a QApplication");
     setDisplayToRestore(display_);
@@ -44,7 +45,7 @@ std::shared_ptr<DirectX7> QtRuntime::createDirectX7() {
 void QtRuntime::pumpEvents() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    deleteDisposedWindows();
+    finishPass();
 }
 
 void QtRuntime::endProgram() { exitProgram(0); }
@@ -58,8 +59,21 @@ float QtRuntime::secondsSinceMidnight() {
 void QtRuntime::run() {
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        deleteDisposedWindows();
+        finishPass();
     }
+}
+
+void QtRuntime::tellUser(std::string_view message) {
+    notice_->post(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+}
+
+QMessageBox* QtRuntime::userNotice() const { return notice_->box(); }
+
+void QtRuntime::finishPass() {
+    deleteDisposedWindows();
+    // The handler that started a session returns only once the session is
+    // over: the first pass with no handler running comes after the session.
+    notice_->showWhenIdle();
 }
 
 } // namespace ripple::qt

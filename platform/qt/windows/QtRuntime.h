@@ -10,10 +10,12 @@
 // One event-pump pass runs the handlers of the pending events inside the
 // caller; handlers may pump again. A failure that leaves a handler ends the
 // program with status 1, and endProgram() with status 0; both restore the
-// display's desktop first and never return.
+// display's desktop first and never return. A message told to the user comes
+// up in a box once the pump runs with no handler running (see UserNotice.h).
 
 #include "platform/Runtime.h"
 #include "platform/qt/display/EmulatedDisplay.h"
+#include "platform/qt/windows/UserNotice.h"
 
 #include <memory>
 
@@ -33,13 +35,21 @@ public:
 
     std::string programDirectory() override;
     float secondsSinceMidnight() override;
+    void tellUser(std::string_view message) override;
 
     // The program's idle loop: pumps, waiting without spinning while nothing
     // is pending, until the end of the program.
     [[noreturn]] void run();
 
+    // The box that tellUser brings up, while it is on screen; nullptr otherwise.
+    QMessageBox* userNotice() const;
+
 private:
+    // What waits for the end of a pass at the outermost level.
+    void finishPass();
+
     std::shared_ptr<EmulatedDisplay> display_;
+    std::unique_ptr<UserNotice> notice_;
 };
 
 } // namespace ripple::qt
