@@ -185,10 +185,14 @@ TEST_F(Form1Test, AFailingEndInTheClickHandlerEndsTheProgram) {
         rt->faults().failNext("RestoreDisplayMode");
         rt->clickWindow("Form1");
     });
+    ::testing::internal::CaptureStderr();
     try {
-        session();
+        std::int32_t w = 640, h = 480, bpp = 8;
+        form.Init(w, h, bpp);
+        ::testing::internal::GetCapturedStderr();
         FAIL() << "the program goes on";
     } catch (const fake::ProgramEnded& e) {
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(e.status, 1);
         EXPECT_EQ(e.message, "injected: RestoreDisplayMode");
     }
