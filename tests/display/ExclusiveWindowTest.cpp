@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <optional>
+
 namespace ripple::qt::test {
 namespace {
 
@@ -117,6 +119,32 @@ TEST_F(ExclusiveWindow, AfterRestoreDisplayModeSettingAModeTakesTheScreenAgain) 
     dd->SetDisplayMode(800, 600, 8, 0, 0);
     EXPECT_NE(presenter(), nullptr);
     EXPECT_EQ(dd->TestCooperativeLevel(), DD_OK);
+}
+
+// Whether the pointer shows over the window: its cursor is not blank.
+bool pointerShown(const QWidget& w) { return w.cursor().shape() != Qt::BlankCursor; }
+
+void sendToWindow(QWidget& w, QEvent::Type type) {
+    QEvent e(type);
+    QCoreApplication::sendEvent(&w, &e);
+}
+
+TEST_F(ExclusiveWindow, ThePointerIsHiddenWhileTheWindowIsActiveAndComesBackAsItWas) {
+    const std::optional<Qt::CursorShape> ownCursors[] = {std::nullopt, Qt::CrossCursor};
+    for (const std::optional<Qt::CursorShape> own : ownCursors) {
+        SCOPED_TRACE(own ? "a cursor of its own" : "the default cursor");
+        if (own) window->setCursor(*own);
+        else window->unsetCursor();
+        takeScreen();
+        EXPECT_FALSE(pointerShown(*window));
+        EXPECT_FALSE(pointerShown(*presenter())) << "the picture over the window has the window's cursor";
+        sendToWindow(*window, QEvent::WindowDeactivate); // switched away from
+        EXPECT_TRUE(pointerShown(*window));
+        sendToWindow(*window, QEvent::WindowActivate);
+        EXPECT_FALSE(pointerShown(*window));
+        dd->RestoreDisplayMode();
+        EXPECT_EQ(window->cursor().shape(), own.value_or(Qt::ArrowCursor));
+    }
 }
 
 class PaintCounter final : public QWidget, public PaintRequestTarget {

@@ -14,6 +14,8 @@ DisplayExclusiveWindow::DisplayExclusiveWindow(QWidget* window, std::function<vo
     savedMinimumSize_ = window->minimumSize();
     savedMaximumSize_ = window->maximumSize();
     savedVisible_ = window->isVisible();
+    savedHasCursor_ = window->testAttribute(Qt::WA_SetCursor);
+    savedCursor_ = window->cursor();
 
     // A window manager may ignore the request for full screen, and without
     // one nobody acts on it at all, so the window also places itself over
@@ -25,6 +27,7 @@ DisplayExclusiveWindow::DisplayExclusiveWindow(QWidget* window, std::function<vo
     window->setMinimumSize(0, 0);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     presenter_ = new DisplayPresenter(window);
+    hidePointer();
     coverScreen();
     // Watching starts only now, so that the changes above are not taken for
     // the user switching away.
@@ -42,6 +45,7 @@ DisplayExclusiveWindow::~DisplayExclusiveWindow() {
     w->setMinimumSize(savedMinimumSize_);
     w->setMaximumSize(savedMaximumSize_);
     w->setGeometry(savedGeometry_);
+    restorePointer();
     if (savedVisible_) w->show();
 }
 
@@ -66,9 +70,19 @@ void DisplayExclusiveWindow::coverScreen() {
     }
 }
 
+// The presenter inherits the window's cursor, so the pointer is hidden over
+// the whole screen.
+void DisplayExclusiveWindow::hidePointer() { window_->setCursor(Qt::BlankCursor); }
+
+void DisplayExclusiveWindow::restorePointer() {
+    if (savedHasCursor_) window_->setCursor(savedCursor_);
+    else window_->unsetCursor();
+}
+
 void DisplayExclusiveWindow::deactivated() {
     if (!active_) return;
     active_ = false;
+    restorePointer();
     onActivation_(false);
     window_->showMinimized();
 }
@@ -76,6 +90,7 @@ void DisplayExclusiveWindow::deactivated() {
 void DisplayExclusiveWindow::activated() {
     if (active_) return;
     active_ = true;
+    hidePointer();
     coverScreen();
     onActivation_(true);
 }

@@ -5,12 +5,14 @@
 // presenter child over it, and its activation is watched. Losing activation
 // (another window takes the focus, the user switches away, the screen locks)
 // is reported and the window gets out of the way (minimised); activation
-// brings the full screen back. Destroying the object gives the desktop back:
-// the window's flags, size limits, state, geometry and visibility as they
-// were before.
+// brings the full screen back. The pointer is hidden over the window while
+// it is active. Destroying the object gives the desktop back: the window's
+// flags, size limits, state, geometry, cursor and visibility as they were
+// before.
 
 #include "platform/qt/display/DisplayPresenter.h"
 
+#include <QCursor>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -49,6 +51,8 @@ private:
     void coverScreen();
     void deactivated();
     void activated();
+    void hidePointer();
+    void restorePointer();
 
     QPointer<QWidget> window_;
     QPointer<DisplayPresenter> presenter_;
@@ -61,6 +65,8 @@ private:
     QSize savedMinimumSize_;
     QSize savedMaximumSize_;
     bool savedVisible_ = false;
+    bool savedHasCursor_ = false; // its own, not its parent's
+    QCursor savedCursor_;
 };
 
 } // namespace ripple::qt
