@@ -3,13 +3,16 @@
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
 #include "platform/qt/display/DisplayPresenter.h"
+#include "platform/qt/windows/ClickRequestTarget.h"
 #include "platform/qt/windows/PaintRequestTarget.h"
 #include "platform/qt/windows/WindowRegistry.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include <optional>
 
@@ -197,6 +200,58 @@ TEST_F(ExclusiveWindowPaints, APlatformRepaintOfThePresenterAsksForTheWindowsPai
     EXPECT_EQ(paintRequests(), before); // our own frame: no paint handler
     presenter()->repaint();             // what an exposure of the screen does
     EXPECT_EQ(paintRequests(), before + 1);
+}
+
+class ClickCounter final : public QWidget, public ClickRequestTarget {
+public:
+    int clickRequests = 0;
+    void requestClick() override { ++clickRequests; }
+};
+
+class ExclusiveWindowClicks : public ExclusiveWindow {
+protected:
+    void SetUp() override {
+        ExclusiveWindow::SetUp();
+        forgetWidget(handle);
+        window = std::make_unique<ClickCounter>();
+        handle = registerWidget(window.get());
+    }
+    int clickRequests() const { return static_cast<ClickCounter&>(*window).clickRequests; }
+    // Whether the window took the key.
+    bool press(Qt::Key key) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &e);
+        return e.isAccepted();
+    }
+    // The window manager's close goes through the platform window.
+    void closeByWindowManager() { window->windowHandle()->close(); }
+};
+
+TEST_F(ExclusiveWindowClicks, EscapeAndTheWindowManagersCloseAskForTheClickHandler) {
+    takeScreen();
+    EXPECT_FALSE(press(Qt::Key_Space));
+    EXPECT_FALSE(press(Qt::Key_Return));
+    EXPECT_EQ(clickRequests(), 0);
+    EXPECT_TRUE(press(Qt::Key_Escape));
+    EXPECT_EQ(clickRequests(), 1);
+    closeByWindowManager();
+    EXPECT_EQ(clickRequests(), 2);
+    // The handler ends the session; until then the screen is still its own.
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isFullScreen());
+    EXPECT_NE(presenter(), nullptr);
+    EXPECT_EQ(dd->TestCooperativeLevel(), DD_OK);
+}
+
+TEST_F(ExclusiveWindowClicks, OutsideASessionNeitherAsksForAClick) {
+    takeScreen();
+    dd->RestoreDisplayMode();
+    dd->SetCooperativeLevel(handle, DDSCL_NORMAL);
+    window->show();
+    press(Qt::Key_Escape);
+    closeByWindowManager();
+    EXPECT_EQ(clickRequests(), 0);
+    EXPECT_FALSE(window->isVisible()) << "closed as any window is";
 }
 
 } // namespace

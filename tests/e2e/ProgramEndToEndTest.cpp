@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -283,14 +284,19 @@ TEST_F(ProgramEndToEnd, TwoSessionsThenExitDuringTheSecond) {
 }
 
 // The window manager's close (its close button, Alt+F4) of one of the
-// program's windows; none of them offers a close button of its own.
+// program's windows; none of them offers a close button of its own. QWindow::close
+// goes through the platform window, as a close from the window manager does.
+void closeByWindowManager(QWidget* window) {
+    require(window != nullptr && window->windowHandle() != nullptr, "the window to close is not on screen");
+    window->windowHandle()->close();
+}
+
 struct CloseCase {
     const char* name;
-    const char* window;  // the object name of the window closed
     bool duringASession;
 };
 
-[[noreturn]] void closeByWindowManager(const CloseCase& c) {
+[[noreturn]] void closeOptionsWindow(const CloseCase& c) {
     RunningProgram running;
     Program& program = *running.program;
     WatchedDisplay& display = *running.display;
@@ -307,12 +313,8 @@ struct CloseCase {
     if (c.duringASession)
         script.then("a session running", [&] { return Screen::of(display).showing() && framesSoFar(program) >= 10; });
     script.then("the window manager's close", [&]() -> bool {
-        QWidget* window = topLevel(c.window);
-        require(window != nullptr && window->windowHandle() != nullptr, std::string(c.window) + " is not on screen");
         say("closing the window");
-        // QWindow::close goes through the platform window, as a close from
-        // the window manager does.
-        window->windowHandle()->close();
+        closeByWindowManager(topLevel("Form2"));
         fail("the program went on after its window was closed");
     });
 
@@ -320,15 +322,61 @@ struct CloseCase {
     running.runtime->run();
 }
 
-TEST_F(ProgramEndToEnd, AWindowClosedByTheWindowManagerEndsTheProgramAtOnce) {
-    const CloseCase cases[] = {
-        {"options window, no session", "Form2", false},
-        {"options window during a session", "Form2", true},
-        {"animation window during a session", "Form1", true},
-    };
+TEST_F(ProgramEndToEnd, TheOptionsWindowClosedByTheWindowManagerEndsTheProgramAtOnce) {
+    const CloseCase cases[] = {{"no session", false}, {"during a session", true}};
     for (const CloseCase& c : cases)
-        EXPECT_EXIT(closeByWindowManager(c), ::testing::ExitedWithCode(0), "closing the window\ndesktop restored\n$")
+        EXPECT_EXIT(closeOptionsWindow(c), ::testing::ExitedWithCode(0), "closing the window\ndesktop restored\n$")
             << c.name;
+}
+
+// Ways out of a session other than a click on the screen: each ends the
+// session as the click does, and the program goes on.
+struct WayOut {
+    const char* name;
+    std::function<void(const Screen&)> take;
+};
+
+[[noreturn]] void leaveTheSession(const WayOut& way) {
+    RunningProgram running;
+    Program& program = *running.program;
+    WatchedDisplay& display = *running.display;
+    UserScript script;
+
+    script.then("the options window", [&] {
+        const OptionsWindow options = OptionsWindow::find();
+        options.clickRow("640x480 8bpp");
+        UserScript::soon([options] { QTest::mouseClick(options.go, Qt::LeftButton); });
+        return true;
+    });
+    script.then("a session running", [&] {
+        const Screen screen = Screen::of(display);
+        if (!screen.showing() || framesSoFar(program) < 10) return false;
+        way.take(screen);
+        return true;
+    });
+    script.then("the desktop back", [&] {
+        if (display.device().exclusiveWindow() != nullptr) return false;
+        require(!program.form1()->window().exists(), "the animation window is still loaded");
+        require(!program.form1()->bRunning(), "the session's loop is still running");
+        require(!anyFullScreenWindowVisible(), "a full-screen window is still on screen");
+        const OptionsWindow options = OptionsWindow::find();
+        options.requireUsable(kRows);
+        say("session over");
+        QTest::mouseClick(options.exit, Qt::LeftButton);
+        fail("the program went on after Exit");
+    });
+
+    script.start();
+    running.runtime->run();
+}
+
+TEST_F(ProgramEndToEnd, EscapeOrTheWindowManagersCloseOfTheAnimationWindowEndsTheSessionAsAClickDoes) {
+    const WayOut ways[] = {
+        {"Escape", [](const Screen& s) { QTest::keyClick(s.fullScreen->windowHandle(), Qt::Key_Escape); }},
+        {"the window manager's close", [](const Screen& s) { closeByWindowManager(s.fullScreen); }},
+    };
+    for (const WayOut& way : ways)
+        EXPECT_EXIT(leaveTheSession(way), ::testing::ExitedWithCode(0), "session over\ndesktop restored\n$") << way.name;
 }
 
 } // namespace

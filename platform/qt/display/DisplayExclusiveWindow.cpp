@@ -1,10 +1,27 @@
 #include "platform/qt/display/DisplayExclusiveWindow.h"
 
+#include "platform/qt/windows/ClickRequestTarget.h"
+
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 
 namespace ripple::qt {
+
+namespace {
+
+bool endsSession(const QEvent& event) {
+    switch (event.type()) {
+    case QEvent::KeyPress: return static_cast<const QKeyEvent&>(event).key() == Qt::Key_Escape;
+    // The window manager's close (Alt+F4, its menu): the user leaves the
+    // session, not the program.
+    case QEvent::Close: return true;
+    default: return false;
+    }
+}
+
+} // namespace
 
 DisplayExclusiveWindow::DisplayExclusiveWindow(QWidget* window, std::function<void(bool)> onActivation)
     : window_(window), onActivation_(std::move(onActivation)) {
@@ -97,6 +114,13 @@ void DisplayExclusiveWindow::activated() {
 
 bool DisplayExclusiveWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched != window_.data()) return false;
+    if (auto* target = dynamic_cast<ClickRequestTarget*>(window_.data()); target != nullptr && endsSession(*event)) {
+        // Asked for, not run here: the handler takes this object down. The
+        // window is not closed meanwhile: ending the session is the handler's.
+        event->setAccepted(event->type() != QEvent::Close);
+        target->requestClick();
+        return true;
+    }
     try {
         switch (event->type()) {
         case QEvent::WindowDeactivate: deactivated(); break;

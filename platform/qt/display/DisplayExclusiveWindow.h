@@ -6,7 +6,8 @@
 // (another window takes the focus, the user switches away, the screen locks)
 // is reported and the window gets out of the way (minimised); activation
 // brings the full screen back. The pointer is hidden over the window while
-// it is active. Destroying the object gives the desktop back: the window's
+// it is active. Escape, and the window manager's close of the window, end
+// the session as a click on it does: they run its click handler. Destroying the object gives the desktop back: the window's
 // flags, size limits, state, geometry, cursor and visibility as they were
 // before.
 
