@@ -24,7 +24,7 @@ bool endsSession(const QEvent& event) {
 } // namespace
 
 DisplayExclusiveWindow::DisplayExclusiveWindow(QWidget* window, std::function<void(bool)> onActivation)
-    : window_(window), onActivation_(std::move(onActivation)) {
+    : origin_(window), window_(window), onActivation_(std::move(onActivation)) {
     savedFlags_ = window->windowFlags();
     savedState_ = window->windowState();
     savedGeometry_ = window->geometry();
@@ -45,6 +45,7 @@ DisplayExclusiveWindow::DisplayExclusiveWindow(QWidget* window, std::function<vo
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     presenter_ = new DisplayPresenter(window);
     hidePointer();
+    if (QScreen* screen = origin_.screen()) window->setScreen(screen);
     coverScreen();
     // Watching starts only now, so that the changes above are not taken for
     // the user switching away.

@@ -1,8 +1,9 @@
 #pragma once
 
 // One window's time as the exclusive full-screen window: while this object
-// lives the window covers its whole screen without a border, with the
-// presenter child over it, and its activation is watched. Losing activation
+// lives the window covers a whole screen without a border, with the
+// presenter child over it, and its activation is watched. The screen is the
+// one that holds the window the session was started from. Losing activation
 // (another window takes the focus, the user switches away, the screen locks)
 // is reported and the window gets out of the way (minimised); activation
 // brings the full screen back. The pointer is hidden over the window while
@@ -12,6 +13,7 @@
 // before.
 
 #include "platform/qt/display/DisplayPresenter.h"
+#include "platform/qt/display/SessionOrigin.h"
 
 #include <QCursor>
 #include <QObject>
@@ -55,6 +57,7 @@ private:
     void hidePointer();
     void restorePointer();
 
+    SessionOrigin origin_;
     QPointer<QWidget> window_;
     QPointer<DisplayPresenter> presenter_;
     std::function<void(bool)> onActivation_;
