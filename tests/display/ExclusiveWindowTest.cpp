@@ -150,6 +150,51 @@ TEST_F(ExclusiveWindow, ThePointerIsHiddenWhileTheWindowIsActiveAndComesBackAsIt
     }
 }
 
+// The options window and a window elsewhere, as far as the focus goes.
+class ExclusiveWindowFocus : public ExclusiveWindow {
+protected:
+    void SetUp() override {
+        ExclusiveWindow::SetUp();
+        options = std::make_unique<QWidget>();
+        elsewhere = std::make_unique<QWidget>();
+        options->setGeometry(300, 300, 200, 100);
+        elsewhere->setGeometry(320, 320, 200, 100);
+        activate(*options);
+    }
+    void TearDown() override {
+        ExclusiveWindow::TearDown();
+        options.reset();
+        elsewhere.reset();
+    }
+    static void activate(QWidget& w) {
+        w.show();
+        w.activateWindow();
+        QCoreApplication::processEvents();
+    }
+    static QWidget* active() {
+        QCoreApplication::processEvents();
+        return QApplication::activeWindow();
+    }
+    std::unique_ptr<QWidget> options;
+    std::unique_ptr<QWidget> elsewhere; // another program's, say
+};
+
+TEST_F(ExclusiveWindowFocus, TheEndOfTheSessionGivesTheFocusBackToTheWindowItWasStartedFrom) {
+    ASSERT_EQ(active(), options.get());
+    takeScreen();
+    ASSERT_EQ(active(), window.get());
+    dd->RestoreDisplayMode();
+    EXPECT_EQ(active(), options.get());
+}
+
+TEST_F(ExclusiveWindowFocus, ASessionSwitchedAwayFromLeavesTheFocusWhereTheUserTookIt) {
+    takeScreen();
+    activate(*elsewhere);
+    ASSERT_TRUE(window->isMinimized());
+    dd->RestoreDisplayMode();
+    EXPECT_EQ(active(), elsewhere.get());
+}
+
 class PaintCounter final : public QWidget, public PaintRequestTarget {
 public:
     int paints = 0;

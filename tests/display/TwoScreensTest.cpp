@@ -1,6 +1,7 @@
 // The display on a desktop of two monitors side by side (Qt's offscreen
 // platform, told of two screens): the session takes the monitor of the
-// window it was started from.
+// window it was started from, and follows the window to another monitor and
+// the monitor's geometry when it changes.
 
 #include "DisplayTestSupport.h"
 
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryFile>
+#include <QWindow>
 
 namespace ripple::qt::test {
 namespace {
@@ -103,6 +105,68 @@ TEST_F(TwoScreens, AWindowAcrossBothMonitorsBelongsToTheOneUnderItsMiddle) {
     takeScreen();
     EXPECT_EQ(window->screen(), right);
     EXPECT_EQ(window->geometry(), right->geometry());
+}
+
+// The picture as it is painted next.
+QSize paintedSize(DisplayPresenter& p) {
+    p.grab();
+    return p.picture().size();
+}
+
+TEST_F(TwoScreens, TheSessionFollowsItsWindowToAnotherMonitorPictureAndAll) {
+    showOptionsOn(left);
+    takeScreen(320, 240, 8);
+    makeChain();
+    primary->Flip(nullptr, DDFLIP_WAIT);
+    ASSERT_EQ(paintedSize(*presenter()), left->geometry().size());
+    // As the window manager moves it, or as Qt does when its monitor goes.
+    window->windowHandle()->setScreen(right);
+    EXPECT_EQ(window->geometry(), right->geometry());
+    EXPECT_TRUE(window->isFullScreen());
+    EXPECT_EQ(presenter()->geometry(), window->rect());
+    EXPECT_EQ(paintedSize(*presenter()), right->geometry().size());
+    EXPECT_EQ(dd->TestCooperativeLevel(), DD_OK);
+}
+
+TEST_F(TwoScreens, AChangeOfTheMonitorsGeometryCoversItAgain) {
+    showOptionsOn(right);
+    takeScreen();
+    // What a new resolution leaves behind: a window the size of the old one.
+    window->setGeometry(QRect(right->geometry().topLeft(), QSize(640, 480)));
+    emit right->geometryChanged(right->geometry());
+    EXPECT_EQ(window->geometry(), right->geometry());
+    EXPECT_EQ(presenter()->geometry(), window->rect());
+}
+
+TEST_F(TwoScreens, AnInactiveSessionStaysOutOfTheWayWhenItsScreenChanges) {
+    showOptionsOn(right);
+    takeScreen();
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(window.get(), &deactivate);
+    ASSERT_TRUE(window->isMinimized());
+    emit right->geometryChanged(right->geometry());
+    window->windowHandle()->setScreen(left);
+    EXPECT_TRUE(window->isMinimized());
+    // Back on the screen it moved to.
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(window.get(), &activate);
+    EXPECT_EQ(window->geometry(), left->geometry());
+}
+
+TEST_F(TwoScreens, GivingTheDesktopBackIsNotTakenForAMove) {
+    for (const bool shownBefore : {false, true}) {
+        SCOPED_TRACE(shownBefore ? "shown before" : "hidden before");
+        showOptionsOn(right);
+        window->setGeometry(100, 120, 471, 375); // on the left
+        window->setVisible(shownBefore);
+        const QRect before = window->geometry();
+        takeScreen();
+        dd->RestoreDisplayMode();
+        EXPECT_EQ(window->geometry(), before);
+        EXPECT_EQ(window->isVisible(), shownBefore);
+        EXPECT_EQ(window->screen(), left);
+        dd->SetCooperativeLevel(handle, DDSCL_NORMAL);
+    }
 }
 
 } // namespace

@@ -359,10 +359,15 @@ struct WayOut {
         require(!program.form1()->window().exists(), "the animation window is still loaded");
         require(!program.form1()->bRunning(), "the session's loop is still running");
         require(!anyFullScreenWindowVisible(), "a full-screen window is still on screen");
-        const OptionsWindow options = OptionsWindow::find();
-        options.requireUsable(kRows);
+        OptionsWindow::find().requireUsable(kRows);
+        return true;
+    });
+    // Without a window manager nobody else gives it back.
+    script.then("the keyboard with the options window",
+                [&] { return QApplication::activeWindow() == OptionsWindow::find().window; });
+    script.then("Exit", [&]() -> bool {
         say("session over");
-        QTest::mouseClick(options.exit, Qt::LeftButton);
+        QTest::mouseClick(OptionsWindow::find().exit, Qt::LeftButton);
         fail("the program went on after Exit");
     });
 

@@ -31,6 +31,7 @@ DisplayExclusiveWindow::DisplayExclusiveWindow(QWidget* window, std::function<vo
     savedMinimumSize_ = window->minimumSize();
     savedMaximumSize_ = window->maximumSize();
     savedVisible_ = window->isVisible();
+    savedScreen_ = window->screen();
     savedHasCursor_ = window->testAttribute(Qt::WA_SetCursor);
     savedCursor_ = window->cursor();
 
@@ -45,7 +46,9 @@ DisplayExclusiveWindow::DisplayExclusiveWindow(QWidget* window, std::function<vo
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     presenter_ = new DisplayPresenter(window);
     hidePointer();
-    if (QScreen* screen = origin_.screen()) window->setScreen(screen);
+    QScreen* screen = origin_.screen();
+    if (screen != nullptr) window->setScreen(screen);
+    screen_ = std::make_unique<SessionScreen>(window, screen, [this] { screenChanged(); });
     coverScreen();
     // Watching starts only now, so that the changes above are not taken for
     // the user switching away.
@@ -56,15 +59,20 @@ DisplayExclusiveWindow::~DisplayExclusiveWindow() {
     if (window_ == nullptr) return;
     QWidget* w = window_.data();
     w->removeEventFilter(this);
+    screen_.reset();
     delete presenter_.data();
     w->hide();
     w->setWindowState(savedState_);
     if (w->windowFlags() != savedFlags_) w->setWindowFlags(savedFlags_);
     w->setMinimumSize(savedMinimumSize_);
     w->setMaximumSize(savedMaximumSize_);
+    if (savedScreen_ != nullptr) w->setScreen(savedScreen_);
     w->setGeometry(savedGeometry_);
     restorePointer();
     if (savedVisible_) w->show();
+    // Only a session the user was in: one they switched away from leaves the
+    // focus where they took it.
+    if (active_) origin_.giveFocusBack();
 }
 
 void DisplayExclusiveWindow::abandon() noexcept {
@@ -79,8 +87,7 @@ double DisplayExclusiveWindow::screenRefreshRate() const {
 
 void DisplayExclusiveWindow::coverScreen() {
     QWidget* w = window_.data();
-    QScreen* screen = w->screen() != nullptr ? w->screen() : QGuiApplication::primaryScreen();
-    if (screen != nullptr) w->setGeometry(screen->geometry());
+    if (QScreen* screen = screen_->screen()) w->setGeometry(screen->geometry());
     w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
     if (w->isVisible()) {
         w->raise();
@@ -95,6 +102,17 @@ void DisplayExclusiveWindow::hidePointer() { window_->setCursor(Qt::BlankCursor)
 void DisplayExclusiveWindow::restorePointer() {
     if (savedHasCursor_) window_->setCursor(savedCursor_);
     else window_->unsetCursor();
+}
+
+void DisplayExclusiveWindow::screenChanged() {
+    // An inactive session stays out of the way; activation covers the screen
+    // as it is by then.
+    if (!active_ || window_ == nullptr) return;
+    try {
+        coverScreen();
+    } catch (...) {
+        // Called from Qt's signal dispatch; the window stays where it is.
+    }
 }
 
 void DisplayExclusiveWindow::deactivated() {
@@ -129,6 +147,7 @@ bool DisplayExclusiveWindow::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Show:
             // Whoever shows the window may have placed it first; the screen
             // is still ours.
+            screen_->watchWindow();
             if (active_) coverScreen();
             break;
         default: break;

@@ -32,4 +32,10 @@ QScreen* SessionOrigin::screen() const {
     return window_->screen();
 }
 
+void SessionOrigin::giveFocusBack() const {
+    if (window_ == nullptr || !window_->isVisible()) return;
+    window_->raise();
+    window_->activateWindow();
+}
+
 } // namespace ripple::qt
