@@ -20,7 +20,7 @@ void ensureApplication() {
 
 void DisplayTest::SetUp() {
     ensureApplication();
-    display = EmulatedDisplay::create({.paced = paced, .refresh = refresh});
+    display = EmulatedDisplay::create({.paced = paced, .refresh = refresh, .keepAwake = keepAwake});
     dd = display->newDirectX7()->DirectDrawCreate("");
     window = std::make_unique<QWidget>();
     window->setWindowTitle("exclusive test window");

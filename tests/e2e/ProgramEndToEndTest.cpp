@@ -45,7 +45,7 @@ using e2e::UserScript;
 // desktop back, it says so, and whether the full-screen window is gone.
 class WatchedDisplay final : public qt::EmulatedDisplay {
 public:
-    WatchedDisplay() : real_(qt::EmulatedDisplay::create({.paced = false, .refresh = nullptr})) {}
+    WatchedDisplay() : real_(qt::EmulatedDisplay::create({.paced = false, .refresh = nullptr, .keepAwake = nullptr})) {}
 
     std::shared_ptr<DirectX7> newDirectX7() override { return real_->newDirectX7(); }
     void restoreDesktop() noexcept override {

@@ -3,7 +3,8 @@
 // The emulated display device: the one screen that the DirectDraw objects of
 // the program share. At most one of them holds the screen (the exclusive
 // full-screen mode) at a time; the device shows that holder's front buffer,
-// paces its flips and tells it when the screen is lost.
+// paces its flips, tells it when the screen is lost, and keeps the screen
+// awake while the holder's window is active.
 
 #include "platform/MemorySurface.h"
 #include "platform/qt/display/EmulatedDisplay.h"
@@ -51,6 +52,7 @@ public:
 
 private:
     void endSession() noexcept;
+    void keepAwake(bool awake) noexcept;
 
     DisplayOptions options_;
     std::shared_ptr<RefreshSource> virtualRefresh_;

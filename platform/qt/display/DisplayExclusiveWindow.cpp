@@ -53,6 +53,7 @@ DisplayExclusiveWindow::DisplayExclusiveWindow(QWidget* window, std::function<vo
     // Watching starts only now, so that the changes above are not taken for
     // the user switching away.
     window->installEventFilter(this);
+    connect(window, &QObject::destroyed, this, &DisplayExclusiveWindow::windowGone);
 }
 
 DisplayExclusiveWindow::~DisplayExclusiveWindow() {
@@ -129,6 +130,14 @@ void DisplayExclusiveWindow::activated() {
     hidePointer();
     coverScreen();
     onActivation_(true);
+}
+
+void DisplayExclusiveWindow::windowGone() {
+    // A window destroyed under the session is lost for good; nothing of it
+    // may be touched.
+    if (!active_) return;
+    active_ = false;
+    onActivation_(false);
 }
 
 bool DisplayExclusiveWindow::eventFilter(QObject* watched, QEvent* event) {

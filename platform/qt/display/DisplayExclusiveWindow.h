@@ -9,9 +9,10 @@
 // window manager to another screen. Losing activation (another window takes
 // the focus, the user switches away, the screen locks) is reported and the
 // window gets out of the way (minimised); activation brings the full screen
-// back. The pointer is hidden over the window while it is active. Escape,
-// and the window manager's close of the window, end the session as a click
-// on it does: they run its click handler.
+// back; the window's destruction is a loss too. The pointer is hidden over
+// the window while it is active. Escape, and the window manager's close of
+// the window, end the session as a click on it does: they run its click
+// handler.
 //
 // Destroying the object gives the desktop back: the window's flags, size
 // limits, state, screen, geometry, cursor and visibility as they were before,
@@ -64,6 +65,7 @@ private:
     void screenChanged();
     void deactivated();
     void activated();
+    void windowGone();
     void hidePointer();
     void restorePointer();
 
