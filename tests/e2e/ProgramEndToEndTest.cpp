@@ -121,6 +121,16 @@ struct OptionsWindow {
         require(rows() == expectedRows, "the list's rows changed: " + rows().join(", ").toStdString());
     }
 
+    // "GO!" from the next pump pass on: the session it starts runs inside the click.
+    void pressGoSoon() const {
+        UserScript::soon([button = go] { QTest::mouseClick(button, Qt::LeftButton); });
+    }
+    // Chooses 640x480 and starts a session on it.
+    void startASession() const {
+        clickRow("640x480 8bpp");
+        pressGoSoon();
+    }
+
     void clickRow(const QString& text) const {
         const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
         require(items.size() == 1, "no row " + text.toStdString());
@@ -216,7 +226,7 @@ protected:
                                            " pixel rows below its label");
         options.clickRow("640x480 8bpp");
         require(options.selectedRow() == "640x480 8bpp", "the click did not select 640x480");
-        UserScript::soon([options] { QTest::mouseClick(options.go, Qt::LeftButton); });
+        options.pressGoSoon();
         return true;
     });
 
@@ -253,7 +263,7 @@ protected:
         const OptionsWindow options = OptionsWindow::find();
         options.requireUsable(kRows);
         require(options.selectedRow() == "640x480 8bpp", "the selection was lost");
-        UserScript::soon([options] { QTest::mouseClick(options.go, Qt::LeftButton); });
+        options.pressGoSoon();
         return true;
     });
 
@@ -303,11 +313,7 @@ struct CloseCase {
     UserScript script;
 
     script.then("the options window", [&] {
-        const OptionsWindow options = OptionsWindow::find();
-        if (c.duringASession) {
-            options.clickRow("640x480 8bpp");
-            UserScript::soon([options] { QTest::mouseClick(options.go, Qt::LeftButton); });
-        }
+        if (c.duringASession) OptionsWindow::find().startASession();
         return true;
     });
     if (c.duringASession)
@@ -343,9 +349,7 @@ struct WayOut {
     UserScript script;
 
     script.then("the options window", [&] {
-        const OptionsWindow options = OptionsWindow::find();
-        options.clickRow("640x480 8bpp");
-        UserScript::soon([options] { QTest::mouseClick(options.go, Qt::LeftButton); });
+        OptionsWindow::find().startASession();
         return true;
     });
     script.then("a session running", [&] {
