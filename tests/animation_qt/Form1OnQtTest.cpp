@@ -1,5 +1,6 @@
 // Whole sessions on the emulated display and the Qt runtime, unpaced and
-// headless, ended by a click on the screen.
+// headless, ended by a click on the screen; the screen kept awake for a
+// session and not after it, whichever way it ends.
 
 #include "animation/Form1.h"
 #include "platform/MemorySurface.h"
@@ -7,8 +8,11 @@
 #include "platform/qt/display/DisplayPresenter.h"
 #include "platform/qt/windows/QtRuntime.h"
 #include "platform/qt/windows/WindowRegistry.h"
+#include "tests/display/KeepAwakeRecord.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -186,6 +190,46 @@ TEST(Form1OnQt, ARepaintInThePassThatSwitchesBackLeavesTheSessionShowingFrames) 
     EXPECT_EQ(stage, Stage::Ended);
     EXPECT_GE(framesAfterSwitchingBack, 5) << "nothing is shown after switching back";
     EXPECT_FALSE(form.state().bRunning);
+}
+
+struct SessionEnd {
+    const char* name;
+    std::int32_t width; // a width the display does not offer fails the start
+    QEvent* (*event)(); // what the user does after some frames; null: nothing
+};
+
+TEST(Form1OnQt, TheScreenIsKeptAwakeForTheSessionAndNotAfterItWhicheverWayItEnds) {
+    const SessionEnd ends[] = {
+        {"a click", 640,
+         [] {
+             return static_cast<QEvent*>(new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+         }},
+        {"Escape", 640, [] { return static_cast<QEvent*>(new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {})); }},
+        {"a failure", 641, nullptr},
+    };
+    for (const SessionEnd& end : ends) {
+        SCOPED_TRACE(end.name);
+        auto keepAwake = std::make_shared<qt::test::KeepAwakeRecord>();
+        auto runtime = std::make_shared<qt::QtRuntime>(
+            qt::EmulatedDisplay::create({.paced = false, .refresh = nullptr, .keepAwake = keepAwake}));
+        Form1 form(runtime);
+        bool awakeWhileRunning = false;
+        QTimer user;
+        user.setInterval(0);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (!form.state().bInit || form.state().rippleUnit.Phase() < 10 || awakeWhileRunning) return;
+            awakeWhileRunning = keepAwake->held;
+            QCoreApplication::postEvent(qt::widgetFor(form.window().handle()), end.event());
+        });
+        if (end.event != nullptr) user.start();
+        std::int32_t w = end.width, h = 480, bpp = 8;
+        form.Init(w, h, bpp);
+        EXPECT_EQ(awakeWhileRunning, end.event != nullptr);
+        EXPECT_GE(keepAwake->holds, 1);
+        EXPECT_FALSE(keepAwake->held);
+        EXPECT_FALSE(form.window().exists());
+    }
 }
 
 } // namespace

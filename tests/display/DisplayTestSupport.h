@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeepAwakeRecord.h"
+
 #include "platform/DirectDraw.h"
 #include "platform/MemorySurface.h"
 #include "platform/qt/display/EmulatedDisplay.h"
@@ -22,8 +24,8 @@ public:
     int waits = 0;
 };
 
-// A display with a refresh source the test controls, one DirectDraw object
-// and a top-level window registered under a handle.
+// A display with a refresh source and a keeping awake the test controls, one
+// DirectDraw object and a top-level window registered under a handle.
 class DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -37,6 +39,7 @@ protected:
 
     std::shared_ptr<CountingRefresh> refresh = std::make_shared<CountingRefresh>();
     bool paced = true;
+    std::shared_ptr<KeepAwakeRecord> keepAwake = std::make_shared<KeepAwakeRecord>();
     std::shared_ptr<EmulatedDisplay> display;
     std::shared_ptr<DirectDraw7> dd;
     std::unique_ptr<QWidget> window;

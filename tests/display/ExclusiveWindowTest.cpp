@@ -3,13 +3,18 @@
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
 #include "platform/qt/display/DisplayPresenter.h"
+#include "platform/qt/windows/ClickRequestTarget.h"
 #include "platform/qt/windows/PaintRequestTarget.h"
 #include "platform/qt/windows/WindowRegistry.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
+
+#include <optional>
 
 namespace ripple::qt::test {
 namespace {
@@ -119,6 +124,77 @@ TEST_F(ExclusiveWindow, AfterRestoreDisplayModeSettingAModeTakesTheScreenAgain) 
     EXPECT_EQ(dd->TestCooperativeLevel(), DD_OK);
 }
 
+// Whether the pointer shows over the window: its cursor is not blank.
+bool pointerShown(const QWidget& w) { return w.cursor().shape() != Qt::BlankCursor; }
+
+void sendToWindow(QWidget& w, QEvent::Type type) {
+    QEvent e(type);
+    QCoreApplication::sendEvent(&w, &e);
+}
+
+TEST_F(ExclusiveWindow, ThePointerIsHiddenWhileTheWindowIsActiveAndComesBackAsItWas) {
+    const std::optional<Qt::CursorShape> ownCursors[] = {std::nullopt, Qt::CrossCursor};
+    for (const std::optional<Qt::CursorShape> own : ownCursors) {
+        SCOPED_TRACE(own ? "a cursor of its own" : "the default cursor");
+        if (own) window->setCursor(*own);
+        else window->unsetCursor();
+        takeScreen();
+        EXPECT_FALSE(pointerShown(*window));
+        EXPECT_FALSE(pointerShown(*presenter())) << "the picture over the window has the window's cursor";
+        sendToWindow(*window, QEvent::WindowDeactivate); // switched away from
+        EXPECT_TRUE(pointerShown(*window));
+        sendToWindow(*window, QEvent::WindowActivate);
+        EXPECT_FALSE(pointerShown(*window));
+        dd->RestoreDisplayMode();
+        EXPECT_EQ(window->cursor().shape(), own.value_or(Qt::ArrowCursor));
+    }
+}
+
+// The options window and a window elsewhere, as far as the focus goes.
+class ExclusiveWindowFocus : public ExclusiveWindow {
+protected:
+    void SetUp() override {
+        ExclusiveWindow::SetUp();
+        options = std::make_unique<QWidget>();
+        elsewhere = std::make_unique<QWidget>();
+        options->setGeometry(300, 300, 200, 100);
+        elsewhere->setGeometry(320, 320, 200, 100);
+        activate(*options);
+    }
+    void TearDown() override {
+        ExclusiveWindow::TearDown();
+        options.reset();
+        elsewhere.reset();
+    }
+    static void activate(QWidget& w) {
+        w.show();
+        w.activateWindow();
+        QCoreApplication::processEvents();
+    }
+    static QWidget* active() {
+        QCoreApplication::processEvents();
+        return QApplication::activeWindow();
+    }
+    std::unique_ptr<QWidget> options;
+    std::unique_ptr<QWidget> elsewhere; // another program's, say
+};
+
+TEST_F(ExclusiveWindowFocus, TheEndOfTheSessionGivesTheFocusBackToTheWindowItWasStartedFrom) {
+    ASSERT_EQ(active(), options.get());
+    takeScreen();
+    ASSERT_EQ(active(), window.get());
+    dd->RestoreDisplayMode();
+    EXPECT_EQ(active(), options.get());
+}
+
+TEST_F(ExclusiveWindowFocus, ASessionSwitchedAwayFromLeavesTheFocusWhereTheUserTookIt) {
+    takeScreen();
+    activate(*elsewhere);
+    ASSERT_TRUE(window->isMinimized());
+    dd->RestoreDisplayMode();
+    EXPECT_EQ(active(), elsewhere.get());
+}
+
 class PaintCounter final : public QWidget, public PaintRequestTarget {
 public:
     int paints = 0;
@@ -187,6 +263,58 @@ TEST_F(ExclusiveWindowPaints, WhileTheChainIsLostAPlatformRepaintAsksForNoPaintH
     dd->RestoreAllSurfaces();
     presenter()->repaint();
     EXPECT_EQ(paintRequests(), before + 1);
+}
+
+class ClickCounter final : public QWidget, public ClickRequestTarget {
+public:
+    int clickRequests = 0;
+    void requestClick() override { ++clickRequests; }
+};
+
+class ExclusiveWindowClicks : public ExclusiveWindow {
+protected:
+    void SetUp() override {
+        ExclusiveWindow::SetUp();
+        forgetWidget(handle);
+        window = std::make_unique<ClickCounter>();
+        handle = registerWidget(window.get());
+    }
+    int clickRequests() const { return static_cast<ClickCounter&>(*window).clickRequests; }
+    // Whether the window took the key.
+    bool press(Qt::Key key) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &e);
+        return e.isAccepted();
+    }
+    // The window manager's close goes through the platform window.
+    void closeByWindowManager() { window->windowHandle()->close(); }
+};
+
+TEST_F(ExclusiveWindowClicks, EscapeAndTheWindowManagersCloseAskForTheClickHandler) {
+    takeScreen();
+    EXPECT_FALSE(press(Qt::Key_Space));
+    EXPECT_FALSE(press(Qt::Key_Return));
+    EXPECT_EQ(clickRequests(), 0);
+    EXPECT_TRUE(press(Qt::Key_Escape));
+    EXPECT_EQ(clickRequests(), 1);
+    closeByWindowManager();
+    EXPECT_EQ(clickRequests(), 2);
+    // The handler ends the session; until then the screen is still its own.
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isFullScreen());
+    EXPECT_NE(presenter(), nullptr);
+    EXPECT_EQ(dd->TestCooperativeLevel(), DD_OK);
+}
+
+TEST_F(ExclusiveWindowClicks, OutsideASessionNeitherAsksForAClick) {
+    takeScreen();
+    dd->RestoreDisplayMode();
+    dd->SetCooperativeLevel(handle, DDSCL_NORMAL);
+    window->show();
+    press(Qt::Key_Escape);
+    closeByWindowManager();
+    EXPECT_EQ(clickRequests(), 0);
+    EXPECT_FALSE(window->isVisible()) << "closed as any window is";
 }
 
 } // namespace

@@ -85,12 +85,11 @@ TEST_F(FlipChain, ARefusedFlipSaysWhyAndLeavesThePagesAsTheyWere) {
     EXPECT_EQ(refusal(), "Flip: needs the full-screen exclusive cooperative level");
     EXPECT_EQ(byteAt(*primary, 3, 4), 11);
     EXPECT_EQ(byteAt(*back, 3, 4), 77);
-    // Taken back by a window that is then destroyed: the chain was never lost.
+    // Taken back by a window that is then destroyed: the screen, and with it
+    // the chain, is lost.
     dd->SetCooperativeLevel(handle, kFullScreenExclusiveLevel);
     window.reset();
-    EXPECT_EQ(refusal(), "Flip: exclusive mode is lost");
-    EXPECT_EQ(byteAt(*primary, 3, 4), 11);
-    EXPECT_EQ(byteAt(*back, 3, 4), 77);
+    EXPECT_EQ(refusal(), "Flip: the surface is lost");
     EXPECT_EQ(refresh->waits, 0);
     display->restoreDesktop();
 }

@@ -8,6 +8,7 @@
 #include <QFontInfo>
 
 #include <cstring>
+#include <optional>
 #include <set>
 
 namespace ripple::qt::test {
@@ -17,20 +18,25 @@ class Text : public ::testing::Test {
 protected:
     TextRenderer& text() { return TextRenderer::instance(); }
 
-    // Pixels of s whose value differs from background, as a count, and their bounds.
+    static std::uint32_t valueAt(const MemorySurface& s, int x, int y) {
+        std::uint32_t v = 0;
+        std::memcpy(&v, s.bits() + y * s.pitch() + x * s.bytesPerPixel(), static_cast<std::size_t>(s.bytesPerPixel()));
+        return v;
+    }
+
+    // Pixels of s whose value differs from background, as a count, and their
+    // bounds; given only, just the pixels of that value.
     struct Ink {
         int count = 0;
         int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
         std::set<std::uint32_t> values;
     };
-    static Ink inkOf(const MemorySurface& s, std::uint32_t background) {
+    static Ink inkOf(const MemorySurface& s, std::uint32_t background, std::optional<std::uint32_t> only = {}) {
         Ink ink;
         for (int y = 0; y < s.height(); ++y)
             for (int x = 0; x < s.width(); ++x) {
-                std::uint32_t v = 0;
-                std::memcpy(&v, s.bits() + y * s.pitch() + x * s.bytesPerPixel(),
-                            static_cast<std::size_t>(s.bytesPerPixel()));
-                if (v == background) continue;
+                const std::uint32_t v = valueAt(s, x, y);
+                if (v == background || (only && v != *only)) continue;
                 ++ink.count;
                 ink.values.insert(v);
                 ink.left = std::min(ink.left, x);
@@ -40,6 +46,18 @@ protected:
             }
         return ink;
     }
+
+    // Whether a pixel of value is among the eight around (x, y).
+    static bool nextTo(const MemorySurface& s, int x, int y, std::uint32_t value) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if ((dx != 0 || dy != 0) && nx >= 0 && ny >= 0 && nx < s.width() && ny < s.height() &&
+                    valueAt(s, nx, ny) == value)
+                    return true;
+            }
+        return false;
+    }
 };
 
 TEST_F(Text, TheFontIsTheBuiltInDejaVuSans) {
@@ -48,13 +66,14 @@ TEST_F(Text, TheFontIsTheBuiltInDejaVuSans) {
     EXPECT_EQ(text().font().styleStrategy() & QFont::NoAntialias, QFont::NoAntialias);
 }
 
-TEST_F(Text, WhiteOnAnEightBitSurfaceIsPaletteIndex215OnlyWithTheBackgroundKept) {
+TEST_F(Text, WhiteOnAnEightBitSurfaceIsPaletteIndex215OutlinedInBlackWithTheBackgroundKept) {
     MemorySurface s(320, 40, 8);
     fill(s, 7);
     text().draw(s, 10, 5, "Frames per Second 060.000", kWhite, true);
-    const Ink ink = inkOf(s, 7);
+    // crisp: no blended indexes, only the text's and its outline's
+    EXPECT_EQ(inkOf(s, 7).values, (std::set<std::uint32_t>{kPaletteBlack, kPaletteWhite}));
+    const Ink ink = inkOf(s, 7, kPaletteWhite);
     EXPECT_GT(ink.count, 100);
-    EXPECT_EQ(ink.values, std::set<std::uint32_t>{kPaletteWhite}); // crisp: no blended indexes
     EXPECT_GE(ink.left, 10);
     EXPECT_GE(ink.top, 5);
     EXPECT_LT(ink.bottom, 5 + text().lineHeight());
@@ -73,9 +92,59 @@ TEST_F(Text, SixteenAndThirtyTwoBitSurfacesGetTheColourInTheirFormat) {
     EXPECT_EQ(inkOf(s16, 0).values, std::set<std::uint32_t>{0xFFFF});
     MemorySurface s32(100, 30, 32);
     text().draw(s32, 0, 0, "Ag", Colour{0x12, 0x34, 0x56}, true);
-    const Ink ink = inkOf(s32, 0);
-    ASSERT_EQ(ink.values.size(), 1u);
-    EXPECT_EQ(*ink.values.begin() & 0xFFFFFFu, 0x123456u);
+    // The text's colour and its outline's black, whose alpha differs from the
+    // cleared surface's.
+    std::set<std::uint32_t> rgb;
+    for (const std::uint32_t v : inkOf(s32, 0).values) rgb.insert(v & 0xFFFFFFu);
+    EXPECT_EQ(rgb, (std::set<std::uint32_t>{0x000000u, 0x123456u}));
+}
+
+// The readout is drawn without a background over whatever picture there is.
+struct OutlineCase {
+    std::int32_t bitsPerPixel;
+    std::uint8_t whiteByte; // every byte of a white pixel
+    std::uint32_t white;
+    std::uint32_t black;
+    std::uint32_t red;
+};
+
+TEST_F(Text, AOnePixelBlackOutlineSurroundsTheTextOnAWhitePicture) {
+    const OutlineCase cases[] = {
+        {8, kPaletteWhite, kPaletteWhite, kPaletteBlack, nearestPaletteIndex(Colour{250, 10, 10})},
+        {16, 0xFF, 0xFFFF, 0x0000, 0xF841},
+        {32, 0xFF, 0xFFFFFFFF, 0xFF000000, 0xFFFA0A0A},
+    };
+    for (const OutlineCase& c : cases) {
+        SCOPED_TRACE(c.bitsPerPixel);
+        MemorySurface red(200, 40, c.bitsPerPixel);
+        fill(red, c.whiteByte);
+        text().draw(red, 10, 10, "Frames 060.000", Colour{250, 10, 10}, true);
+        EXPECT_EQ(inkOf(red, c.white).values, (std::set<std::uint32_t>{c.black, c.red}));
+        int redPixels = 0;
+        for (int y = 0; y < red.height(); ++y)
+            for (int x = 0; x < red.width(); ++x) {
+                const std::uint32_t v = valueAt(red, x, y);
+                if (v == c.red) {
+                    ++redPixels;
+                    // Nothing of the picture touches the text: black between.
+                    EXPECT_FALSE(nextTo(red, x, y, c.white)) << x << "," << y;
+                } else if (v == c.black) {
+                    EXPECT_TRUE(nextTo(red, x, y, c.red)) << "outline wider than a pixel at " << x << "," << y;
+                }
+            }
+        EXPECT_GT(redPixels, 100);
+
+        // The readout's own white on white: the same outline, so it reads.
+        MemorySurface white(200, 40, c.bitsPerPixel);
+        fill(white, c.whiteByte);
+        text().draw(white, 10, 10, "Frames 060.000", kWhite, true);
+        bool sameOutline = true;
+        for (int y = 0; y < red.height(); ++y)
+            for (int x = 0; x < red.width(); ++x)
+                sameOutline &= (valueAt(red, x, y) == c.black) == (valueAt(white, x, y) == c.black);
+        EXPECT_TRUE(sameOutline);
+        EXPECT_GT(inkOf(white, c.white).count, 100);
+    }
 }
 
 TEST_F(Text, IsClippedToTheSurface) {
@@ -119,14 +188,16 @@ TEST_F(BackBufferText, DrawTextUsesTheSurfacesColourAndTransparency) {
     back->SetFontTransparency(true);
     back->SetForeColor(kWhite);
     back->DrawText(10, 460, "Frames per Second 060.000", false);
-    int white = 0, other = 0;
+    int white = 0, outline = 0, other = 0;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
             const std::uint8_t v = byteAt(*back, x, y);
             if (v == kPaletteWhite) ++white;
+            else if (v == kPaletteBlack) ++outline;
             else if (v != 3) ++other;
         }
     EXPECT_GT(white, 100);
+    EXPECT_GT(outline, white / 2);
     EXPECT_EQ(other, 0);
     EXPECT_THROW(back->DrawText(0, 0, "x", true), Failure); // no current position
     DDSURFACEDESC2 d;

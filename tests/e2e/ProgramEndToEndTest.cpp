@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,7 +47,7 @@ using e2e::UserScript;
 // desktop back, it says so, and whether the full-screen window is gone.
 class WatchedDisplay final : public qt::EmulatedDisplay {
 public:
-    WatchedDisplay() : real_(qt::EmulatedDisplay::create({.paced = false, .refresh = nullptr})) {}
+    WatchedDisplay() : real_(qt::EmulatedDisplay::create({.paced = false, .refresh = nullptr, .keepAwake = nullptr})) {}
 
     std::shared_ptr<DirectX7> newDirectX7() override { return real_->newDirectX7(); }
     void restoreDesktop() noexcept override {
@@ -115,6 +116,16 @@ struct OptionsWindow {
         require(window->isVisible() && window->isEnabled(), "the options window is hidden or disabled");
         require(go->isEnabled() && exit->isEnabled() && list->isEnabled(), "a control of the options window is disabled");
         require(rows() == expectedRows, "the list's rows changed: " + rows().join(", ").toStdString());
+    }
+
+    // "GO!" from the next pump pass on: the session it starts runs inside the click.
+    void pressGoSoon() const {
+        UserScript::soon([button = go] { QTest::mouseClick(button, Qt::LeftButton); });
+    }
+    // Chooses 640x480 and starts a session on it.
+    void startASession() const {
+        clickRow("640x480 8bpp");
+        pressGoSoon();
     }
 
     void clickRow(const QString& text) const {
@@ -212,7 +223,7 @@ protected:
                                            " pixel rows below its label");
         options.clickRow("640x480 8bpp");
         require(options.selectedRow() == "640x480 8bpp", "the click did not select 640x480");
-        UserScript::soon([options] { QTest::mouseClick(options.go, Qt::LeftButton); });
+        options.pressGoSoon();
         return true;
     });
 
@@ -249,7 +260,7 @@ protected:
         const OptionsWindow options = OptionsWindow::find();
         options.requireUsable(kRows);
         require(options.selectedRow() == "640x480 8bpp", "the selection was lost");
-        UserScript::soon([options] { QTest::mouseClick(options.go, Qt::LeftButton); });
+        options.pressGoSoon();
         return true;
     });
 
@@ -330,36 +341,33 @@ TEST_F(ProgramEndToEnd, GoWithNoRowSelectedSaysWhyTheSessionCouldNotStart) {
 }
 
 // The window manager's close (its close button, Alt+F4) of one of the
-// program's windows; none of them offers a close button of its own.
+// program's windows; none of them offers a close button of its own. QWindow::close
+// goes through the platform window, as a close from the window manager does.
+void closeByWindowManager(QWidget* window) {
+    require(window != nullptr && window->windowHandle() != nullptr, "the window to close is not on screen");
+    window->windowHandle()->close();
+}
+
 struct CloseCase {
     const char* name;
-    const char* window;  // the object name of the window closed
     bool duringASession;
 };
 
-[[noreturn]] void closeByWindowManager(const CloseCase& c) {
+[[noreturn]] void closeOptionsWindow(const CloseCase& c) {
     RunningProgram running;
     Program& program = *running.program;
     WatchedDisplay& display = *running.display;
     UserScript script;
 
     script.then("the options window", [&] {
-        const OptionsWindow options = OptionsWindow::find();
-        if (c.duringASession) {
-            options.clickRow("640x480 8bpp");
-            UserScript::soon([options] { QTest::mouseClick(options.go, Qt::LeftButton); });
-        }
+        if (c.duringASession) OptionsWindow::find().startASession();
         return true;
     });
     if (c.duringASession)
         script.then("a session running", [&] { return Screen::of(display).showing() && framesSoFar(program) >= 10; });
     script.then("the window manager's close", [&]() -> bool {
-        QWidget* window = topLevel(c.window);
-        require(window != nullptr && window->windowHandle() != nullptr, std::string(c.window) + " is not on screen");
         say("closing the window");
-        // QWindow::close goes through the platform window, as a close from
-        // the window manager does.
-        window->windowHandle()->close();
+        closeByWindowManager(topLevel("Form2"));
         fail("the program went on after its window was closed");
     });
 
@@ -367,15 +375,64 @@ struct CloseCase {
     running.runtime->run();
 }
 
-TEST_F(ProgramEndToEnd, AWindowClosedByTheWindowManagerEndsTheProgramAtOnce) {
-    const CloseCase cases[] = {
-        {"options window, no session", "Form2", false},
-        {"options window during a session", "Form2", true},
-        {"animation window during a session", "Form1", true},
-    };
+TEST_F(ProgramEndToEnd, TheOptionsWindowClosedByTheWindowManagerEndsTheProgramAtOnce) {
+    const CloseCase cases[] = {{"no session", false}, {"during a session", true}};
     for (const CloseCase& c : cases)
-        EXPECT_EXIT(closeByWindowManager(c), ::testing::ExitedWithCode(0), "closing the window\ndesktop restored\n$")
+        EXPECT_EXIT(closeOptionsWindow(c), ::testing::ExitedWithCode(0), "closing the window\ndesktop restored\n$")
             << c.name;
+}
+
+// Ways out of a session other than a click on the screen: each ends the
+// session as the click does, and the program goes on.
+struct WayOut {
+    const char* name;
+    std::function<void(const Screen&)> take;
+};
+
+[[noreturn]] void leaveTheSession(const WayOut& way) {
+    RunningProgram running;
+    Program& program = *running.program;
+    WatchedDisplay& display = *running.display;
+    UserScript script;
+
+    script.then("the options window", [&] {
+        OptionsWindow::find().startASession();
+        return true;
+    });
+    script.then("a session running", [&] {
+        const Screen screen = Screen::of(display);
+        if (!screen.showing() || framesSoFar(program) < 10) return false;
+        way.take(screen);
+        return true;
+    });
+    script.then("the desktop back", [&] {
+        if (display.device().exclusiveWindow() != nullptr) return false;
+        require(!program.form1()->window().exists(), "the animation window is still loaded");
+        require(!program.form1()->state().bRunning, "the session's loop is still running");
+        require(!anyFullScreenWindowVisible(), "a full-screen window is still on screen");
+        OptionsWindow::find().requireUsable(kRows);
+        return true;
+    });
+    // Without a window manager nobody else gives it back.
+    script.then("the keyboard with the options window",
+                [&] { return QApplication::activeWindow() == OptionsWindow::find().window; });
+    script.then("Exit", [&]() -> bool {
+        say("session over");
+        QTest::mouseClick(OptionsWindow::find().exit, Qt::LeftButton);
+        fail("the program went on after Exit");
+    });
+
+    script.start();
+    running.runtime->run();
+}
+
+TEST_F(ProgramEndToEnd, EscapeOrTheWindowManagersCloseOfTheAnimationWindowEndsTheSessionAsAClickDoes) {
+    const WayOut ways[] = {
+        {"Escape", [](const Screen& s) { QTest::keyClick(s.fullScreen->windowHandle(), Qt::Key_Escape); }},
+        {"the window manager's close", [](const Screen& s) { closeByWindowManager(s.fullScreen); }},
+    };
+    for (const WayOut& way : ways)
+        EXPECT_EXIT(leaveTheSession(way), ::testing::ExitedWithCode(0), "session over\ndesktop restored\n$") << way.name;
 }
 
 } // namespace

@@ -51,6 +51,20 @@ TEST_F(EventPumpTest, AClickOnAChildCoveringTheWindowIsAClickOnTheWindow) {
     EXPECT_EQ(log, std::vector<std::string>{"click"});
 }
 
+TEST_F(EventPumpTest, AClickAskedForRunsTheClickHandlerFromTheNextPassUnlessTheWindowIsGone) {
+    // How the display ends a session from the keyboard or the window manager.
+    auto w = window("A", [this] { log.push_back("click"); });
+    w->widget()->requestClick();
+    EXPECT_TRUE(log.empty()) << "never inside the caller";
+    runtime.pumpEvents();
+    EXPECT_EQ(log, std::vector<std::string>{"click"});
+
+    w->widget()->requestClick();
+    w->unload();
+    runtime.pumpEvents();
+    EXPECT_EQ(log, std::vector<std::string>{"click"});
+}
+
 TEST_F(EventPumpTest, OtherButtonsDoNotClick) {
     auto w = window("A", [this] { log.push_back("click"); });
     QCoreApplication::postEvent(w->widget(), new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),

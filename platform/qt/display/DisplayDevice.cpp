@@ -1,6 +1,7 @@
 #include "platform/qt/display/DisplayDevice.h"
 
 #include "platform/Failure.h"
+#include "platform/qt/display/DesktopKeepAwake.h"
 #include "platform/qt/display/DisplayExclusiveWindow.h"
 #include "platform/qt/display/QtDirectDraw.h"
 #include "platform/qt/display/VirtualRefresh.h"
@@ -13,7 +14,9 @@ std::shared_ptr<EmulatedDisplay> EmulatedDisplay::create(DisplayOptions options)
     return std::make_shared<DisplayDevice>(std::move(options));
 }
 
-DisplayDevice::DisplayDevice(DisplayOptions options) : options_(std::move(options)) {}
+DisplayDevice::DisplayDevice(DisplayOptions options) : options_(std::move(options)) {
+    if (options_.keepAwake == nullptr) options_.keepAwake = DesktopKeepAwake::forThisDesktop();
+}
 
 DisplayDevice::~DisplayDevice() { restoreDesktop(); }
 
@@ -30,6 +33,7 @@ void DisplayDevice::restoreDesktop() noexcept {
 
 void DisplayDevice::endExclusiveWindow() noexcept {
     if (exclusiveWindow_ == nullptr) return;
+    keepAwake(false);
     // Without the application the widgets may not be touched any more.
     if (QCoreApplication::instance() == nullptr) exclusiveWindow_->abandon();
     exclusiveWindow_.reset();
@@ -39,10 +43,18 @@ void DisplayDevice::takeScreen(ScreenHolder& holder, QWidget* window) {
     if (holder_ == &holder && exclusiveWindow_ != nullptr && exclusiveWindow_->window() == window) return;
     restoreDesktop();
     exclusiveWindow_ = std::make_unique<DisplayExclusiveWindow>(window, [this](bool active) {
+        keepAwake(active);
         if (!active && holder_ != nullptr) holder_->screenLost();
     });
     holder_ = &holder;
+    keepAwake(true);
     if (options_.refresh == nullptr) virtualRefresh_ = screenRefresh(exclusiveWindow_->screenRefreshRate());
+}
+
+void DisplayDevice::keepAwake(bool awake) noexcept {
+    if (options_.keepAwake == nullptr) return;
+    if (awake) options_.keepAwake->hold();
+    else options_.keepAwake->release();
 }
 
 void DisplayDevice::releaseScreen(ScreenHolder& holder) noexcept {

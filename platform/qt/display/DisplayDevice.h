@@ -3,7 +3,8 @@
 // The emulated display device: the one screen that the DirectDraw objects of
 // the program share. At most one of them holds the screen (the exclusive
 // full-screen mode) at a time; the device presents that holder's flipping
-// chain, paces its flips and tells it when the screen is lost.
+// chain, paces its flips, tells it when the screen is lost, and keeps the
+// screen awake while the holder's window is active.
 
 #include "platform/MemorySurface.h"
 #include "platform/qt/display/EmulatedDisplay.h"
@@ -59,6 +60,7 @@ public:
 
 private:
     void endExclusiveWindow() noexcept;
+    void keepAwake(bool awake) noexcept;
 
     DisplayOptions options_;
     std::shared_ptr<RefreshSource> virtualRefresh_;

@@ -17,11 +17,15 @@ public:
     virtual void waitForNextRefresh() = 0;
 };
 
+class KeepAwake;
+
 struct DisplayOptions {
     // false: Flip never waits (soak runs and benchmarks).
     bool paced = true;
     // null: the screen's refresh signal, or a steady virtual one at its rate.
     std::shared_ptr<RefreshSource> refresh;
+    // What keeps the screen awake during a session; null: the desktop's own.
+    std::shared_ptr<KeepAwake> keepAwake;
 };
 
 class EmulatedDisplay {

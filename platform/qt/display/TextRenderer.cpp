@@ -114,17 +114,43 @@ TextRenderer::Glyph TextRenderer::rasterise(char32_t c) const {
             }
     }
     if (right < 0) return g; // a space, or a character without ink
-    g.left = left - pad;
-    g.top = top - pad;
-    g.width = right - left + 1;
-    g.height = bottom - top + 1;
-    g.mask.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
-    for (int y = 0; y < g.height; ++y) {
+    Mask& ink = g.ink;
+    ink.left = left - pad;
+    ink.top = top - pad;
+    ink.width = right - left + 1;
+    ink.height = bottom - top + 1;
+    ink.bits.resize(static_cast<std::size_t>(ink.width) * static_cast<std::size_t>(ink.height));
+    for (int y = 0; y < ink.height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(top + y));
-        for (int x = 0; x < g.width; ++x)
-            g.mask[static_cast<std::size_t>(y * g.width + x)] = qAlpha(row[left + x]) >= 128 ? 1 : 0;
+        for (int x = 0; x < ink.width; ++x)
+            ink.bits[static_cast<std::size_t>(y * ink.width + x)] = qAlpha(row[left + x]) >= 128 ? 1 : 0;
     }
+    g.outline = outlineOf(ink);
     return g;
+}
+
+TextRenderer::Mask TextRenderer::outlineOf(const Mask& ink) {
+    // One pixel larger on every side than the ink.
+    Mask outline;
+    outline.left = ink.left - 1;
+    outline.top = ink.top - 1;
+    outline.width = ink.width + 2;
+    outline.height = ink.height + 2;
+    outline.bits.assign(static_cast<std::size_t>(outline.width) * static_cast<std::size_t>(outline.height), 0);
+    const auto inked = [&ink](int x, int y) {
+        return x >= 0 && y >= 0 && x < ink.width && y < ink.height &&
+               ink.bits[static_cast<std::size_t>(y * ink.width + x)] != 0;
+    };
+    for (int y = 0; y < outline.height; ++y)
+        for (int x = 0; x < outline.width; ++x) {
+            // (x, y) of the outline is (x - 1, y - 1) of the ink.
+            if (inked(x - 1, y - 1)) continue;
+            bool touches = false;
+            for (int dy = -1; dy <= 1 && !touches; ++dy)
+                for (int dx = -1; dx <= 1 && !touches; ++dx) touches = inked(x - 1 + dx, y - 1 + dy);
+            outline.bits[static_cast<std::size_t>(y * outline.width + x)] = touches ? 1 : 0;
+        }
+    return outline;
 }
 
 const TextRenderer::Glyph& TextRenderer::glyph(char32_t c) {
@@ -135,30 +161,39 @@ const TextRenderer::Glyph& TextRenderer::glyph(char32_t c) {
 
 void TextRenderer::draw(MemorySurface& surface, std::int32_t x, std::int32_t y, std::string_view text, Colour colour,
                         bool transparent) {
-    const std::int32_t w = surface.width(), h = surface.height();
+    const std::uint32_t black = pixelValue(Colour{}, surface.bitsPerPixel());
     if (!transparent) {
+        const std::int32_t w = surface.width(), h = surface.height();
         std::int64_t width = 0;
         for (std::size_t i = 0; i < text.size();) width += glyph(nextCodePoint(text, i)).advance;
         const std::int64_t x0 = std::max<std::int64_t>(x, 0), x1 = std::min<std::int64_t>(std::int64_t{x} + width, w);
         const std::int64_t y0 = std::max<std::int64_t>(y, 0),
                            y1 = std::min<std::int64_t>(std::int64_t{y} + lineHeight_, h);
-        const std::uint32_t black = pixelValue(Colour{}, surface.bitsPerPixel());
         for (std::int64_t py = y0; py < y1; ++py)
             for (std::int64_t px = x0; px < x1; ++px)
                 putPixel(surface, static_cast<std::int32_t>(px), static_cast<std::int32_t>(py), black);
     }
 
-    const std::uint32_t value = pixelValue(colour, surface.bitsPerPixel());
+    // Every outline before any ink: where one glyph's outline meets the next
+    // glyph's ink, the ink wins.
+    paint(surface, x, y, text, &Glyph::outline, black);
+    paint(surface, x, y, text, &Glyph::ink, pixelValue(colour, surface.bitsPerPixel()));
+}
+
+void TextRenderer::paint(MemorySurface& surface, std::int32_t x, std::int32_t y, std::string_view text,
+                         Mask Glyph::*part, std::uint32_t value) {
+    const std::int32_t w = surface.width(), h = surface.height();
     std::int64_t pen = x;
     for (std::size_t i = 0; i < text.size();) {
         const Glyph& g = glyph(nextCodePoint(text, i));
-        const std::int64_t gx = pen + g.left, gy = std::int64_t{y} + g.top;
+        const Mask& m = g.*part;
+        const std::int64_t gx = pen + m.left, gy = std::int64_t{y} + m.top;
         // Clip the mask to the surface.
-        const std::int64_t cx0 = std::max<std::int64_t>(0, -gx), cx1 = std::min<std::int64_t>(g.width, w - gx);
-        const std::int64_t cy0 = std::max<std::int64_t>(0, -gy), cy1 = std::min<std::int64_t>(g.height, h - gy);
+        const std::int64_t cx0 = std::max<std::int64_t>(0, -gx), cx1 = std::min<std::int64_t>(m.width, w - gx);
+        const std::int64_t cy0 = std::max<std::int64_t>(0, -gy), cy1 = std::min<std::int64_t>(m.height, h - gy);
         for (std::int64_t my = cy0; my < cy1; ++my)
             for (std::int64_t mx = cx0; mx < cx1; ++mx)
-                if (g.mask[static_cast<std::size_t>(my * g.width + mx)] != 0)
+                if (m.bits[static_cast<std::size_t>(my * m.width + mx)] != 0)
                     putPixel(surface, static_cast<std::int32_t>(gx + mx), static_cast<std::int32_t>(gy + my), value);
         pen += g.advance;
     }

@@ -18,6 +18,11 @@ QEvent::Type paintRequestType() {
     return type;
 }
 
+QEvent::Type clickRequestType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
 } // namespace
 
 // Marks the widget as in use while Qt code of ours runs on it; the last one
@@ -119,6 +124,10 @@ bool FormWidget::event(QEvent* event) {
         dispatch(events_->paint);
         return true;
     }
+    if (event->type() == clickRequestType()) {
+        dispatch(events_->click);
+        return true;
+    }
     return QWidget::event(event);
 }
 
@@ -132,6 +141,10 @@ void FormWidget::requestPaint() {
     if (!events_->paint || disposed_ || paintRequested_) return;
     paintRequested_ = true;
     QCoreApplication::postEvent(this, new QEvent(paintRequestType()));
+}
+
+void FormWidget::requestClick() {
+    if (events_->click && !disposed_) QCoreApplication::postEvent(this, new QEvent(clickRequestType()));
 }
 
 void FormWidget::mousePressEvent(QMouseEvent* event) {

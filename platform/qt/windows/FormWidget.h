@@ -13,6 +13,7 @@
 // may pump and present like any other.
 
 #include "platform/Runtime.h"
+#include "platform/qt/windows/ClickRequestTarget.h"
 #include "platform/qt/windows/PaintRequestTarget.h"
 
 #include <QWidget>
@@ -25,7 +26,7 @@
 
 namespace ripple::qt {
 
-class FormWidget final : public QWidget, public PaintRequestTarget {
+class FormWidget final : public QWidget, public PaintRequestTarget, public ClickRequestTarget {
     Q_OBJECT
 
 public:
@@ -48,6 +49,7 @@ public:
     std::function<void()> onClosedByPlatform;
 
     void requestPaint() override;
+    void requestClick() override;
 
 protected:
     bool event(QEvent* event) override;

@@ -60,7 +60,9 @@ bool QtWindow::exists() const { return !form_.isNull(); }
 // Our windows offer no close button, so a close from the window manager
 // (Alt+F4, its own menu) is the user asking to leave: the window goes without
 // any handler of the program, and the program ends at once with the desktop
-// restored, whether or not a session is running.
+// restored, whether or not a session is running. (The close of the session's
+// own full-screen window never gets here: the display takes it for the end of
+// the session.)
 void QtWindow::closedByPlatform() {
     unload();
     exitProgram(0);
