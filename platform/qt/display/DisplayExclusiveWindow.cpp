@@ -6,7 +6,8 @@
 
 namespace ripple::qt {
 
-DisplayExclusiveWindow::DisplayExclusiveWindow(QWidget* window, std::function<void(bool)> onActivation)
+DisplayExclusiveWindow::DisplayExclusiveWindow(QWidget* window, std::function<void(bool)> onActivation,
+                                               bool pacedSwaps)
     : window_(window), onActivation_(std::move(onActivation)) {
     savedFlags_ = window->windowFlags();
     savedState_ = window->windowState();
@@ -24,7 +25,7 @@ DisplayExclusiveWindow::DisplayExclusiveWindow(QWidget* window, std::function<vo
     }
     window->setMinimumSize(0, 0);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    presenter_ = new DisplayPresenter(window);
+    presenter_ = std::make_unique<PresenterChoice>(window, pacedSwaps);
     coverScreen();
     // Watching starts only now, so that the changes above are not taken for
     // the user switching away.
@@ -35,7 +36,7 @@ DisplayExclusiveWindow::~DisplayExclusiveWindow() {
     if (window_ == nullptr) return;
     QWidget* w = window_.data();
     w->removeEventFilter(this);
-    delete presenter_.data();
+    presenter_.reset();
     w->hide();
     w->setWindowState(savedState_);
     if (w->windowFlags() != savedFlags_) w->setWindowFlags(savedFlags_);
@@ -47,7 +48,7 @@ DisplayExclusiveWindow::~DisplayExclusiveWindow() {
 
 void DisplayExclusiveWindow::abandon() noexcept {
     window_.clear();
-    presenter_.clear();
+    if (presenter_) presenter_->abandon();
 }
 
 double DisplayExclusiveWindow::screenRefreshRate() const {

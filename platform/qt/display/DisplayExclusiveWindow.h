@@ -9,7 +9,8 @@
 // the window's flags, size limits, state, geometry and visibility as they
 // were before.
 
-#include "platform/qt/display/DisplayPresenter.h"
+#include "platform/qt/display/FramePresenter.h"
+#include "platform/qt/display/PresenterChoice.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,6 +19,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace ripple::qt {
 
@@ -26,7 +28,8 @@ class DisplayExclusiveWindow final : public QObject {
 public:
     // onActivation(false) when the window loses activation, (true) when it
     // gets it back. It must not throw.
-    DisplayExclusiveWindow(QWidget* window, std::function<void(bool)> onActivation);
+    // pacedSwaps: the presenter may pace flips by its swap (see PresenterChoice).
+    DisplayExclusiveWindow(QWidget* window, std::function<void(bool)> onActivation, bool pacedSwaps = false);
     ~DisplayExclusiveWindow() override;
 
     DisplayExclusiveWindow(const DisplayExclusiveWindow&) = delete;
@@ -34,7 +37,7 @@ public:
 
     bool isActive() const { return active_; }
     QWidget* window() const { return window_.data(); }
-    DisplayPresenter* presenter() const { return presenter_.data(); }
+    FramePresenter* presenter() const { return presenter_ ? presenter_->presenter() : nullptr; }
     // The refresh rate the window's screen reports (0 when unknown).
     double screenRefreshRate() const;
 
@@ -51,7 +54,7 @@ private:
     void activated();
 
     QPointer<QWidget> window_;
-    QPointer<DisplayPresenter> presenter_;
+    std::unique_ptr<PresenterChoice> presenter_;
     std::function<void(bool)> onActivation_;
     bool active_ = true;
 
