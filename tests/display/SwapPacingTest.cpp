@@ -40,6 +40,7 @@ struct SwapScript {
     const char* name;
     std::vector<nanoseconds> intervals;
     Verdict verdict;
+    friend void PrintTo(const SwapScript& s, std::ostream* out) { *out << s.name; }
 };
 
 class SwapPacingVerdict : public ::testing::TestWithParam<SwapScript> {};

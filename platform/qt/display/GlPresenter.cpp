@@ -126,6 +126,8 @@ GlPresenter::~GlPresenter() {
     if (parentWidget() != nullptr) parentWidget()->removeEventFilter(this);
 }
 
+QWindow* GlPresenter::surfaceWindow() const { return surface_; }
+
 QSize GlPresenter::framebufferSize() const {
     const qreal ratio = surface_->devicePixelRatio();
     return {static_cast<int>(std::lround(surface_->width() * ratio)),

@@ -69,6 +69,8 @@ public:
     // The frame last given to show.
     const std::weak_ptr<const MemorySurface>& front() const { return front_; }
     const SwapPacing& pacing() const { return pacing_; }
+    // The native window drawn into (null when the constructor failed).
+    QWindow* surfaceWindow() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

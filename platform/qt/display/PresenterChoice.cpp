@@ -39,8 +39,8 @@ void resetPresenterChoiceForTesting() {
 
 PresenterChoice::PresenterChoice(QWidget* window, bool pacedSwaps) : window_(window) {
     const PresenterPreference preference = presenterPreference();
-    const bool tryGl = preference == PresenterPreference::Gl ||
-                       (preference == PresenterPreference::Automatic && !glFailedBefore && !platformShowsNothing());
+    const bool tryGl = !glFailedBefore && (preference == PresenterPreference::Gl ||
+                                           (preference == PresenterPreference::Automatic && !platformShowsNothing()));
     if (tryGl) {
         auto* gl = new GlPresenter(window,
                                    {.pacedSwaps = pacedSwaps,

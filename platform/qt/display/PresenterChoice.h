@@ -6,7 +6,8 @@
 // drawn. Otherwise, and for the rest of the program once OpenGL has failed
 // (also later, say a lost context), the raster presenter, with one line on
 // stderr saying why. RIPPLE_PRESENTER=gl or =raster forces one; gl is then
-// taken on a software renderer too, and still falls back when it fails.
+// taken on a software renderer too, and still falls back for good when it
+// fails.
 // Nothing to show on offscreen and minimal platforms: raster there.
 
 #include "platform/MemorySurface.h"
