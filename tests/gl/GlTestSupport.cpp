@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 
@@ -119,11 +120,13 @@ QImage screenPictureOf(QWidget& window) {
 }
 
 bool waitUntilExposed(const GlPresenter& presenter) {
-    // The first exposure may already end it, which hides the window again.
-    const QWindow* surface = presenter.surfaceWindow();
-    return surface != nullptr &&
-           QTest::qWaitFor([&] { return surface->isExposed() || !presenter.failure().empty(); }) &&
-           presenter.failure().empty();
+    // The first exposure may already end it, which hides the window again,
+    // and the waiting lets a presenter that failed go.
+    const QPointer<const GlPresenter> alive(&presenter);
+    const QPointer<const QWindow> surface(presenter.surfaceWindow());
+    const auto failedOrGone = [&] { return alive == nullptr || surface == nullptr || !alive->failure().empty(); };
+    return surface != nullptr && QTest::qWaitFor([&] { return failedOrGone() || surface->isExposed(); }) &&
+           !failedOrGone();
 }
 
 int programLines(const std::string& text) {
