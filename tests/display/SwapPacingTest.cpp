@@ -83,20 +83,13 @@ TEST(SwapPacing, TheFirstSwapsFillingTheDriversQueueAreNotJudged) {
     EXPECT_EQ(pacing.verdict(), Verdict::SwapWaits);
 }
 
-TEST(SwapPacing, AVerdictStandsUntilARestart) {
+TEST(SwapPacing, AVerdictStandsUntilARestartAfterWhichASwapThatStartsBlockingIsFound) {
     SwapPacing pacing(k60Hz);
     ScriptedSwaps clock(pacing);
     clock.swaps(kSwapsToJudge, microseconds(2000));
     ASSERT_EQ(pacing.verdict(), Verdict::SwapRunsFree);
-    clock.swaps(kSwapsToJudge * 3, k60Hz);
+    clock.swaps(kSwapsToJudge * 3, k60Hz); // blocking now, but not judged again yet
     EXPECT_EQ(pacing.verdict(), Verdict::SwapRunsFree);
-}
-
-TEST(SwapPacing, ASwapThatStartsBlockingAfterALossIsFoundAgain) {
-    SwapPacing pacing(k60Hz);
-    ScriptedSwaps clock(pacing);
-    clock.swaps(kSwapsToJudge, microseconds(2000));
-    ASSERT_EQ(pacing.verdict(), Verdict::SwapRunsFree);
     pacing.restart(k60Hz); // exclusive mode regained
     EXPECT_EQ(pacing.verdict(), Verdict::Measuring);
     EXPECT_TRUE(pacing.swapPacesFlips());
