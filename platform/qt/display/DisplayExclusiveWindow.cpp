@@ -1,5 +1,7 @@
 #include "platform/qt/display/DisplayExclusiveWindow.h"
 
+#include "platform/qt/display/PresenterChoice.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -50,6 +52,8 @@ void DisplayExclusiveWindow::abandon() noexcept {
     window_.clear();
     if (presenter_) presenter_->abandon();
 }
+
+FramePresenter* DisplayExclusiveWindow::presenter() const { return presenter_ ? presenter_->presenter() : nullptr; }
 
 double DisplayExclusiveWindow::screenRefreshRate() const {
     const QScreen* screen = window_ ? window_->screen() : QGuiApplication::primaryScreen();

@@ -10,7 +10,6 @@
 // were before.
 
 #include "platform/qt/display/FramePresenter.h"
-#include "platform/qt/display/PresenterChoice.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,6 +21,8 @@
 #include <memory>
 
 namespace ripple::qt {
+
+class PresenterChoice;
 
 class DisplayExclusiveWindow final : public QObject {
     Q_OBJECT
@@ -37,7 +38,7 @@ public:
 
     bool isActive() const { return active_; }
     QWidget* window() const { return window_.data(); }
-    FramePresenter* presenter() const { return presenter_ ? presenter_->presenter() : nullptr; }
+    FramePresenter* presenter() const;
     // The refresh rate the window's screen reports (0 when unknown).
     double screenRefreshRate() const;
 
