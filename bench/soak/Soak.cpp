@@ -4,19 +4,31 @@
 // did not reach the screen, when the session did not end by the click, or
 // when resident memory grew after the first second.
 //
-//     ripple-soak [--frames N] [--mode WIDTHxHEIGHT]
+// --paced paces the flips as the program does (600 frames unless --frames
+// says otherwise) and reports the distribution of the intervals from one
+// flip to the next: on a monitor whose vertical blank paces the swap they
+// lock to its refresh period. --presenter gl or raster chooses the presenter
+// (as RIPPLE_PRESENTER does).
+//
+//     ripple-soak [--frames N] [--mode WIDTHxHEIGHT] [--paced] [--presenter gl|raster]
 
 #include "animation/Form1.h"
+#include "bench/soak/FlipIntervals.h"
 #include "bench/soak/SoakProbe.h"
 #include "platform/qt/display/EmulatedDisplay.h"
+#include "platform/qt/display/VirtualRefresh.h"
 #include "platform/qt/windows/QtRuntime.h"
 #include "platform/qt/windows/WindowRegistry.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +38,9 @@
 namespace {
 
 struct Options {
-    std::int64_t frames = 1000000;
+    std::int64_t frames = 0; // 0: the default of the run's kind
+    bool paced = false;
+    std::string presenter;
     std::int32_t width = 640;
     std::int32_t height = 480;
 };
@@ -37,13 +51,31 @@ bool parse(int argc, char** argv, Options& o) {
         if (arg == "--frames" && i + 1 < argc) {
             o.frames = std::atoll(argv[++i]);
             if (o.frames < 1) return false;
+        } else if (arg == "--paced") {
+            o.paced = true;
+        } else if (arg == "--presenter" && i + 1 < argc) {
+            o.presenter = argv[++i];
+            if (o.presenter != "gl" && o.presenter != "raster") return false;
         } else if (arg == "--mode" && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2) return false;
         } else {
             return false;
         }
     }
+    if (o.frames == 0) o.frames = o.paced ? 600 : 1000000;
     return true;
+}
+
+void reportIntervals(const ripple::soak::FlipIntervals& intervals) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double hz = ripple::qt::usableRefreshRate(screen != nullptr ? screen->refreshRate() : 0.0);
+    const auto period = std::chrono::nanoseconds(std::llround(1e9 / hz));
+    std::printf("flip intervals:         %lld, refresh period %.3f ms (%.2f Hz)\n",
+                static_cast<long long>(intervals.count()), 1e3 / hz, hz);
+    std::printf("  median %.2f ms, 1st percentile %.2f ms, 99th percentile %.2f ms\n", intervals.percentileMs(0.5),
+                intervals.percentileMs(0.01), intervals.percentileMs(0.99));
+    std::printf("  took two refreshes or more (over 1.5 periods): %lld\n",
+                static_cast<long long>(intervals.longerThan(period * 3 / 2)));
 }
 
 // Growth of resident memory after the first second that still counts as flat:
@@ -55,25 +87,31 @@ constexpr std::int64_t kFlatKiB = 1024;
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: ripple-soak [--frames N] [--mode WIDTHxHEIGHT]\n");
+        std::fprintf(stderr, "usage: ripple-soak [--frames N] [--mode WIDTHxHEIGHT] [--paced] [--presenter gl|raster]\n");
         return 2;
     }
     // Headless unless the caller chose a platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!options.presenter.empty()) qputenv("RIPPLE_PRESENTER", options.presenter.c_str());
     QApplication app(argc, argv);
 
     ripple::qt::DisplayOptions display;
-    display.paced = false;
+    display.paced = options.paced;
     auto runtime = std::make_shared<ripple::qt::QtRuntime>(ripple::qt::EmulatedDisplay::create(display));
     ripple::Form1 form(runtime);
     ripple::soak::SoakProbe probe;
+    ripple::soak::FlipIntervals intervals;
     bool clicked = false;
 
     // A zero timer runs in every pump pass of the session's loop.
     QTimer observer;
     observer.setInterval(0);
     QObject::connect(&observer, &QTimer::timeout, [&] {
-        if (clicked || !probe.tick(form, options.frames)) return;
+        if (clicked) return;
+        const std::int64_t before = probe.frames();
+        const bool done = probe.tick(form, options.frames);
+        if (probe.frames() != before) intervals.frame(ripple::soak::FlipIntervals::Clock::now());
+        if (!done) return;
         clicked = true;
         if (QWidget* screen = ripple::qt::widgetFor(form.window().handle()))
             QCoreApplication::postEvent(screen, new QMouseEvent(QEvent::MouseButtonPress, QPointF(10, 10),
@@ -101,6 +139,7 @@ int main(int argc, char** argv) {
     const std::int64_t peak = std::max({ripple::soak::peakResidentKiB(), ripple::soak::residentKiB(),
                                         probe.rssHighestAfterFirstSecondKiB()});
     std::printf("peak resident:          %lld KiB\n", static_cast<long long>(peak));
+    if (options.paced) reportIntervals(intervals);
 
     const bool ended = clicked && !form.state().bRunning && !form.window().exists();
     const bool ok = ended && probe.frames() >= options.frames && probe.badFrames() == 0 && growth <= kFlatKiB;

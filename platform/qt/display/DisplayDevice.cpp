@@ -42,10 +42,16 @@ void DisplayDevice::endExclusiveWindow() noexcept {
 void DisplayDevice::takeScreen(ScreenHolder& holder, QWidget* window) {
     if (holder_ == &holder && exclusiveWindow_ != nullptr && exclusiveWindow_->window() == window) return;
     restoreDesktop();
-    exclusiveWindow_ = std::make_unique<DisplayExclusiveWindow>(window, [this](bool active) {
-        keepAwake(active);
-        if (!active && holder_ != nullptr) holder_->screenLost();
-    });
+    // A refresh of the caller's own paces every flip; the swap may pace
+    // only what the virtual refresh would.
+    const bool pacedSwaps = options_.paced && options_.refresh == nullptr;
+    exclusiveWindow_ = std::make_unique<DisplayExclusiveWindow>(
+        window,
+        [this](bool active) {
+            keepAwake(active);
+            if (!active && holder_ != nullptr) holder_->screenLost();
+        },
+        pacedSwaps);
     holder_ = &holder;
     keepAwake(true);
     if (options_.refresh == nullptr) virtualRefresh_ = screenRefresh(exclusiveWindow_->screenRefreshRate());
@@ -74,7 +80,12 @@ QWidget* DisplayDevice::exclusiveWindow() const { return exclusiveWindow_ ? excl
 void DisplayDevice::waitForRefresh() {
     if (!options_.paced) return;
     if (options_.refresh != nullptr) options_.refresh->waitForNextRefresh();
-    else if (virtualRefresh_ != nullptr) virtualRefresh_->waitForNextRefresh();
+    else if (virtualRefresh_ != nullptr && !presenterPacesFlips()) virtualRefresh_->waitForNextRefresh();
+}
+
+bool DisplayDevice::presenterPacesFlips() const {
+    const FramePresenter* presenter = exclusiveWindow_ != nullptr ? exclusiveWindow_->presenter() : nullptr;
+    return presenter != nullptr && presenter->pacesFlips();
 }
 
 void DisplayDevice::present(const ScreenHolder& holder, const std::shared_ptr<MemorySurface>& front,
@@ -88,7 +99,7 @@ void DisplayDevice::present(const ScreenHolder& holder, const std::shared_ptr<Me
 
 void DisplayDevice::show(const ScreenHolder& holder, std::weak_ptr<const MemorySurface> front) {
     if (!holdsScreen(holder)) return;
-    if (DisplayPresenter* presenter = exclusiveWindow_->presenter()) presenter->showFrame(std::move(front));
+    if (FramePresenter* presenter = exclusiveWindow_->presenter()) presenter->showFrame(std::move(front));
 }
 
 } // namespace ripple::qt

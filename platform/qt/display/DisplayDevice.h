@@ -48,7 +48,8 @@ public:
     bool screenUsable(const ScreenHolder& holder) const;
     QWidget* exclusiveWindow() const;
 
-    // Waits for the next refresh when flips are paced.
+    // Waits for the next refresh when flips are paced, unless the presenter
+    // paces them itself.
     void waitForRefresh();
     // Flips holder's chain, front (the primary) and back: raises when the
     // chain may not be shown now, waits for the refresh as flags ask
@@ -61,6 +62,8 @@ public:
 private:
     void endExclusiveWindow() noexcept;
     void keepAwake(bool awake) noexcept;
+    // The presenter's swap waits for the display (or is being timed).
+    bool presenterPacesFlips() const;
 
     DisplayOptions options_;
     std::shared_ptr<RefreshSource> virtualRefresh_;

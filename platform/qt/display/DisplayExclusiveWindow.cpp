@@ -1,6 +1,7 @@
 #include "platform/qt/display/DisplayExclusiveWindow.h"
 
 #include "platform/qt/windows/ClickRequestTarget.h"
+#include "platform/qt/display/PresenterChoice.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -23,7 +24,8 @@ bool endsSession(const QEvent& event) {
 
 } // namespace
 
-DisplayExclusiveWindow::DisplayExclusiveWindow(QWidget* window, std::function<void(bool)> onActivation)
+DisplayExclusiveWindow::DisplayExclusiveWindow(QWidget* window, std::function<void(bool)> onActivation,
+                                               bool pacedSwaps)
     : origin_(window), window_(window), onActivation_(std::move(onActivation)) {
     savedFlags_ = window->windowFlags();
     savedState_ = window->windowState();
@@ -44,7 +46,7 @@ DisplayExclusiveWindow::DisplayExclusiveWindow(QWidget* window, std::function<vo
     }
     window->setMinimumSize(0, 0);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    presenter_ = new DisplayPresenter(window);
+    presenter_ = std::make_unique<PresenterChoice>(window, pacedSwaps);
     hidePointer();
     QScreen* screen = origin_.screen();
     if (screen != nullptr) window->setScreen(screen);
@@ -61,7 +63,7 @@ DisplayExclusiveWindow::~DisplayExclusiveWindow() {
     QWidget* w = window_.data();
     w->removeEventFilter(this);
     screen_.reset();
-    delete presenter_.data();
+    presenter_.reset();
     w->hide();
     w->setWindowState(savedState_);
     if (w->windowFlags() != savedFlags_) w->setWindowFlags(savedFlags_);
@@ -78,8 +80,10 @@ DisplayExclusiveWindow::~DisplayExclusiveWindow() {
 
 void DisplayExclusiveWindow::abandon() noexcept {
     window_.clear();
-    presenter_.clear();
+    if (presenter_) presenter_->abandon();
 }
+
+FramePresenter* DisplayExclusiveWindow::presenter() const { return presenter_ ? presenter_->presenter() : nullptr; }
 
 double DisplayExclusiveWindow::screenRefreshRate() const {
     const QScreen* screen = window_ ? window_->screen() : QGuiApplication::primaryScreen();

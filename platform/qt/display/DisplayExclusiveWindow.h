@@ -19,7 +19,7 @@
 // and the focus to the window the session was started from when the session
 // had it.
 
-#include "platform/qt/display/DisplayPresenter.h"
+#include "platform/qt/display/FramePresenter.h"
 #include "platform/qt/display/SessionOrigin.h"
 #include "platform/qt/display/SessionScreen.h"
 
@@ -36,12 +36,15 @@
 
 namespace ripple::qt {
 
+class PresenterChoice;
+
 class DisplayExclusiveWindow final : public QObject {
     Q_OBJECT
 public:
     // onActivation(false) when the window loses activation, (true) when it
     // gets it back. It must not throw.
-    DisplayExclusiveWindow(QWidget* window, std::function<void(bool)> onActivation);
+    // pacedSwaps: the presenter may pace flips by its swap (see PresenterChoice).
+    DisplayExclusiveWindow(QWidget* window, std::function<void(bool)> onActivation, bool pacedSwaps = false);
     ~DisplayExclusiveWindow() override;
 
     DisplayExclusiveWindow(const DisplayExclusiveWindow&) = delete;
@@ -49,7 +52,7 @@ public:
 
     bool isActive() const { return active_; }
     QWidget* window() const { return window_.data(); }
-    DisplayPresenter* presenter() const { return presenter_.data(); }
+    FramePresenter* presenter() const;
     // The refresh rate the window's screen reports (0 when unknown).
     double screenRefreshRate() const;
 
@@ -71,7 +74,7 @@ private:
 
     SessionOrigin origin_;
     QPointer<QWidget> window_;
-    QPointer<DisplayPresenter> presenter_;
+    std::unique_ptr<PresenterChoice> presenter_;
     std::function<void(bool)> onActivation_;
     bool active_ = true;
     // Gone first when the desktop is given back, so that putting the window

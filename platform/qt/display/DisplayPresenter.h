@@ -8,6 +8,7 @@
 // while the chain it shows is lost.
 
 #include "platform/MemorySurface.h"
+#include "platform/qt/display/FramePresenter.h"
 #include "platform/qt/display/FrameScaler.h"
 
 #include <QImage>
@@ -17,7 +18,7 @@
 
 namespace ripple::qt {
 
-class DisplayPresenter final : public QWidget {
+class DisplayPresenter final : public QWidget, public FramePresenter {
     Q_OBJECT
 public:
     // Covers parent and follows its size.
@@ -25,7 +26,7 @@ public:
 
     // Shows front from the next paint on (and on later paints until another
     // frame is shown). The conversion happens at paint time, once per paint.
-    void showFrame(std::weak_ptr<const MemorySurface> front);
+    void showFrame(std::weak_ptr<const MemorySurface> front) override;
 
     // The picture as last painted, in device pixels (for tests).
     const QImage& picture() const { return picture_; }

@@ -1,0 +1,48 @@
+#pragma once
+
+// What the OpenGL tests share: a top-level window of a chosen size to stand
+// for a screen, frames with every pixel different from its neighbours, a
+// straightforward reference of the sharp scaling, and pictures read back
+// from the X server.
+
+#include "platform/MemorySurface.h"
+#include "platform/qt/display/GlPresenter.h"
+
+#include <QImage>
+#include <QSize>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ripple::qt::test {
+
+// A frameless top-level window at the top-left of the X screen, shown and exposed.
+std::unique_ptr<QWidget> shownScreen(QSize size);
+
+// Every byte of the pixels from a fixed sequence, so that neighbours differ.
+void fillPattern(MemorySurface& s, std::uint32_t seed);
+
+// The picture of source on a target of the given size: fitted and centred
+// with black bars, each target pixel the average of the source over its
+// footprint (1/scale of source pixels around the source point under its
+// centre), in double precision and rounded to the nearest value.
+QImage sharpReference(const MemorySurface& source, QSize target);
+
+// What the X server shows of window, as 0xFFRRGGBB.
+QImage screenPictureOf(QWidget& window);
+
+// Equal within one per colour channel, or where and how not.
+::testing::AssertionResult nearPictures(const QImage& actual, const QImage& expected);
+
+// Waits (in the event loop, for at most Qt's usual five seconds) until the
+// presenter's window is exposed; false if it never is, or the presenter failed.
+bool waitUntilExposed(const GlPresenter& presenter);
+
+// The lines of text that start with "ripple: ".
+int programLines(const std::string& text);
+
+} // namespace ripple::qt::test
