@@ -5,6 +5,9 @@
 #include "platform/qt/bitmap/BmpHeaderCheck.h"
 #include "platform/qt/bitmap/BmpPixelCheck.h"
 #include "platform/qt/bitmap/BmpRunLength.h"
+#include "platform/qt/bitmap/GifStructure.h"
+#include "platform/qt/bitmap/PngChunks.h"
+#include "platform/qt/bitmap/StructureFailure.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -20,29 +23,22 @@ namespace {
 struct OtherFormat {
     const char* name; // Qt's name for it
     std::span<const std::uint8_t> start;
-    std::span<const std::uint8_t> end; // what a complete file ends with
+    // Checks the file's structure and returns the length of the picture in
+    // it: what follows is not the picture's.
+    std::size_t (*length)(std::span<const std::uint8_t>);
 };
 
 constexpr std::array<std::uint8_t, 8> kPngStart{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-constexpr std::array<std::uint8_t, 8> kPngEnd{'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
 constexpr std::array<std::uint8_t, 3> kJpegStart{0xff, 0xd8, 0xff};
-constexpr std::array<std::uint8_t, 2> kJpegEnd{0xff, 0xd9};
 constexpr std::array<std::uint8_t, 4> kGifStart{'G', 'I', 'F', '8'};
-constexpr std::array<std::uint8_t, 1> kGifEnd{0x3b};
 
-const std::array<OtherFormat, 3> kOtherFormats{{
-    {"png", kPngStart, kPngEnd},
-    {"jpeg", kJpegStart, kJpegEnd},
-    {"gif", kGifStart, kGifEnd},
+const std::array<OtherFormat, 2> kOtherFormats{{
+    {"png", kPngStart, checkPngLength},
+    {"gif", kGifStart, checkGifLength},
 }};
 
 bool startsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> prefix) {
     return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
-}
-
-bool endsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> suffix) {
-    return bytes.size() >= suffix.size() &&
-           std::equal(suffix.begin(), suffix.end(), bytes.end() - static_cast<std::ptrdiff_t>(suffix.size()));
 }
 
 void checkDecodedSize(QSize size) {
@@ -89,18 +85,27 @@ QImage decodeBmp(std::span<const std::uint8_t> bytes) {
     return image;
 }
 
+// A JPEG goes to the decoder as it is once its end marker shows that the
+// file is complete.
+QImage decodeJpeg(std::span<const std::uint8_t> bytes) {
+    if (bytes[bytes.size() - 2] != 0xff || bytes[bytes.size() - 1] != 0xd9)
+        failTruncated("the jpeg data has no end marker");
+    return readWithQt(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
+        "jpeg");
+}
+
 } // namespace
 
 QImage decodePicture(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) throw Failure("empty file");
     if (looksLikeBmp(bytes)) return decodeBmp(bytes);
+    if (startsWith(bytes, kJpegStart)) return decodeJpeg(bytes);
     for (const OtherFormat& f : kOtherFormats) {
         if (!startsWith(bytes, f.start)) continue;
-        if (!endsWith(bytes, f.end))
-            throw Failure(std::string("file is truncated (the ") + f.name + " data has no end marker)");
-        return readWithQt(
-            QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
-            f.name);
+        return readWithQt(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                  static_cast<qsizetype>(f.length(bytes))),
+                          f.name);
     }
     throw Failure("not a picture (neither BMP, PNG, JPEG nor GIF)");
 }
