@@ -6,6 +6,8 @@
 #include "platform/qt/bitmap/BmpPixelCheck.h"
 #include "platform/qt/bitmap/BmpRunLength.h"
 #include "platform/qt/bitmap/GifStructure.h"
+#include "platform/qt/bitmap/JpegDecoderWarnings.h"
+#include "platform/qt/bitmap/JpegStructure.h"
 #include "platform/qt/bitmap/PngChunks.h"
 #include "platform/qt/bitmap/StructureFailure.h"
 
@@ -85,14 +87,16 @@ QImage decodeBmp(std::span<const std::uint8_t> bytes) {
     return image;
 }
 
-// A JPEG goes to the decoder as it is once its end marker shows that the
-// file is complete.
+// The decoder's warnings decide: it fills what a cut or corrupt scan leaves
+// out with grey instead of failing.
 QImage decodeJpeg(std::span<const std::uint8_t> bytes) {
-    if (bytes[bytes.size() - 2] != 0xff || bytes[bytes.size() - 1] != 0xd9)
-        failTruncated("the jpeg data has no end marker");
-    return readWithQt(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
+    const JpegLayout layout = checkJpegLayout(bytes);
+    const JpegDecoderWarnings warnings;
+    QImage image = readWithQt(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(layout.length)),
         "jpeg");
+    if (const std::string damage = warnings.damage(); !damage.empty()) failDamaged("JPEG", damage);
+    return image;
 }
 
 } // namespace

@@ -2,10 +2,9 @@
 
 // Turns the bytes of a picture file into a QImage, refusing anything that is
 // not whole and sound. A BMP (every common variant) is checked structurally
-// first and then decoded by Qt's reader from a plain rewrite of itself; a PNG
-// or GIF is walked block by block first and goes to Qt's reader without
-// whatever follows its end; a JPEG goes as it is, once its end marker shows
-// that the file is complete.
+// first and then decoded by Qt's reader from a plain rewrite of itself; a PNG,
+// JPEG or GIF is walked block by block first and goes to Qt's reader without
+// whatever follows its end.
 
 #include <QImage>
 
