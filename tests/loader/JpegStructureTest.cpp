@@ -1,9 +1,11 @@
 // A JPEG is walked marker by marker before it is decoded: the work it may
 // cost is bounded, a cut or corrupt one is refused (by the walk, or in the
-// decoder's words where only decoding shows it), and a complete one loads
-// whatever follows its end marker.
+// decoder's words where only decoding shows it), a complete one loads
+// whatever follows its end marker, and its comments never reach the decoder.
 
 #include "LoaderTestSupport.h"
+
+#include "platform/qt/bitmap/JpegStructure.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -11,7 +13,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string_view>
 
 namespace ripple::test {
 namespace {
@@ -75,6 +79,24 @@ Bytes withSize(Bytes file, std::uint16_t width, std::uint16_t height) {
     file[sof + 7] = static_cast<std::uint8_t>(width >> 8);
     file[sof + 8] = static_cast<std::uint8_t>(width);
     return file;
+}
+
+// A segment of the given marker holding body.
+Bytes segment(std::uint8_t marker, std::string_view body) {
+    const std::size_t length = body.size() + 2;
+    Bytes b(length + 2);
+    b[0] = 0xff;
+    b[1] = marker;
+    b[2] = static_cast<std::uint8_t>(length >> 8);
+    b[3] = static_cast<std::uint8_t>(length);
+    std::copy(body.begin(), body.end(), b.begin() + 4);
+    return b;
+}
+
+// The file with segments put right after its JFIF segment.
+Bytes withSegments(const Bytes& file, const Bytes& segments) {
+    const std::size_t at = segmentEnd(file, 2);
+    return slice(file, 0, at) + segments + slice(file, at, file.size());
 }
 
 std::vector<Colour> pixels(const Bytes& file) {
@@ -176,6 +198,42 @@ TEST(JpegStructure, PaddingBeforeTheEndMarkerIsIgnored) {
         const Bytes padded = slice(file, 0, file.size() - 2) + Bytes(100, 0) + kEoi;
         EXPECT_EQ(pixels(padded), pixels(file));
     }
+}
+
+// Comments and application data the decoder has no use for stay out of its
+// memory; what changes the picture (JFIF, Exif, ICC profile, Adobe) goes in,
+// one of each but for the profile's segments.
+TEST(JpegStructure, OnlyTheSegmentsThatChangeThePictureReachTheDecoder) {
+    using namespace std::string_literals;
+    const Bytes exif = segment(0xe1, "Exif\0\0MM\0*\0\0\0\x08\0\0"s);
+    const Bytes icc1 = segment(0xe2, "ICC_PROFILE\0\x01\x02profile part one"s);
+    const Bytes icc2 = segment(0xe2, "ICC_PROFILE\0\x02\x02profile part two"s);
+    const Bytes adobe = segment(0xee, "Adobe\0\x64\0\0\0\0\x01"s);
+    const Bytes unused = segment(0xfe, "a comment") + segment(0xe1, "http://ns.adobe.com/xap/1.0/\0<x/>"s) +
+                         segment(0xed, "Photoshop 3.0\0"s) + segment(0xe0, "JFXX\0\x10"s) + segment(0xe2, "MPF\0"s) +
+                         segment(0xe0, "JFIF\0\x01\x02\0\0\x01\0\x01\0\0"s) + exif + adobe +
+                         segment(0xfe, std::string(60000, 'c'));
+    const Bytes plain = baseline();
+    const Bytes file = withSegments(plain, exif + icc1 + adobe + unused + icc2);
+    const std::span<const std::uint8_t> bytes(file);
+
+    const QByteArray input = qt::jpegDecoderInput(bytes, qt::checkJpegLayout(bytes));
+
+    EXPECT_EQ(Bytes(input.begin(), input.end()), withSegments(plain, exif + icc1 + adobe + icc2));
+}
+
+TEST(JpegStructure, APictureAmongCommentsLoadsAsWithout) {
+    const Bytes comment = segment(0xfe, std::string(65533, 'c'));
+    const Bytes plain = baseline();
+    EXPECT_EQ(pixels(withSegments(plain, comment + comment + comment)), pixels(plain));
+}
+
+TEST(JpegStructure, WithNothingToDropTheDecoderSharesTheFile) {
+    const Bytes file = baseline() + Bytes{'\n'};
+    const std::span<const std::uint8_t> bytes(file);
+    const QByteArray input = qt::jpegDecoderInput(bytes, qt::checkJpegLayout(bytes));
+    EXPECT_EQ(static_cast<const void*>(input.constData()), static_cast<const void*>(file.data()));
+    EXPECT_EQ(static_cast<std::size_t>(input.size()), file.size() - 1);
 }
 
 } // namespace

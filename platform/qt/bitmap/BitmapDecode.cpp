@@ -92,9 +92,7 @@ QImage decodeBmp(std::span<const std::uint8_t> bytes) {
 QImage decodeJpeg(std::span<const std::uint8_t> bytes) {
     const JpegLayout layout = checkJpegLayout(bytes);
     const JpegDecoderWarnings warnings;
-    QImage image = readWithQt(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(layout.length)),
-        "jpeg");
+    QImage image = readWithQt(jpegDecoderInput(bytes, layout), "jpeg");
     if (const std::string damage = warnings.damage(); !damage.empty()) failDamaged("JPEG", damage);
     return image;
 }

@@ -16,12 +16,21 @@ namespace {
 constexpr std::uint8_t kSoi = 0xd8;
 constexpr std::uint8_t kEoi = 0xd9;
 constexpr std::uint8_t kSos = 0xda;
+constexpr std::uint8_t kCom = 0xfe;
+// Application segments: JFIF's, Exif's, ICC profiles', Adobe's, the last.
+constexpr std::uint8_t kApp0 = 0xe0;
+constexpr std::uint8_t kApp1 = 0xe1;
+constexpr std::uint8_t kApp2 = 0xe2;
+constexpr std::uint8_t kApp14 = 0xee;
+constexpr std::uint8_t kApp15 = 0xef;
 constexpr std::uint8_t kTem = 0x01;
 
 // Three parameters a component in the frame header, two in a scan header.
 constexpr std::size_t kFrameComponentBytes = 3;
 constexpr std::size_t kScanComponentBytes = 2;
 constexpr std::size_t kMaxScanComponents = 4;
+// An ICC profile is split into numbered segments, at most 255 of them.
+constexpr int kMaxIccSegments = 255;
 
 // Start-of-frame markers: 0xc0 to 0xcf but for 0xc4 (Huffman tables), 0xc8
 // (reserved) and 0xcc (arithmetic conditioning).
@@ -39,6 +48,10 @@ std::string hex(std::uint8_t v) {
 
 [[noreturn]] void damaged(const std::string& what) { failDamaged("JPEG", what); }
 
+bool startsWith(std::span<const std::uint8_t> body, std::string_view tag) {
+    return body.size() >= tag.size() && std::memcmp(body.data(), tag.data(), tag.size()) == 0;
+}
+
 class Walker {
 public:
     explicit Walker(std::span<const std::uint8_t> file) : file_(file) {}
@@ -54,6 +67,7 @@ public:
             const std::span<const std::uint8_t> body = segment(start);
             if (isFrame(marker)) readFrame(marker, body);
             else if (marker == kSos) readScan(body);
+            else if (!decoderUses(marker, body)) layout_.unused.emplace_back(start, pos_ - start);
         }
     }
 
@@ -151,6 +165,25 @@ private:
         if (pos_ == start && isHuffmanCoded(frame_)) failTruncated("scan " + str(layout_.scans) + " holds no data");
     }
 
+    // The segments that change what the decoder makes of the picture: JFIF
+    // and Adobe (colour transform), Exif (orientation), ICC profile. A file
+    // has one of each but for the profile, which may be split; more copies
+    // only cost memory.
+    bool decoderUses(std::uint8_t marker, std::span<const std::uint8_t> body) {
+        switch (marker) {
+        case kApp0:
+            return startsWith(body, std::string_view("JFIF\0", 5)) && !std::exchange(jfif_, true);
+        case kApp1:
+            return startsWith(body, std::string_view("Exif\0", 5)) && !std::exchange(exif_, true);
+        case kApp2:
+            return startsWith(body, std::string_view("ICC_PROFILE\0", 12)) && ++iccSegments_ <= kMaxIccSegments;
+        case kApp14:
+            return startsWith(body, "Adobe") && !std::exchange(adobe_, true);
+        default:
+            return marker != kCom && (marker < kApp0 || marker > kApp15);
+        }
+    }
+
     JpegLayout finish() {
         if (layout_.scans == 0) damaged("no scan before the end-of-image marker");
         const auto uncoded = std::find(coded_.begin(), coded_.end(), false);
@@ -168,6 +201,10 @@ private:
     std::uint8_t frame_ = 0; // the start-of-frame marker, 0 before it
     std::vector<std::uint8_t> componentIds_;
     std::vector<bool> coded_;
+    bool jfif_ = false;
+    bool exif_ = false;
+    bool adobe_ = false;
+    int iccSegments_ = 0;
 };
 
 } // namespace
@@ -175,6 +212,19 @@ private:
 JpegLayout checkJpegLayout(std::span<const std::uint8_t> file) {
     if (file.size() < 2 || file[0] != 0xff || file[1] != kSoi) damaged("no start-of-image marker");
     return Walker(file).walk();
+}
+
+QByteArray jpegDecoderInput(std::span<const std::uint8_t> file, const JpegLayout& layout) {
+    const auto* bytes = reinterpret_cast<const char*>(file.data());
+    if (layout.unused.empty()) return QByteArray::fromRawData(bytes, static_cast<qsizetype>(layout.length));
+    QByteArray kept;
+    std::size_t from = 0;
+    for (const auto& [offset, size] : layout.unused) {
+        kept.append(bytes + from, static_cast<qsizetype>(offset - from));
+        from = offset + size;
+    }
+    kept.append(bytes + from, static_cast<qsizetype>(layout.length - from));
+    return kept;
 }
 
 } // namespace ripple::qt

@@ -3,14 +3,19 @@
 // The structural check of a JPEG file, done on the bytes before the decoder
 // sees them. The decoder takes whatever it is given: a scan repeated a
 // thousand times costs a thousand passes over the picture, a file cut short
-// comes out grey where the data is missing. So the markers are walked first:
+// comes out grey where the data is missing, and a file padded with comments
+// is held in memory several times over. So the markers are walked first:
 // the segments with their lengths, each scan's entropy-coded data up to the
 // marker that ends it, and the end-of-image marker, after which nothing is
 // the picture's (phones append a video, some tools a newline).
 
+#include <QByteArray>
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace ripple::qt {
 
@@ -34,6 +39,10 @@ struct JpegLayout {
     int scans = 0;
     // The picture is bytes [0, length): through its end-of-image marker.
     std::size_t length = 0;
+    // Segments (offset, size) the decoder is not given: comments and
+    // application data other than JFIF, Exif, ICC profile and Adobe segments,
+    // which the decoder would keep in memory for nothing.
+    std::vector<std::pair<std::size_t, std::size_t>> unused;
 };
 
 // Walks the markers of a file that starts with a JPEG's start-of-image marker.
@@ -41,5 +50,10 @@ struct JpegLayout {
 // marker where none may be, segments and scans that contradict the frame,
 // more scans than kMaxJpegScans or more work than kMaxJpegPixelScans.
 JpegLayout checkJpegLayout(std::span<const std::uint8_t> file);
+
+// What the decoder is given: the picture without what follows it and without
+// its unused segments. Shares the file's bytes when there is nothing to drop
+// (they must then outlive the result).
+QByteArray jpegDecoderInput(std::span<const std::uint8_t> file, const JpegLayout& layout);
 
 } // namespace ripple::qt
