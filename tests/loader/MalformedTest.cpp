@@ -253,7 +253,7 @@ std::vector<Case> cases() {
              const Bytes png = encodeWithQt(image, "png");
              return cut(png, png.size() - 20);
          },
-         "file is truncated (the png data has no end marker)"},
+         "file is truncated (chunk IDAT at byte 54 needs 30 bytes, 22 present)"},
         {"CorruptPng",
          [] {
              QImage image(8, 8, QImage::Format_RGB32);

@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/qt/bitmap/PictureSizeCheck.h"
+#include "platform/qt/bitmap/StructureFailure.h"
 
 #include <zlib.h>
 
@@ -142,8 +143,7 @@ public:
 
     void finish() const {
         if (pass_ < rows_.size())
-            fail("file is truncated (the image data ends in row " + str(rowsDone_ + 1) + " of " + str(totalRows_) +
-                 ")");
+            failTruncated("the image data ends in row " + str(rowsDone_ + 1) + " of " + str(totalRows_));
     }
 
 private:
@@ -197,7 +197,8 @@ PngLayout checkPngStructure(std::span<const std::uint8_t> bytes) {
     bool inImageData = false;
     bool afterImageData = false;
     for (std::size_t pos = kSignature.size();;) {
-        if (bytes.size() - pos < 8) fail("file is truncated (the png data ends before its end chunk)");
+        if (pos == bytes.size()) failTruncated("no IEND chunk");
+        if (bytes.size() - pos < 8) failTruncated("a chunk at byte " + str(pos) + " is cut");
         const std::uint32_t length = readBig32(bytes, pos);
         const std::string name(bytes.begin() + static_cast<std::ptrdiff_t>(pos + 4),
                                bytes.begin() + static_cast<std::ptrdiff_t>(pos + 8));
@@ -206,8 +207,8 @@ PngLayout checkPngStructure(std::span<const std::uint8_t> bytes) {
             fail("malformed chunk name" + where);
         if (length > kMaxChunkLength) fail("chunk " + name + where + " declares an impossible length " + str(length));
         if (bytes.size() - pos - 8 < std::uint64_t{length} + 4)
-            fail("file is truncated (chunk " + name + where + " needs " + str(length + kChunkFrame) + " bytes, " +
-                 str(bytes.size() - pos) + " present)");
+            failTruncated("chunk " + name + where + " needs " + str(length + kChunkFrame) + " bytes, " +
+                          str(bytes.size() - pos) + " present");
         const std::span<const std::uint8_t> data = bytes.subspan(pos + 8, length);
         const uLong crc = crc32(crc32(0L, Z_NULL, 0), bytes.data() + pos + 4, length + 4);
         if (crc != readBig32(bytes, pos + 8 + length)) fail("chunk " + name + where + " is damaged (wrong checksum)");
@@ -233,6 +234,7 @@ PngLayout checkPngStructure(std::span<const std::uint8_t> bytes) {
         } else if (name == "IEND") {
             if (!inImageData && !afterImageData) fail("no image data");
             imageData->finish();
+            layout.length = pos + kChunkFrame + length;
             return layout;
         } else if (name == "tRNS") {
             if (layout.colourType != kPngPalette) {

@@ -1,0 +1,105 @@
+#include "platform/qt/bitmap/GifStructure.h"
+
+#include "platform/qt/bitmap/GifLzw.h"
+#include "platform/qt/bitmap/StructureFailure.h"
+
+#include <cstring>
+#include <string>
+
+namespace ripple::qt {
+
+namespace {
+
+constexpr std::size_t kHeaderBytes = 13; // signature, version, logical screen descriptor
+constexpr std::size_t kImageDescriptorBytes = 10;
+constexpr std::uint8_t kExtension = 0x21;
+constexpr std::uint8_t kImage = 0x2c;
+constexpr std::uint8_t kTrailer = 0x3b;
+constexpr std::uint8_t kHasColourTable = 0x80;
+// What encoders write: 2 for pictures of up to 4 colours (1 is not allowed),
+// up to 8 for 256.
+constexpr int kMinLzwCodeSize = 2;
+constexpr int kMaxLzwCodeSize = 8;
+
+std::string str(std::uint64_t v) { return std::to_string(v); }
+
+[[noreturn]] void damaged(const std::string& what) { failDamaged("GIF", what); }
+
+std::uint32_t u16(std::span<const std::uint8_t> b, std::size_t at) { return b[at] | std::uint32_t{b[at + 1]} << 8; }
+
+std::size_t colourTableBytes(std::uint8_t flags) {
+    return (flags & kHasColourTable) != 0 ? std::size_t{3} << ((flags & 7) + 1) : 0;
+}
+
+class Walker {
+public:
+    explicit Walker(std::span<const std::uint8_t> file) : file_(file) {}
+
+    std::size_t walk() {
+        if (file_.size() < kHeaderBytes)
+            failTruncated("the header needs " + str(kHeaderBytes) + " bytes, " + str(file_.size()) + " present");
+        if (std::memcmp(file_.data() + 3, "87a", 3) != 0 && std::memcmp(file_.data() + 3, "89a", 3) != 0)
+            damaged("unknown version");
+        pos_ = kHeaderBytes;
+        need(colourTableBytes(file_[10]), "the global colour table");
+        for (;;) {
+            if (pos_ == file_.size()) failTruncated(images_ == 0 ? "no image" : "no trailer");
+            const std::size_t start = pos_++;
+            switch (file_[start]) {
+            case kTrailer:
+                if (images_ == 0) damaged("no image before the trailer");
+                return pos_;
+            case kExtension:
+                need(1, "the extension at byte " + str(start));
+                skipSubBlocks("the extension at byte " + str(start));
+                break;
+            case kImage:
+                readImage(start);
+                break;
+            default:
+                damaged("no block starts at byte " + str(start));
+            }
+        }
+    }
+
+private:
+    void need(std::size_t bytes, const std::string& what) {
+        if (file_.size() - pos_ < bytes)
+            failTruncated(what + " needs " + str(bytes) + " bytes, " + str(file_.size() - pos_) + " present");
+        pos_ += bytes;
+    }
+
+    void skipSubBlocks(const std::string& what) {
+        for (;;) {
+            if (pos_ == file_.size()) failTruncated(what + " has no terminator");
+            const std::size_t size = file_[pos_++];
+            if (size == 0) return;
+            need(size, what + ": a sub-block");
+        }
+    }
+
+    void readImage(std::size_t start) {
+        const std::string name = "image " + str(++images_);
+        need(kImageDescriptorBytes - 1, name + "'s descriptor");
+        const std::uint64_t pixels = std::uint64_t{u16(file_, start + 5)} * u16(file_, start + 7);
+        need(colourTableBytes(file_[start + 9]), name + "'s colour table");
+        need(1, name + "'s data");
+        const int codeSize = file_[pos_ - 1];
+        if (codeSize < kMinLzwCodeSize || codeSize > kMaxLzwCodeSize)
+            damaged(name + "'s LZW minimum code size is " + str(static_cast<std::uint64_t>(codeSize)));
+        const std::size_t data = pos_;
+        skipSubBlocks(name + "'s data");
+        const std::uint64_t coded = lzwPixelCount(file_.subspan(data, pos_ - data), codeSize, pixels);
+        if (coded < pixels) failTruncated(name + "'s data ends after " + str(coded) + " of " + str(pixels) + " pixels");
+    }
+
+    std::span<const std::uint8_t> file_;
+    std::size_t pos_ = 0;
+    std::uint64_t images_ = 0;
+};
+
+} // namespace
+
+std::size_t checkGifLength(std::span<const std::uint8_t> file) { return Walker(file).walk(); }
+
+} // namespace ripple::qt
