@@ -140,6 +140,20 @@ std::vector<FaultCase> faults() {
              return slice(file, 0, sos[0]) + slice(file, sos[1], file.size());
          },
          "file is truncated (no scan codes component 1)"},
+        // A progression that refines coefficients no scan sent: the decoder
+        // only warns, and leaves them out of the picture.
+        {"ProgressionWithAScanLeftOut",
+         [] {
+             // Each scan is led by its own Huffman table: the second goes with it.
+             const Bytes file = progressive();
+             const std::vector<std::size_t> sos = markers(file, 0xda);
+             const std::vector<std::size_t> dht = markers(file, 0xc4);
+             const auto leader = [&](std::size_t scan) {
+                 return *std::find_if(dht.rbegin(), dht.rend(), [&](std::size_t at) { return at < sos[scan]; });
+             };
+             return slice(file, 0, leader(1)) + slice(file, leader(2), file.size());
+         },
+         "cannot be decoded (Inconsistent progression sequence"},
         {"StrayBytesBeforeAMarker",
          [] {
              const Bytes file = baseline();

@@ -5,14 +5,13 @@
 #include "platform/qt/bitmap/CompositeOverBlack.h"
 #include "platform/qt/bitmap/GifFirstFrame.h"
 #include "platform/qt/bitmap/ImageReaderMessages.h"
+#include "platform/qt/bitmap/JpegDecoderDamage.h"
 #include "platform/qt/bitmap/PictureSizeCheck.h"
 #include "platform/qt/bitmap/PngColourKey.h"
 
 #include <QBuffer>
 #include <QImageReader>
 
-#include <algorithm>
-#include <array>
 #include <string>
 #include <utility>
 
@@ -25,19 +24,6 @@ std::span<const std::uint8_t> bytesOf(const QByteArray& data) {
 }
 
 void checkSize(QSize size) { checkPictureSize(size.width(), size.height()); }
-
-// The JPEG library makes up what a damaged or cut scan lacks (grey) and only
-// warns; those warnings refuse the picture. Its other warnings (an unknown
-// revision, stray bytes between segments) leave a whole picture.
-bool jpegDataDamaged(const QStringList& messages) {
-    static const std::array<QLatin1StringView, 4> kDamage{
-        QLatin1StringView("premature end"), QLatin1StringView("bad Huffman code"),
-        QLatin1StringView("bad arithmetic code"), QLatin1StringView("instead of RST")};
-    return std::any_of(messages.begin(), messages.end(), [](const QString& m) {
-        return std::any_of(kDamage.begin(), kDamage.end(),
-                           [&](QLatin1StringView d) { return m.contains(d, Qt::CaseInsensitive); });
-    });
-}
 
 [[noreturn]] void failDecoding(const std::string& reason) { throw Failure("cannot be decoded (" + reason + ")"); }
 
@@ -114,7 +100,7 @@ QImage readPng(const QByteArray& data, const PngLayout& layout) {
 QImage readJpeg(const QByteArray& data) {
     Reading reading(data, "jpeg");
     const QImage image = reading.next();
-    if (jpegDataDamaged(reading.messages().messages())) failDecoding(reading.messages().reason());
+    if (const std::string damage = jpegDecoderDamage(reading.messages()); !damage.empty()) failDecoding(damage);
     checkSize(image.size());
     return compositeOverBlack(image);
 }
