@@ -37,7 +37,10 @@ QImage decodeJpeg(std::span<const std::uint8_t> bytes) {
     return readJpeg(jpegDecoderInput(bytes, checkJpegLayout(bytes)));
 }
 
-QImage decodeGif(std::span<const std::uint8_t> bytes) { return readGif(firstBytes(bytes, checkGifLength(bytes))); }
+QImage decodeGif(std::span<const std::uint8_t> bytes) {
+    const GifLayout layout = checkGifLayout(bytes);
+    return readGif(firstBytes(bytes, layout.length), layout.imagesInFirstFrame);
+}
 
 } // namespace
 

@@ -15,6 +15,7 @@ constexpr std::size_t kImageDescriptorBytes = 10;
 constexpr std::uint8_t kExtension = 0x21;
 constexpr std::uint8_t kImage = 0x2c;
 constexpr std::uint8_t kTrailer = 0x3b;
+constexpr std::uint8_t kGraphicControl = 0xf9;
 constexpr std::uint8_t kHasColourTable = 0x80;
 // What encoders write: 2 for pictures of up to 4 colours (1 is not allowed),
 // up to 8 for 256.
@@ -35,7 +36,7 @@ class Walker {
 public:
     explicit Walker(std::span<const std::uint8_t> file) : file_(file) {}
 
-    std::size_t walk() {
+    GifLayout walk() {
         if (file_.size() < kHeaderBytes)
             failTruncated("the header needs " + str(kHeaderBytes) + " bytes, " + str(file_.size()) + " present");
         if (std::memcmp(file_.data() + 3, "87a", 3) != 0 && std::memcmp(file_.data() + 3, "89a", 3) != 0)
@@ -48,9 +49,10 @@ public:
             switch (file_[start]) {
             case kTrailer:
                 if (images_ == 0) damaged("no image before the trailer");
-                return pos_;
+                return {pos_, firstFrameImages_ != 0 ? firstFrameImages_ : images_};
             case kExtension:
                 need(1, "the extension at byte " + str(start));
+                if (file_[pos_ - 1] == kGraphicControl) readGraphicControl();
                 skipSubBlocks("the extension at byte " + str(start));
                 break;
             case kImage:
@@ -78,8 +80,16 @@ private:
         }
     }
 
+    // A graphic control extension applies to the image that follows it;
+    // its sub-blocks are checked by the walk.
+    void readGraphicControl() {
+        if (file_.size() - pos_ > 4 && file_[pos_] >= 4) delay_ = u16(file_, pos_ + 2);
+    }
+
     void readImage(std::size_t start) {
         const std::string name = "image " + str(++images_);
+        if (firstFrameImages_ == 0 && delay_ != 0) firstFrameImages_ = images_;
+        delay_ = 0;
         need(kImageDescriptorBytes - 1, name + "'s descriptor");
         const std::uint64_t pixels = std::uint64_t{u16(file_, start + 5)} * u16(file_, start + 7);
         need(colourTableBytes(file_[start + 9]), name + "'s colour table");
@@ -95,11 +105,13 @@ private:
 
     std::span<const std::uint8_t> file_;
     std::size_t pos_ = 0;
-    std::uint64_t images_ = 0;
+    std::size_t images_ = 0;
+    std::uint32_t delay_ = 0;           // of the next image
+    std::size_t firstFrameImages_ = 0; // 0 until an image with a delay
 };
 
 } // namespace
 
-std::size_t checkGifLength(std::span<const std::uint8_t> file) { return Walker(file).walk(); }
+GifLayout checkGifLayout(std::span<const std::uint8_t> file) { return Walker(file).walk(); }
 
 } // namespace ripple::qt

@@ -7,6 +7,12 @@
 // colour tables, each extension and image with its sub-blocks to their
 // terminator, the trailer) and every image's LZW data is followed until it has
 // coded all the image's pixels. What follows the trailer is not the picture's.
+//
+// The walk also finds which images make up the picture a viewer shows first.
+// A GIF may build its first frame from several images shown without delay
+// (tiles, each with its own colour table, or images that overlap and
+// combine); the frame ends with the first image that is shown for a while,
+// one whose graphic control extension declares a nonzero delay.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,8 +20,16 @@
 
 namespace ripple::qt {
 
-// Walks a file that starts with "GIF8" and returns the length of the picture
-// in it, through its trailer. Raises Failure whose message is the reason alone.
-std::size_t checkGifLength(std::span<const std::uint8_t> file);
+struct GifLayout {
+    // The picture is bytes [0, length): through its trailer.
+    std::size_t length = 0;
+    // The images from the first up to and including the first with a delay
+    // (all of them if none has one); at least 1.
+    std::size_t imagesInFirstFrame = 0;
+};
+
+// Walks a file that starts with "GIF8". Raises Failure whose message is the
+// reason alone.
+GifLayout checkGifLayout(std::span<const std::uint8_t> file);
 
 } // namespace ripple::qt

@@ -3,7 +3,6 @@
 #include "platform/Failure.h"
 #include "platform/qt/bitmap/BmpHeaderCheck.h"
 #include "platform/qt/bitmap/CompositeOverBlack.h"
-#include "platform/qt/bitmap/GifFirstFrame.h"
 #include "platform/qt/bitmap/ImageReaderMessages.h"
 #include "platform/qt/bitmap/JpegDecoderDamage.h"
 #include "platform/qt/bitmap/PictureSizeCheck.h"
@@ -18,10 +17,6 @@
 namespace ripple::qt {
 
 namespace {
-
-std::span<const std::uint8_t> bytesOf(const QByteArray& data) {
-    return {reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())};
-}
 
 void checkSize(QSize size) { checkPictureSize(size.width(), size.height()); }
 
@@ -105,9 +100,9 @@ QImage readJpeg(const QByteArray& data) {
     return compositeOverBlack(image);
 }
 
-QImage readGif(const QByteArray& data) {
+QImage readGif(const QByteArray& data, std::size_t imagesInFirstFrame) {
     Reading reading(data, "gif");
-    const QImage image = readFirstFrame(reading, gifImagesInFirstFrame(bytesOf(data)));
+    const QImage image = readFirstFrame(reading, imagesInFirstFrame);
     checkSize(image.size());
     return compositeOverBlack(image);
 }

@@ -20,6 +20,7 @@ namespace ripple::qt {
 // layout is what checkPngStructure found in data.
 QImage readPng(const QByteArray& data, const PngLayout& layout);
 QImage readJpeg(const QByteArray& data);
-QImage readGif(const QByteArray& data);
+// The first frame is built from the first imagesInFirstFrame images.
+QImage readGif(const QByteArray& data, std::size_t imagesInFirstFrame);
 
 } // namespace ripple::qt
