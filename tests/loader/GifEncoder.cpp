@@ -1,5 +1,7 @@
 #include "GifEncoder.h"
 
+#include "platform/LittleEndian.h"
+
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -7,11 +9,6 @@
 namespace ripple::test {
 
 namespace {
-
-void putLittle16(Bytes& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
 
 // The size field of a colour table: it holds 2^(field + 1) entries.
 std::uint8_t tableSizeField(std::size_t entries) {
@@ -110,8 +107,8 @@ Bytes subBlocks(const Bytes& data, std::size_t blockSize) {
 
 Bytes GifPicture::head() const {
     Bytes out{'G', 'I', 'F', '8', '9', 'a'};
-    putLittle16(out, width);
-    putLittle16(out, height);
+    appendLe16(out, width);
+    appendLe16(out, height);
     out.push_back(colours.empty() ? 0 : static_cast<std::uint8_t>(0x80 | 0x70 | tableSizeField(colours.size())));
     out.push_back(background);
     out.push_back(0);
@@ -137,10 +134,10 @@ Bytes GifPicture::imageHead(const GifImage& image) const {
                0};
     }
     out.push_back(0x2c);
-    putLittle16(out, image.left);
-    putLittle16(out, image.top);
-    putLittle16(out, image.width);
-    putLittle16(out, image.height);
+    appendLe16(out, image.left);
+    appendLe16(out, image.top);
+    appendLe16(out, image.width);
+    appendLe16(out, image.height);
     out.push_back(image.colours.empty() ? 0 : static_cast<std::uint8_t>(0x80 | tableSizeField(image.colours.size())));
     if (!image.colours.empty()) putTable(out, image.colours);
     out.push_back(static_cast<std::uint8_t>(codeSizeOf(image, colours)));

@@ -74,8 +74,6 @@ void expectPixels(const Bytes& file, const GifPicture& f) {
                 << x << ", " << y;
 }
 
-Bytes cut(const Bytes& b, std::size_t size) { return slice(b, 0, size); }
-
 TEST(GifStructure, SoundPicturesLoadWithTheirPixels) {
     expectPixels(small().encode(), small());
     expectPixels(noisy().encode(), noisy());

@@ -23,6 +23,8 @@ Bytes slice(const Bytes& b, std::size_t from, std::size_t to) {
     return Bytes(b.begin() + static_cast<std::ptrdiff_t>(from), b.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
+Bytes cut(const Bytes& b, std::size_t size) { return slice(b, 0, size); }
+
 std::string refusal(const Bytes& file) {
     try {
         load(file, 16, 16, 32);

@@ -41,6 +41,8 @@ Bytes encodeWithQt(const QImage& image, const char* format);
 // Byte surgery on files.
 Bytes operator+(Bytes a, const Bytes& b);
 Bytes slice(const Bytes& b, std::size_t from, std::size_t to);
+// The first size bytes of b.
+Bytes cut(const Bytes& b, std::size_t size);
 
 // The failure a load of the file (at 16 x 16, 32 bits) raises, or "loaded".
 std::string refusal(const Bytes& file);

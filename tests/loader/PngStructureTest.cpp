@@ -20,8 +20,6 @@ Bytes picture() {
     return encodeWithQt(image, "png");
 }
 
-Bytes cut(const Bytes& b, std::size_t size) { return slice(b, 0, size); }
-
 TEST(PngStructure, WhatFollowsTheEndIsIgnored) {
     const Bytes file = picture();
     for (const Bytes& after : {Bytes{'\n'}, Bytes(3000, 0), picture(), Bytes{0, 0, 0, 9, 'I', 'D', 'A', 'T'}}) {

@@ -1,5 +1,6 @@
 #include "platform/qt/bitmap/GifLzw.h"
 
+#include "platform/Format.h"
 #include "platform/qt/bitmap/StructureFailure.h"
 
 #include <array>
@@ -67,13 +68,13 @@ std::uint64_t lzwPixelCount(std::span<const std::uint8_t> data, int minimumCodeS
         if (code == end) break;
         std::uint32_t coded = 0;
         if (first) {
-            if (code > clear) failDamaged("GIF", "the LZW data starts with code " + std::to_string(code));
+            if (code > clear) failDamaged("GIF", "the LZW data starts with code " + decimal(code));
             coded = 1;
             first = false;
         } else {
             if (code < next) coded = length(code);
             else if (code == next && next < kTableSize) coded = length(previous) + 1;
-            else failDamaged("GIF", "LZW code " + std::to_string(code) + " before its table entry");
+            else failDamaged("GIF", "LZW code " + decimal(code) + " before its table entry");
             if (next < kTableSize) {
                 lengths[next] = static_cast<std::uint16_t>(length(previous) + 1);
                 ++next;

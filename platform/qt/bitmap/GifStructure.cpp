@@ -1,5 +1,7 @@
 #include "platform/qt/bitmap/GifStructure.h"
 
+#include "platform/Format.h"
+#include "platform/LittleEndian.h"
 #include "platform/qt/bitmap/GifLzw.h"
 #include "platform/qt/bitmap/StructureFailure.h"
 
@@ -22,11 +24,7 @@ constexpr std::uint8_t kHasColourTable = 0x80;
 constexpr int kMinLzwCodeSize = 2;
 constexpr int kMaxLzwCodeSize = 8;
 
-std::string str(std::uint64_t v) { return std::to_string(v); }
-
 [[noreturn]] void damaged(const std::string& what) { failDamaged("GIF", what); }
-
-std::uint32_t u16(std::span<const std::uint8_t> b, std::size_t at) { return b[at] | std::uint32_t{b[at + 1]} << 8; }
 
 std::size_t colourTableBytes(std::uint8_t flags) {
     return (flags & kHasColourTable) != 0 ? std::size_t{3} << ((flags & 7) + 1) : 0;
@@ -38,7 +36,8 @@ public:
 
     GifLayout walk() {
         if (file_.size() < kHeaderBytes)
-            failTruncated("the header needs " + str(kHeaderBytes) + " bytes, " + str(file_.size()) + " present");
+            failTruncated("the header needs " + decimal(kHeaderBytes) + " bytes, " + decimal(file_.size()) +
+                          " present");
         if (std::memcmp(file_.data() + 3, "87a", 3) != 0 && std::memcmp(file_.data() + 3, "89a", 3) != 0)
             damaged("unknown version");
         pos_ = kHeaderBytes;
@@ -51,15 +50,15 @@ public:
                 if (images_ == 0) damaged("no image before the trailer");
                 return {pos_, firstFrameImages_ != 0 ? firstFrameImages_ : images_};
             case kExtension:
-                need(1, "the extension at byte " + str(start));
+                need(1, "the extension at byte " + decimal(start));
                 if (file_[pos_ - 1] == kGraphicControl) readGraphicControl();
-                skipSubBlocks("the extension at byte " + str(start));
+                skipSubBlocks("the extension at byte " + decimal(start));
                 break;
             case kImage:
                 readImage(start);
                 break;
             default:
-                damaged("no block starts at byte " + str(start));
+                damaged("no block starts at byte " + decimal(start));
             }
         }
     }
@@ -67,7 +66,7 @@ public:
 private:
     void need(std::size_t bytes, const std::string& what) {
         if (file_.size() - pos_ < bytes)
-            failTruncated(what + " needs " + str(bytes) + " bytes, " + str(file_.size() - pos_) + " present");
+            failTruncated(what + " needs " + decimal(bytes) + " bytes, " + decimal(file_.size() - pos_) + " present");
         pos_ += bytes;
     }
 
@@ -83,30 +82,31 @@ private:
     // A graphic control extension applies to the image that follows it;
     // its sub-blocks are checked by the walk.
     void readGraphicControl() {
-        if (file_.size() - pos_ > 4 && file_[pos_] >= 4) delay_ = u16(file_, pos_ + 2);
+        if (file_.size() - pos_ > 4 && file_[pos_] >= 4) delay_ = readLe16(file_, pos_ + 2);
     }
 
     void readImage(std::size_t start) {
-        const std::string name = "image " + str(++images_);
+        const std::string name = "image " + decimal(++images_);
         if (firstFrameImages_ == 0 && delay_ != 0) firstFrameImages_ = images_;
         delay_ = 0;
         need(kImageDescriptorBytes - 1, name + "'s descriptor");
-        const std::uint64_t pixels = std::uint64_t{u16(file_, start + 5)} * u16(file_, start + 7);
+        const std::uint64_t pixels = std::uint64_t{readLe16(file_, start + 5)} * readLe16(file_, start + 7);
         need(colourTableBytes(file_[start + 9]), name + "'s colour table");
         need(1, name + "'s data");
         const int codeSize = file_[pos_ - 1];
         if (codeSize < kMinLzwCodeSize || codeSize > kMaxLzwCodeSize)
-            damaged(name + "'s LZW minimum code size is " + str(static_cast<std::uint64_t>(codeSize)));
+            damaged(name + "'s LZW minimum code size is " + decimal(static_cast<std::uint64_t>(codeSize)));
         const std::size_t data = pos_;
         skipSubBlocks(name + "'s data");
         const std::uint64_t coded = lzwPixelCount(file_.subspan(data, pos_ - data), codeSize, pixels);
-        if (coded < pixels) failTruncated(name + "'s data ends after " + str(coded) + " of " + str(pixels) + " pixels");
+        if (coded < pixels)
+            failTruncated(name + "'s data ends after " + decimal(coded) + " of " + decimal(pixels) + " pixels");
     }
 
     std::span<const std::uint8_t> file_;
     std::size_t pos_ = 0;
     std::size_t images_ = 0;
-    std::uint32_t delay_ = 0;           // of the next image
+    std::uint16_t delay_ = 0;          // of the next image
     std::size_t firstFrameImages_ = 0; // 0 until an image with a delay
 };
 

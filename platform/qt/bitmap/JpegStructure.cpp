@@ -1,6 +1,7 @@
 #include "platform/qt/bitmap/JpegStructure.h"
 
 #include "platform/Failure.h"
+#include "platform/Format.h"
 #include "platform/qt/bitmap/BmpHeaderCheck.h"
 #include "platform/qt/bitmap/StructureFailure.h"
 
@@ -39,8 +40,6 @@ bool isProgressive(std::uint8_t m) { return m == 0xc2 || m == 0xc6 || m == 0xca 
 bool isHuffmanCoded(std::uint8_t m) { return m < 0xc8; }
 bool isRestart(std::uint8_t m) { return m >= 0xd0 && m <= 0xd7; }
 
-std::string str(std::int64_t v) { return std::to_string(v); }
-
 std::string hex(std::uint8_t v) {
     constexpr std::string_view digits = "0123456789abcdef";
     return std::string("0x") + digits[v >> 4] + digits[v & 15];
@@ -63,7 +62,7 @@ public:
             const std::uint8_t marker = nextMarker();
             if (marker == kEoi) return finish();
             if (marker == kTem || isRestart(marker)) continue; // markers without a segment
-            if (marker == 0 || marker == kSoi) damaged("marker " + hex(marker) + " at byte " + str(pos_ - 1));
+            if (marker == 0 || marker == kSoi) damaged("marker " + hex(marker) + " at byte " + decimal(pos_ - 1));
             const std::span<const std::uint8_t> body = segment(start);
             if (isFrame(marker)) readFrame(marker, body);
             else if (marker == kSos) readScan(body);
@@ -77,19 +76,19 @@ private:
     // Markers may be preceded by any number of 0xff fill bytes.
     std::uint8_t nextMarker() {
         if (left() == 0) failTruncated(layout_.scans == 0 ? "no scan" : "no end-of-image marker");
-        if (file_[pos_] != 0xff) damaged("no marker at byte " + str(pos_));
+        if (file_[pos_] != 0xff) damaged("no marker at byte " + decimal(pos_));
         while (left() > 0 && file_[pos_] == 0xff) ++pos_;
         if (left() == 0) failTruncated("no end-of-image marker");
         return file_[pos_++];
     }
 
     std::span<const std::uint8_t> segment(std::size_t start) {
-        if (left() < 2) failTruncated("a segment at byte " + str(start) + " is cut");
+        if (left() < 2) failTruncated("a segment at byte " + decimal(start) + " is cut");
         const std::size_t length = std::size_t{file_[pos_]} << 8 | file_[pos_ + 1];
-        if (length < 2) damaged("a segment at byte " + str(start) + " declares " + str(length) + " bytes");
+        if (length < 2) damaged("a segment at byte " + decimal(start) + " declares " + decimal(length) + " bytes");
         if (length > left())
-            failTruncated("a segment at byte " + str(start) + " needs " + str(length) + " bytes, " + str(left()) +
-                          " present");
+            failTruncated("a segment at byte " + decimal(start) + " needs " + decimal(length) + " bytes, " +
+                          decimal(left()) + " present");
         const std::span<const std::uint8_t> body = file_.subspan(pos_ + 2, length - 2);
         pos_ += length;
         return body;
@@ -97,15 +96,15 @@ private:
 
     void readFrame(std::uint8_t marker, std::span<const std::uint8_t> body) {
         if (frame_ != 0) damaged("a second frame header");
-        if (body.size() < 6) damaged("a frame header of " + str(body.size()) + " bytes");
+        if (body.size() < 6) damaged("a frame header of " + decimal(body.size()) + " bytes");
         const std::size_t components = body[5];
         if (components == 0 || body.size() != 6 + components * kFrameComponentBytes)
-            damaged("a frame header of " + str(body.size()) + " bytes for " + str(components) + " components");
+            damaged("a frame header of " + decimal(body.size()) + " bytes for " + decimal(components) + " components");
         frame_ = marker;
         layout_.height = body[1] << 8 | body[2];
         layout_.width = body[3] << 8 | body[4];
         if (layout_.width == 0 || layout_.height == 0)
-            damaged("the frame declares " + str(layout_.width) + " x " + str(layout_.height) + " pixels");
+            damaged("the frame declares " + decimal(layout_.width) + " x " + decimal(layout_.height) + " pixels");
         for (std::size_t i = 0; i < components; ++i) componentIds_.push_back(body[6 + i * kFrameComponentBytes]);
         coded_.assign(components, false);
     }
@@ -117,7 +116,7 @@ private:
         const std::size_t components = header.empty() ? 0 : header[0];
         if (components == 0 || components > kMaxScanComponents ||
             header.size() != 4 + components * kScanComponentBytes)
-            damaged("scan " + str(layout_.scans) + "'s header of " + str(header.size()) + " bytes");
+            damaged("scan " + decimal(layout_.scans) + "'s header of " + decimal(header.size()) + " bytes");
         const std::uint8_t spectralStart = header[1 + components * kScanComponentBytes];
         const int approximationHigh = header[3 + components * kScanComponentBytes] >> 4;
         // A progressive scan codes a component's DC first; nothing before it counts.
@@ -126,20 +125,21 @@ private:
             const std::uint8_t id = header[1 + i * kScanComponentBytes];
             const auto found = std::find(componentIds_.begin(), componentIds_.end(), id);
             if (found == componentIds_.end())
-                damaged("scan " + str(layout_.scans) + " codes component " + str(id) + ", which the frame lacks");
+                damaged("scan " + decimal(layout_.scans) + " codes component " + decimal(id) +
+                        ", which the frame lacks");
             if (codes) coded_[static_cast<std::size_t>(found - componentIds_.begin())] = true;
         }
         skipEntropyCodedData();
     }
 
     void checkWork() {
-        if (layout_.scans > kMaxJpegScans) throw Failure("too many scans (more than " + str(kMaxJpegScans) + ")");
+        if (layout_.scans > kMaxJpegScans) throw Failure("too many scans (more than " + decimal(kMaxJpegScans) + ")");
         // Larger pictures are refused for their size once the decoder reports it.
         const std::int64_t pixels = std::int64_t{layout_.width} * layout_.height;
         if (pixels * 4 > kMaxDecodedBytes) return;
         if (pixels * layout_.scans > kMaxJpegPixelScans)
-            throw Failure("too many scans for its size (more than " + str(kMaxJpegPixelScans / pixels) +
-                          " scans of " + str(layout_.width) + " x " + str(layout_.height) + " pixels)");
+            throw Failure("too many scans for its size (more than " + decimal(kMaxJpegPixelScans / pixels) +
+                          " scans of " + decimal(layout_.width) + " x " + decimal(layout_.height) + " pixels)");
     }
 
     // The data runs to the first marker other than a restart marker; a 0xff
@@ -148,11 +148,11 @@ private:
         const std::size_t start = pos_;
         for (;;) {
             const auto* at = static_cast<const std::uint8_t*>(std::memchr(file_.data() + pos_, 0xff, left()));
-            if (at == nullptr) failTruncated("scan " + str(layout_.scans) + "'s data has no end");
+            if (at == nullptr) failTruncated("scan " + decimal(layout_.scans) + "'s data has no end");
             const std::size_t marker = static_cast<std::size_t>(at - file_.data());
             pos_ = marker;
             while (left() > 0 && file_[pos_] == 0xff) ++pos_;
-            if (left() == 0) failTruncated("scan " + str(layout_.scans) + "'s data has no end");
+            if (left() == 0) failTruncated("scan " + decimal(layout_.scans) + "'s data has no end");
             const std::uint8_t next = file_[pos_];
             if (next != 0 && !isRestart(next)) {
                 pos_ = marker;
@@ -162,7 +162,7 @@ private:
         }
         // Every Huffman-coded scan holds at least one code, so at least a byte;
         // an arithmetic coder may legitimately write nothing for a flat picture.
-        if (pos_ == start && isHuffmanCoded(frame_)) failTruncated("scan " + str(layout_.scans) + " holds no data");
+        if (pos_ == start && isHuffmanCoded(frame_)) failTruncated("scan " + decimal(layout_.scans) + " holds no data");
     }
 
     // The segments that change what the decoder makes of the picture: JFIF
@@ -189,7 +189,7 @@ private:
         const auto uncoded = std::find(coded_.begin(), coded_.end(), false);
         if (uncoded != coded_.end()) {
             const std::uint8_t id = componentIds_[static_cast<std::size_t>(uncoded - coded_.begin())];
-            failTruncated("no scan codes component " + str(id));
+            failTruncated("no scan codes component " + decimal(id));
         }
         layout_.length = pos_;
         return layout_;
