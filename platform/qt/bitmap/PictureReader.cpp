@@ -12,7 +12,6 @@
 #include <QImageReader>
 
 #include <string>
-#include <utility>
 
 namespace ripple::qt {
 
