@@ -3,11 +3,13 @@
 
 #include "tests/loader/BmpFixture.h"
 #include "tests/loader/BmpPixelRows.h"
+#include "tests/loader/GifEncoder.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 
 #include <cstdio>
 #include <string>
@@ -15,6 +17,8 @@
 using ripple::Colour;
 using ripple::test::BmpFixture;
 using ripple::test::Bytes;
+using ripple::test::GifImage;
+using ripple::test::GifPicture;
 using Rows = std::vector<std::vector<std::uint32_t>>;
 
 namespace {
@@ -63,15 +67,54 @@ BmpFixture picture(std::uint32_t header, std::uint16_t bits, std::uint32_t compr
     return f;
 }
 
-Bytes encoded(const char* format) {
+Bytes encoded(const char* format, bool progressive = false) {
     QImage image(9, 6, QImage::Format_RGB32);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 9; ++x) image.setPixel(x, y, qRgb(x * 28, y * 40, 128));
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
     return Bytes(data.begin(), data.end());
+}
+
+// A JPEG with the segments the walker keeps or drops, and a tail after its end.
+Bytes jpegWithMetadata() {
+    const Bytes plain = encoded("jpeg");
+    const Bytes segments = {0xff, 0xfe, 0, 7, 'n', 'o', 't', 'e', '!', 0xff, 0xe1, 0, 8, 'E', 'x', 'i', 'f', 0, 0,
+                            0xff, 0xee, 0, 14, 'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, 1};
+    Bytes b(plain.begin(), plain.begin() + 20); // the start marker and the JFIF segment
+    b.insert(b.end(), segments.begin(), segments.end());
+    b.insert(b.end(), plain.begin() + 20, plain.end());
+    b.insert(b.end(), {'\n', 0, 0, 0, 8, 'f', 't', 'y', 'p'});
+    return b;
+}
+
+GifImage gifImage(std::uint16_t width, std::uint16_t height, std::uint32_t colours, int codeSize) {
+    GifImage image;
+    image.width = width;
+    image.height = height;
+    image.minimumCodeSize = codeSize;
+    for (std::uint32_t i = 0; i < std::uint32_t{width} * height; ++i)
+        image.indices.push_back(static_cast<std::uint8_t>((i * i * 7 + i / width) % colours));
+    return image;
+}
+
+// Two images behind the extensions animation tools write; the second's data
+// spans several sub-blocks and fills the code table.
+Bytes animatedGif() {
+    GifPicture f;
+    f.width = 80;
+    f.height = 60;
+    for (int i = 0; i < 256; ++i)
+        f.colours.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 3), 60});
+    f.extensions = {{0xf9, 4, 4, 10, 0, 0, 0},
+                    {0xfe, 3, 'g', 'i', 'f', 0},
+                    {0xff, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0}};
+    f.images = {gifImage(40, 30, 4, 2), gifImage(80, 60, 256, 8)};
+    return f.encode();
 }
 
 } // namespace
@@ -115,6 +158,9 @@ int main(int argc, char** argv) {
     save("rle8-header64.bmp", picture(64, 8, 1, false).build());
     save("picture.png", encoded("png"));
     save("picture.jpg", encoded("jpeg"));
+    save("progressive.jpg", encoded("jpeg", true));
+    save("metadata.jpg", jpegWithMetadata());
+    save("animated.gif", animatedGif());
     // Qt writes no GIF: one pixel, written out by hand.
     save("picture.gif", {'G', 'I',  'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0xff, 0xff, 0,   0,
                          0,   0x2c, 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 1,    0,    0x3b});

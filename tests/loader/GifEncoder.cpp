@@ -1,15 +1,14 @@
 #include "GifEncoder.h"
 
+#include "platform/LittleEndian.h"
+
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace ripple::test {
 
 namespace {
-
-void putLittle16(Bytes& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
 
 // The size field of a colour table: it holds 2^(field + 1) entries.
 std::uint8_t tableSizeField(std::size_t entries) {
@@ -26,72 +25,136 @@ void putTable(Bytes& out, const std::vector<Colour>& colours) {
     }
 }
 
-void putSubBlocks(Bytes& out, const Bytes& data) {
-    for (std::size_t at = 0; at < data.size(); at += 255) {
-        const std::size_t n = std::min<std::size_t>(255, data.size() - at);
+// The LZW minimum code size of an image drawn from the picture's colours.
+int codeSizeOf(const GifImage& image, const std::vector<Colour>& globalColours) {
+    if (image.minimumCodeSize) return *image.minimumCodeSize;
+    const std::vector<Colour>& table = image.colours.empty() ? globalColours : image.colours;
+    return std::max(2, tableSizeField(table.size()) + 1);
+}
+
+class BitPacker {
+public:
+    void put(std::uint32_t code, int bits) {
+        buffer_ |= code << count_;
+        count_ += bits;
+        while (count_ >= 8) {
+            bytes_.push_back(static_cast<std::uint8_t>(buffer_));
+            buffer_ >>= 8;
+            count_ -= 8;
+        }
+    }
+    Bytes finish() {
+        if (count_ > 0) bytes_.push_back(static_cast<std::uint8_t>(buffer_));
+        return bytes_;
+    }
+
+private:
+    Bytes bytes_;
+    std::uint32_t buffer_ = 0;
+    int count_ = 0;
+};
+
+} // namespace
+
+Bytes lzwEncode(const std::vector<std::uint8_t>& indices, int minimumCodeSize, bool endCode) {
+    const std::uint32_t clear = 1u << minimumCodeSize;
+    const std::uint32_t end = clear + 1;
+    std::map<std::pair<std::uint32_t, std::uint8_t>, std::uint32_t> table;
+    int bits = minimumCodeSize + 1;
+    std::uint32_t next = end + 1;
+    BitPacker out;
+    out.put(clear, bits);
+    if (indices.empty()) {
+        if (endCode) out.put(end, bits);
+        return out.finish();
+    }
+    std::uint32_t prefix = indices[0];
+    for (std::size_t i = 1; i < indices.size(); ++i) {
+        const auto found = table.find({prefix, indices[i]});
+        if (found != table.end()) {
+            prefix = found->second;
+            continue;
+        }
+        out.put(prefix, bits);
+        table[{prefix, indices[i]}] = next++;
+        // The decoder learns each entry one code later, so the width grows
+        // once the entry just made no longer fits.
+        if (next > (1u << bits) && bits < 12) ++bits;
+        if (next == 4096) {
+            out.put(clear, bits);
+            table.clear();
+            bits = minimumCodeSize + 1;
+            next = end + 1;
+        }
+        prefix = indices[i];
+    }
+    out.put(prefix, bits);
+    if (endCode) out.put(end, bits);
+    return out.finish();
+}
+
+Bytes subBlocks(const Bytes& data, std::size_t blockSize) {
+    Bytes out;
+    for (std::size_t at = 0; at < data.size(); at += blockSize) {
+        const std::size_t n = std::min(blockSize, data.size() - at);
         out.push_back(static_cast<std::uint8_t>(n));
         out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
                    data.begin() + static_cast<std::ptrdiff_t>(at + n));
     }
     out.push_back(0);
-}
-
-} // namespace
-
-Bytes lzwCodes(const std::vector<std::uint8_t>& indices, int minimumCodeSize) {
-    const std::uint32_t clear = 1u << minimumCodeSize;
-    const int width = minimumCodeSize + 1;
-    // After a clear code the decoder adds a table entry for every code but
-    // the first; the width grows when the next entry would need another bit.
-    const std::size_t codesPerClear = clear - 2;
-    Bytes out;
-    std::uint32_t bits = 0;
-    int used = 0;
-    const auto put = [&](std::uint32_t code) {
-        bits |= code << used;
-        used += width;
-        while (used >= 8) {
-            out.push_back(static_cast<std::uint8_t>(bits));
-            bits >>= 8;
-            used -= 8;
-        }
-    };
-    for (std::size_t i = 0; i < indices.size(); ++i) {
-        if (i % codesPerClear == 0) put(clear);
-        put(indices[i]);
-    }
-    put(clear + 1);
-    if (used > 0) out.push_back(static_cast<std::uint8_t>(bits));
     return out;
 }
 
-Bytes GifPicture::encode() const {
+Bytes GifPicture::head() const {
     Bytes out{'G', 'I', 'F', '8', '9', 'a'};
-    putLittle16(out, width);
-    putLittle16(out, height);
+    appendLe16(out, width);
+    appendLe16(out, height);
     out.push_back(colours.empty() ? 0 : static_cast<std::uint8_t>(0x80 | 0x70 | tableSizeField(colours.size())));
     out.push_back(background);
     out.push_back(0);
     if (!colours.empty()) putTable(out, colours);
+    for (const Bytes& extension : extensions) {
+        out.push_back(0x21);
+        out.insert(out.end(), extension.begin(), extension.end());
+    }
+    return out;
+}
+
+Bytes GifPicture::imageHead(const GifImage& image) const {
+    Bytes out;
+    if (image.delay || image.transparentIndex || image.disposal != 0) {
+        const std::uint16_t delay = image.delay.value_or(0);
+        out = {0x21,
+               0xf9,
+               4,
+               static_cast<std::uint8_t>(image.disposal << 2 | (image.transparentIndex ? 1 : 0)),
+               static_cast<std::uint8_t>(delay),
+               static_cast<std::uint8_t>(delay >> 8),
+               image.transparentIndex.value_or(0),
+               0};
+    }
+    out.push_back(0x2c);
+    appendLe16(out, image.left);
+    appendLe16(out, image.top);
+    appendLe16(out, image.width);
+    appendLe16(out, image.height);
+    out.push_back(image.colours.empty() ? 0 : static_cast<std::uint8_t>(0x80 | tableSizeField(image.colours.size())));
+    if (!image.colours.empty()) putTable(out, image.colours);
+    out.push_back(static_cast<std::uint8_t>(codeSizeOf(image, colours)));
+    return out;
+}
+
+Bytes GifPicture::imageCodes(const GifImage& image) const {
+    return image.lzw.empty() ? lzwEncode(image.indices, codeSizeOf(image, colours), image.endCode) : image.lzw;
+}
+
+Bytes GifPicture::encode() const {
+    Bytes out = head();
     for (const GifImage& image : images) {
-        if (image.delay || image.transparentIndex || image.disposal != 0) {
-            out.insert(out.end(), {0x21, 0xf9, 4});
-            out.push_back(static_cast<std::uint8_t>(image.disposal << 2 | (image.transparentIndex ? 1 : 0)));
-            putLittle16(out, image.delay.value_or(0));
-            out.push_back(image.transparentIndex.value_or(0));
-            out.push_back(0);
-        }
-        out.push_back(0x2c);
-        putLittle16(out, image.left);
-        putLittle16(out, image.top);
-        putLittle16(out, image.width);
-        putLittle16(out, image.height);
-        const std::vector<Colour>& table = image.colours.empty() ? colours : image.colours;
-        out.push_back(image.colours.empty() ? 0 : static_cast<std::uint8_t>(0x80 | tableSizeField(table.size())));
-        if (!image.colours.empty()) putTable(out, image.colours);
-        const int minimumCodeSize = std::max(2, tableSizeField(table.size()) + 1);
-        out.push_back(static_cast<std::uint8_t>(minimumCodeSize));
-        putSubBlocks(out, lzwCodes(image.indices, minimumCodeSize));
+        const Bytes start = imageHead(image);
+        const Bytes data = subBlocks(imageCodes(image));
+        out.insert(out.end(), start.begin(), start.end());
+        out.insert(out.end(), data.begin(), data.end());
     }
     out.push_back(0x3b);
     return out;

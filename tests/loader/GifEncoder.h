@@ -1,7 +1,10 @@
 #pragma once
 
-// Writes GIF files in memory: several images on one canvas, each with its
-// own colour table, delay, transparent index and disposal if asked.
+// Writes GIF files in memory for the loader's tests (Qt writes none): a
+// screen with its colour table, extension blocks, several images on one
+// canvas, each with its own colour table, delay, transparent index and
+// disposal if asked and its indices LZW-coded in sub-blocks, and the trailer.
+// Each part can be had on its own, to cut or break a file between them.
 
 #include "BmpFixture.h"
 
@@ -22,6 +25,10 @@ struct GifImage {
     std::optional<std::uint16_t> delay; // hundredths of a second
     std::optional<std::uint8_t> transparentIndex;
     std::uint8_t disposal = 0; // 1 keep, 2 background, 3 previous
+    // The LZW minimum code size written; unset: the one its colour table needs.
+    std::optional<int> minimumCodeSize;
+    bool endCode = true; // the stream closes with an end-of-information code
+    Bytes lzw;           // when not empty, the code stream as it is, instead of the indices coded
 };
 
 struct GifPicture {
@@ -30,13 +37,23 @@ struct GifPicture {
     std::vector<Colour> colours; // the global colour table; empty: none
     std::uint8_t background = 0;
     std::vector<GifImage> images;
+    std::vector<Bytes> extensions; // label and sub-blocks each, written before the images
 
+    // Everything before the first image: header, screen, colour table, extensions.
+    Bytes head() const;
+    // What precedes an image's data: its graphic control extension,
+    // descriptor, colour table and LZW minimum code size.
+    Bytes imageHead(const GifImage& image) const;
+    // An image's code stream: image.lzw, or its indices coded.
+    Bytes imageCodes(const GifImage& image) const;
     Bytes encode() const;
 };
 
-// The image data of indices into a table of 2^minimumCodeSize entries or
-// fewer: literal codes only, with a clear code before the code width
-// would grow.
-Bytes lzwCodes(const std::vector<std::uint8_t>& indices, int minimumCodeSize);
+// The LZW code stream for indices, packed least significant bit first, with
+// a clear code at the start and wherever the table fills.
+Bytes lzwEncode(const std::vector<std::uint8_t>& indices, int minimumCodeSize, bool endCode);
+
+// data in sub-blocks of at most blockSize bytes, closed by a zero-length one.
+Bytes subBlocks(const Bytes& data, std::size_t blockSize = 255);
 
 } // namespace ripple::test

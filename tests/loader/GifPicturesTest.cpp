@@ -38,7 +38,7 @@ GifImage imageAt(std::uint16_t left, std::uint16_t top, std::uint16_t width, std
 }
 
 TEST(GifTransparency, TransparentIndexIsBlackNotItsStoredColour) {
-    GifPicture gif{4, 2, {kWhite, kRed, kGreen, kBlue}, 0, {}};
+    GifPicture gif{4, 2, {kWhite, kRed, kGreen, kBlue}, 0, {}, {}};
     GifImage image = imageAt(0, 0, 4, 2, {0, 1, 2, 0, 3, 0, 0, 1});
     image.transparentIndex = 0;
     gif.images.push_back(image);
@@ -49,7 +49,7 @@ TEST(GifTransparency, TransparentIndexIsBlackNotItsStoredColour) {
 
 // A canvas of 4 x 2 in two tiles of 2 x 2, each with its own colour table.
 GifPicture twoTiles() {
-    GifPicture gif{4, 2, {}, 0, {}};
+    GifPicture gif{4, 2, {}, 0, {}, {}};
     gif.images.push_back(imageAt(0, 0, 2, 2, {0, 0, 0, 0}, {kRed}));
     gif.images.push_back(imageAt(2, 0, 2, 2, {0, 1, 1, 0}, {kBlue, kGreen}));
     return gif;
@@ -86,7 +86,7 @@ TEST(GifFirstFrame, EndsWithTheFirstImageShownForAWhile) {
 }
 
 TEST(GifFirstFrame, OverlappingImageShowsTheOneBelowThroughItsTransparentPixels) {
-    GifPicture gif{4, 2, {kRed, kGreen, kBlue, kWhite}, 0, {}};
+    GifPicture gif{4, 2, {kRed, kGreen, kBlue, kWhite}, 0, {}, {}};
     gif.images.push_back(imageAt(0, 0, 4, 2, {0, 0, 1, 1, 0, 0, 1, 1}));
     GifImage over = imageAt(1, 0, 3, 2, {3, 2, 3, 2, 3, 2});
     over.transparentIndex = 3;
@@ -107,7 +107,7 @@ TEST(GifFirstFrame, DisposalToTheBackgroundClearsTheImageBefore) {
 
 // Every image may cost the reader a canvas of pixels: the work is bounded.
 TEST(GifFirstFrame, TooManyImagesForTheCanvasAreRefused) {
-    GifPicture gif{4096, 4096, {kRed, kGreen}, 0, {}};
+    GifPicture gif{4096, 4096, {kRed, kGreen}, 0, {}, {}};
     for (std::uint16_t i = 0; i < 20; ++i) gif.images.push_back(imageAt(i, 0, 1, 1, {1}));
     try {
         load(gif.encode(), 4, 2, 32);

@@ -11,7 +11,9 @@
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace ripple::test {
@@ -35,5 +37,23 @@ inline std::uint8_t pixel8(const MemorySurface& s, std::int32_t x, std::int32_t 
 
 // Encodes a Qt image as a file of the given format (png, jpeg, ...).
 Bytes encodeWithQt(const QImage& image, const char* format);
+
+// Byte surgery on files.
+Bytes operator+(Bytes a, const Bytes& b);
+Bytes slice(const Bytes& b, std::size_t from, std::size_t to);
+// The first size bytes of b.
+Bytes cut(const Bytes& b, std::size_t size);
+
+// The failure a load of the file (at 16 x 16, 32 bits) raises, or "loaded".
+std::string refusal(const Bytes& file);
+
+// A broken file and the reason it is refused for, for tables of cases.
+struct FaultCase {
+    std::string name;
+    std::function<Bytes()> file;
+    std::string reason;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const FaultCase& c) { return os << c.name; }
 
 } // namespace ripple::test

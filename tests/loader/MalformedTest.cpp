@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 
 namespace ripple::test {
 namespace {
@@ -41,26 +40,13 @@ BmpFixture runLength8(Bytes stream) {
     return f;
 }
 
-struct Case {
-    std::string name;
-    std::function<Bytes()> file;
-    std::string reason;
-};
-
-std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.name; }
-
 Bytes with(const std::function<void(BmpFixture&)>& change) {
     BmpFixture f = eightBit();
     change(f);
     return f.build();
 }
 
-Bytes cut(Bytes b, std::size_t size) {
-    b.resize(size);
-    return b;
-}
-
-std::vector<Case> cases() {
+std::vector<FaultCase> cases() {
     return {
         {"TooManyColours", [] { return with([](BmpFixture& f) { f.coloursUsed = 300; }); }, "too many colours (300"},
         {"TooManyColoursForFourBits",
@@ -253,7 +239,7 @@ std::vector<Case> cases() {
              const Bytes png = encodeWithQt(image, "png");
              return cut(png, png.size() - 20);
          },
-         "file is truncated (the png data has no end marker)"},
+         "file is truncated (chunk IDAT at byte 54 needs 30 bytes, 22 present)"},
         {"CorruptPng",
          [] {
              QImage image(8, 8, QImage::Format_RGB32);
@@ -266,10 +252,10 @@ std::vector<Case> cases() {
     };
 }
 
-class Malformed : public testing::TestWithParam<Case> {};
+class Malformed : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(Malformed, FailsNamingTheFileAndTheReason) {
-    const Case& c = GetParam();
+    const FaultCase& c = GetParam();
     try {
         load(c.file(), 64, 48, 8);
         FAIL() << "loaded";
@@ -280,7 +266,7 @@ TEST_P(Malformed, FailsNamingTheFileAndTheReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loader, Malformed, testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Case>& param) { return param.param.name; });
+                         [](const testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
 
 // The same failures through the file system, where the file's path names it.
 class FromFile : public testing::Test {

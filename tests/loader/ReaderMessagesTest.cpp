@@ -16,7 +16,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <ostream>
 #include <unistd.h>
 
 namespace ripple::test {
@@ -122,15 +121,7 @@ Bytes jpegWithScanCutShort() {
     return jpeg;
 }
 
-struct Case {
-    std::string name;
-    std::function<Bytes()> file;
-    std::string reason;
-};
-
-std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.name; }
-
-std::vector<Case> cases() {
+std::vector<FaultCase> cases() {
     return {
         {"ImageDataChecksum",
          [] {
@@ -240,10 +231,10 @@ std::vector<Case> cases() {
     };
 }
 
-class BrokenPicture : public testing::TestWithParam<Case> {};
+class BrokenPicture : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(BrokenPicture, FailsWithTheReasonAndPrintsNothing) {
-    const Case& c = GetParam();
+    const FaultCase& c = GetParam();
     const Bytes file = c.file();
     StandardErrorCapture captured;
     std::string message;
@@ -257,7 +248,7 @@ TEST_P(BrokenPicture, FailsWithTheReasonAndPrintsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loader, BrokenPicture, testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Case>& param) { return param.param.name; });
+                         [](const testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
 
 TEST(LibraryWarning, PictureLoadsQuietly) {
     // A gamma chunk of the wrong length: the library warns and ignores it.

@@ -2,8 +2,8 @@
 
 // Turns the bytes of a picture file into a QImage, refusing anything that is
 // not whole and sound. A BMP (every common variant) is checked structurally
-// and decoded from its checked layout; a PNG, JPEG or GIF goes to Qt's reader
-// as it is, once its end marker shows that the file is complete.
+// and decoded from its checked layout; a PNG, JPEG or GIF is walked block by
+// block first and goes to Qt's reader without whatever follows its end.
 
 #include <QImage>
 

@@ -1,7 +1,6 @@
 #include "platform/qt/bitmap/ImageReaderMessages.h"
 
-#include <QtGlobal>
-
+#include <algorithm>
 #include <mutex>
 
 namespace ripple::qt {
@@ -18,11 +17,11 @@ QtMessageHandler handlerBefore = nullptr;
 thread_local ImageReaderMessages* collecting = nullptr;
 
 // More than a few lines of one library's complaints add nothing.
-constexpr qsizetype kMessagesInReason = 3;
+constexpr std::size_t kMessagesInReason = 3;
 
 void collect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (collecting) {
-        collecting->add(message);
+        collecting->add(type, context.category, message);
         return;
     }
     QtMessageHandler forward = nullptr;
@@ -49,13 +48,25 @@ ImageReaderMessages::~ImageReaderMessages() {
     if (--collectingReads == 0) qInstallMessageHandler(handlerBefore);
 }
 
-void ImageReaderMessages::add(const QString& message) {
+void ImageReaderMessages::add(QtMsgType type, const char* category, const QString& message) {
     const QString line = message.simplified();
-    if (!line.isEmpty() && !messages_.contains(line)) messages_.append(line);
+    if (line.isEmpty() ||
+        std::any_of(messages_.begin(), messages_.end(), [&](const Message& m) { return m.text == line; }))
+        return;
+    messages_.push_back({type != QtDebugMsg && type != QtInfoMsg, QByteArray(category ? category : ""), line});
 }
 
 std::string ImageReaderMessages::reason() const {
-    return messages_.mid(0, kMessagesInReason).join(QStringLiteral("; ")).toStdString();
+    QStringList lines;
+    for (std::size_t i = 0; i < messages_.size() && i < kMessagesInReason; ++i) lines.append(messages_[i].text);
+    return lines.join(QStringLiteral("; ")).toStdString();
+}
+
+QStringList ImageReaderMessages::warningsOf(const char* category) const {
+    QStringList warnings;
+    for (const Message& m : messages_)
+        if (m.warning && m.category == category) warnings.append(m.text);
+    return warnings;
 }
 
 } // namespace ripple::qt

@@ -6,10 +6,13 @@
 // names the file); collected, a failure can give their reason in its one
 // line, and a picture that loads despite a warning loads quietly.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <string>
+#include <vector>
 
 namespace ripple::qt {
 
@@ -24,16 +27,24 @@ public:
     ImageReaderMessages(const ImageReaderMessages&) = delete;
     ImageReaderMessages& operator=(const ImageReaderMessages&) = delete;
 
-    const QStringList& messages() const { return messages_; }
     // The messages collected so far, each once, in one line ("; " between
     // them); empty if there were none.
     std::string reason() const;
+    // The warnings and errors of one logging category (a reader plug-in's),
+    // in the order they came, each once.
+    QStringList warningsOf(const char* category) const;
 
     // For the handler.
-    void add(const QString& message);
+    void add(QtMsgType type, const char* category, const QString& message);
 
 private:
-    QStringList messages_;
+    struct Message {
+        bool warning; // a warning or an error, not a debug or an informational message
+        QByteArray category;
+        QString text;
+    };
+
+    std::vector<Message> messages_;
     ImageReaderMessages* outer_;
 };
 

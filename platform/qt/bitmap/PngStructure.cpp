@@ -1,7 +1,9 @@
 #include "platform/qt/bitmap/PngStructure.h"
 
 #include "platform/Failure.h"
+#include "platform/Format.h"
 #include "platform/qt/bitmap/PictureSizeCheck.h"
+#include "platform/qt/bitmap/StructureFailure.h"
 
 #include <zlib.h>
 
@@ -22,8 +24,6 @@ constexpr std::uint64_t kToleratedExcess = 64 * 1024;
 constexpr std::uint8_t kLastFilterType = 4;
 
 [[noreturn]] void fail(const std::string& reason) { throw Failure(reason); }
-
-std::string str(std::uint64_t v) { return std::to_string(v); }
 
 std::uint32_t readBig32(std::span<const std::uint8_t> b, std::size_t at) {
     return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 | b[at + 3];
@@ -68,20 +68,20 @@ bool depthAllowed(std::uint8_t colourType, std::uint8_t depth) {
 }
 
 PngLayout readHeader(std::span<const std::uint8_t> data) {
-    if (data.size() != 13) fail("header chunk holds " + str(data.size()) + " bytes instead of 13");
+    if (data.size() != 13) fail("header chunk holds " + decimal(data.size()) + " bytes instead of 13");
     PngLayout layout;
     layout.width = readBig32(data, 0);
     layout.height = readBig32(data, 4);
     layout.bitDepth = data[8];
     layout.colourType = data[9];
     if (layout.width > kMaxChunkLength || layout.height > kMaxChunkLength)
-        fail("header declares " + str(layout.width) + " x " + str(layout.height) + " pixels");
+        fail("header declares " + decimal(layout.width) + " x " + decimal(layout.height) + " pixels");
     checkPictureSize(layout.width, layout.height);
     if (!depthAllowed(layout.colourType, layout.bitDepth))
-        fail("unsupported colour type " + str(layout.colourType) + " at " + str(layout.bitDepth) + " bits");
-    if (data[10] != 0) fail("unsupported compression method " + str(data[10]));
-    if (data[11] != 0) fail("unsupported filter method " + str(data[11]));
-    if (data[12] > 1) fail("unsupported interlace method " + str(data[12]));
+        fail("unsupported colour type " + decimal(layout.colourType) + " at " + decimal(layout.bitDepth) + " bits");
+    if (data[10] != 0) fail("unsupported compression method " + decimal(data[10]));
+    if (data[11] != 0) fail("unsupported filter method " + decimal(data[11]));
+    if (data[12] > 1) fail("unsupported interlace method " + decimal(data[12]));
     layout.interlaced = data[12] == 1;
     return layout;
 }
@@ -142,8 +142,7 @@ public:
 
     void finish() const {
         if (pass_ < rows_.size())
-            fail("file is truncated (the image data ends in row " + str(rowsDone_ + 1) + " of " + str(totalRows_) +
-                 ")");
+            failTruncated("the image data ends in row " + decimal(rowsDone_ + 1) + " of " + decimal(totalRows_));
     }
 
 private:
@@ -160,7 +159,7 @@ private:
                 return;
             }
             if (inRow_ == 0 && out[0] > kLastFilterType)
-                fail("row " + str(rowsDone_ + 1) + " of the image data has unknown filter type " + str(out[0]));
+                fail("row " + decimal(rowsDone_ + 1) + " of the image data has unknown filter type " + decimal(out[0]));
             const std::uint64_t take = std::min<std::uint64_t>(rows_[pass_].bytes - inRow_, out.size());
             inRow_ += take;
             out = out.subspan(static_cast<std::size_t>(take));
@@ -197,17 +196,19 @@ PngLayout checkPngStructure(std::span<const std::uint8_t> bytes) {
     bool inImageData = false;
     bool afterImageData = false;
     for (std::size_t pos = kSignature.size();;) {
-        if (bytes.size() - pos < 8) fail("file is truncated (the png data ends before its end chunk)");
+        if (pos == bytes.size()) failTruncated("no IEND chunk");
+        if (bytes.size() - pos < 8) failTruncated("a chunk at byte " + decimal(pos) + " is cut");
         const std::uint32_t length = readBig32(bytes, pos);
         const std::string name(bytes.begin() + static_cast<std::ptrdiff_t>(pos + 4),
                                bytes.begin() + static_cast<std::ptrdiff_t>(pos + 8));
-        const std::string where = " at byte " + str(pos);
+        const std::string where = " at byte " + decimal(pos);
         if (!std::all_of(name.begin(), name.end(), [](char c) { return isLetter(static_cast<std::uint8_t>(c)); }))
             fail("malformed chunk name" + where);
-        if (length > kMaxChunkLength) fail("chunk " + name + where + " declares an impossible length " + str(length));
+        if (length > kMaxChunkLength)
+            fail("chunk " + name + where + " declares an impossible length " + decimal(length));
         if (bytes.size() - pos - 8 < std::uint64_t{length} + 4)
-            fail("file is truncated (chunk " + name + where + " needs " + str(length + kChunkFrame) + " bytes, " +
-                 str(bytes.size() - pos) + " present)");
+            failTruncated("chunk " + name + where + " needs " + decimal(length + kChunkFrame) + " bytes, " +
+                          decimal(bytes.size() - pos) + " present");
         const std::span<const std::uint8_t> data = bytes.subspan(pos + 8, length);
         const uLong crc = crc32(crc32(0L, Z_NULL, 0), bytes.data() + pos + 4, length + 4);
         if (crc != readBig32(bytes, pos + 8 + length)) fail("chunk " + name + where + " is damaged (wrong checksum)");
@@ -223,7 +224,7 @@ PngLayout checkPngStructure(std::span<const std::uint8_t> bytes) {
             if (havePalette) fail("second palette" + where);
             if (inImageData || afterImageData) fail("palette after the image data");
             if (layout.colourType == kPngPalette && (length == 0 || length % 3 != 0 || length > 3 * 256))
-                fail("palette of " + str(length) + " bytes");
+                fail("palette of " + decimal(length) + " bytes");
             havePalette = true;
         } else if (isImageData) {
             if (afterImageData) fail("image data is split by other chunks" + where);
@@ -233,6 +234,7 @@ PngLayout checkPngStructure(std::span<const std::uint8_t> bytes) {
         } else if (name == "IEND") {
             if (!inImageData && !afterImageData) fail("no image data");
             imageData->finish();
+            layout.length = pos + kChunkFrame + length;
             return layout;
         } else if (name == "tRNS") {
             if (layout.colourType != kPngPalette) {

@@ -6,7 +6,8 @@
 // past any message handler, so everything it would stop at is found here
 // first: every chunk's length, name and checksum, the header's fields, the
 // order of the critical chunks, and the image data inflated to the end of
-// its last row.
+// its last row. The picture ends with its end chunk: what follows (some
+// tools append a newline, others more) is not the picture's.
 
 #include <array>
 #include <cstddef>
@@ -36,6 +37,8 @@ struct PngLayout {
     std::uint8_t bitDepth = 0;
     std::uint8_t colourType = 0;
     bool interlaced = false;
+    // The picture is bytes [0, length): through its end chunk.
+    std::size_t length = 0;
     // The transparent colour of a grey or colour picture, in samples of the
     // picture's depth (grey: one value), as the reader's library would use it:
     // the first well-formed transparency chunk before the image data.

@@ -1,0 +1,254 @@
+// A JPEG is walked marker by marker before it is decoded: the work it may
+// cost is bounded, a cut or corrupt one is refused (by the walk, or in the
+// decoder's words where only decoding shows it), a complete one loads
+// whatever follows its end marker, and its comments never reach the decoder.
+
+#include "LoaderTestSupport.h"
+
+#include "platform/qt/bitmap/JpegStructure.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string_view>
+
+namespace ripple::test {
+namespace {
+
+using testing::HasSubstr;
+
+QImage pattern(int width, int height, bool noise) {
+    QImage image(width, height, QImage::Format_RGB32);
+    std::mt19937 random(3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y,
+                           noise ? qRgb(int(random() % 256), int(random() % 256), int(random() % 256))
+                                 : qRgb(x * 255 / width, y * 255 / height, 90));
+    return image;
+}
+
+Bytes encode(const QImage& image, bool progressive) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    writer.setQuality(90);
+    writer.write(image);
+    return Bytes(data.begin(), data.end());
+}
+
+Bytes baseline() { return encode(pattern(16, 16, false), false); }
+Bytes progressive() { return encode(pattern(16, 16, false), true); }
+
+const Bytes kEoi = {0xff, 0xd9};
+
+// Where a marker is in a file Qt wrote. In its entropy-coded data every 0xff
+// is followed by 0x00, and its tables hold no 0xff, so a byte pair is found
+// only where it is a marker.
+std::vector<std::size_t> markers(const Bytes& b, std::uint8_t marker) {
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i + 1 < b.size(); ++i)
+        if (b[i] == 0xff && b[i + 1] == marker) at.push_back(i);
+    return at;
+}
+
+std::size_t segmentEnd(const Bytes& b, std::size_t at) { return at + 2 + (std::size_t{b[at + 2]} << 8 | b[at + 3]); }
+
+// The file with its last scan (header and data) repeated until it has scans.
+Bytes withScans(const Bytes& file, std::size_t scans) {
+    const std::vector<std::size_t> sos = markers(file, 0xda);
+    const Bytes last = slice(file, sos.back(), file.size() - 2);
+    Bytes b = slice(file, 0, file.size() - 2);
+    for (std::size_t i = sos.size(); i < scans; ++i) b = b + last;
+    return b + kEoi;
+}
+
+Bytes withSize(Bytes file, std::uint16_t width, std::uint16_t height) {
+    std::vector<std::size_t> frames = markers(file, 0xc0); // baseline
+    if (frames.empty()) frames = markers(file, 0xc2);       // progressive
+    const std::size_t sof = frames.at(0);
+    file[sof + 5] = static_cast<std::uint8_t>(height >> 8);
+    file[sof + 6] = static_cast<std::uint8_t>(height);
+    file[sof + 7] = static_cast<std::uint8_t>(width >> 8);
+    file[sof + 8] = static_cast<std::uint8_t>(width);
+    return file;
+}
+
+// A segment of the given marker holding body.
+Bytes segment(std::uint8_t marker, std::string_view body) {
+    const std::size_t length = body.size() + 2;
+    Bytes b(length + 2);
+    b[0] = 0xff;
+    b[1] = marker;
+    b[2] = static_cast<std::uint8_t>(length >> 8);
+    b[3] = static_cast<std::uint8_t>(length);
+    std::copy(body.begin(), body.end(), b.begin() + 4);
+    return b;
+}
+
+// The file with segments put right after its JFIF segment.
+Bytes withSegments(const Bytes& file, const Bytes& segments) {
+    const std::size_t at = segmentEnd(file, 2);
+    return slice(file, 0, at) + segments + slice(file, at, file.size());
+}
+
+std::vector<Colour> pixels(const Bytes& file) {
+    const auto s = load(file, 16, 16, 32);
+    std::vector<Colour> all;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) all.push_back(pixel32(*s, x, y));
+    return all;
+}
+
+std::vector<FaultCase> faults() {
+    return {
+        // A repeated last scan: each repeat is one more pass over the picture.
+        {"RepeatedProgressiveScan", [] { return withScans(progressive(), 300); }, "too many scans (more than 256)"},
+        {"RepeatedBaselineScan", [] { return withScans(baseline(), 257); }, "too many scans (more than 256)"},
+        {"ManyScansOfALargeFrame", [] { return withScans(withSize(progressive(), 8192, 8192), 17); },
+         "too many scans for its size (more than 16 scans of 8192 x 8192 pixels)"},
+        // Decoded, these came out with their missing part grey.
+        {"ScanCutShortButEnded",
+         [] {
+             const Bytes file = encode(pattern(64, 64, true), false);
+             return slice(file, 0, file.size() / 2) + kEoi;
+         },
+         "cannot be decoded (Corrupt JPEG data: premature end of data segment)"},
+        {"LargeFrameWithoutScanData",
+         [] {
+             const Bytes file = withSize(baseline(), 8192, 8192);
+             return slice(file, 0, segmentEnd(file, markers(file, 0xda)[0])) + kEoi;
+         },
+         "file is truncated (scan 1 holds no data)"},
+        {"NoScan",
+         [] {
+             const Bytes file = baseline();
+             return slice(file, 0, markers(file, 0xda)[0]) + kEoi;
+         },
+         "damaged JPEG data (no scan before the end-of-image marker)"},
+        {"ProgressiveWithoutItsFirstScan",
+         [] {
+             const Bytes file = progressive();
+             const std::vector<std::size_t> sos = markers(file, 0xda);
+             return slice(file, 0, sos[0]) + slice(file, sos[1], file.size());
+         },
+         "file is truncated (no scan codes component 1)"},
+        // A progression that refines coefficients no scan sent: the decoder
+        // only warns, and leaves them out of the picture.
+        {"ProgressionWithAScanLeftOut",
+         [] {
+             // Each scan is led by its own Huffman table: the second goes with it.
+             const Bytes file = progressive();
+             const std::vector<std::size_t> sos = markers(file, 0xda);
+             const std::vector<std::size_t> dht = markers(file, 0xc4);
+             const auto leader = [&](std::size_t scan) {
+                 return *std::find_if(dht.rbegin(), dht.rend(), [&](std::size_t at) { return at < sos[scan]; });
+             };
+             return slice(file, 0, leader(1)) + slice(file, leader(2), file.size());
+         },
+         "cannot be decoded (Inconsistent progression sequence"},
+        {"StrayBytesBeforeAMarker",
+         [] {
+             const Bytes file = baseline();
+             return slice(file, 0, 20) + Bytes{0, 0, 0} + slice(file, 20, file.size());
+         },
+         "damaged JPEG data (no marker at byte 20)"},
+        {"SegmentLongerThanTheFile", [] { return slice(baseline(), 0, 30); },
+         "file is truncated (a segment at byte 20 needs 67 bytes, 8 present)"},
+        {"ScanWithoutEnd",
+         [] {
+             const Bytes file = baseline();
+             return slice(file, 0, file.size() - 2);
+         },
+         "file is truncated (scan 1's data has no end)"},
+    };
+}
+
+class JpegFaults : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(JpegFaults, AreRefusedWithTheReason) {
+    EXPECT_THAT(refusal(GetParam().file()), HasSubstr(": " + GetParam().reason));
+}
+
+INSTANTIATE_TEST_SUITE_P(Jpeg, JpegFaults, testing::ValuesIn(faults()),
+                         [](const testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
+
+// Every cut is refused, and so is every cut closed off by an end marker (but
+// those that give back the whole file: the marker may follow fill bytes).
+TEST(JpegStructure, EveryCutIsRefused) {
+    const Bytes file = baseline();
+    for (std::size_t size = 3; size < file.size(); ++size) {
+        SCOPED_TRACE(size);
+        EXPECT_THAT(refusal(slice(file, 0, size)), HasSubstr(": file is truncated ("));
+        if (size + 2 < file.size()) {
+            EXPECT_NE(refusal(slice(file, 0, size) + kEoi), "loaded");
+        }
+    }
+}
+
+TEST(JpegStructure, ProgressivePicturesLoad) { EXPECT_EQ(pixels(progressive()), pixels(baseline())); }
+
+// Phones append a video to a photo, other tools a newline or padding.
+TEST(JpegStructure, WhatFollowsTheEndMarkerIsIgnored) {
+    const Bytes file = baseline();
+    const Bytes video = {0, 0, 0, 0x18, 'f', 't', 'y', 'p', 'm', 'p', '4', '2'};
+    for (const Bytes& after : {Bytes{'\n'}, Bytes(4096, 0), progressive() + video, Bytes{0xff, 0xd8, 0xff}}) {
+        SCOPED_TRACE(after.size());
+        EXPECT_EQ(pixels(file + after), pixels(file));
+    }
+}
+
+// Some cameras pad the last scan's data: the decoder calls that corrupt
+// data, but it has decoded the whole picture by then.
+TEST(JpegStructure, PaddingBeforeTheEndMarkerIsIgnored) {
+    for (const Bytes& file : {baseline(), progressive()}) {
+        const Bytes padded = slice(file, 0, file.size() - 2) + Bytes(100, 0) + kEoi;
+        EXPECT_EQ(pixels(padded), pixels(file));
+    }
+}
+
+// Comments and application data the decoder has no use for stay out of its
+// memory; what changes the picture (JFIF, Exif, ICC profile, Adobe) goes in,
+// one of each but for the profile's segments.
+TEST(JpegStructure, OnlyTheSegmentsThatChangeThePictureReachTheDecoder) {
+    using namespace std::string_literals;
+    const Bytes exif = segment(0xe1, "Exif\0\0MM\0*\0\0\0\x08\0\0"s);
+    const Bytes icc1 = segment(0xe2, "ICC_PROFILE\0\x01\x02profile part one"s);
+    const Bytes icc2 = segment(0xe2, "ICC_PROFILE\0\x02\x02profile part two"s);
+    const Bytes adobe = segment(0xee, "Adobe\0\x64\0\0\0\0\x01"s);
+    const Bytes unused = segment(0xfe, "a comment") + segment(0xe1, "http://ns.adobe.com/xap/1.0/\0<x/>"s) +
+                         segment(0xed, "Photoshop 3.0\0"s) + segment(0xe0, "JFXX\0\x10"s) + segment(0xe2, "MPF\0"s) +
+                         segment(0xe0, "JFIF\0\x01\x02\0\0\x01\0\x01\0\0"s) + exif + adobe +
+                         segment(0xfe, std::string(60000, 'c'));
+    const Bytes plain = baseline();
+    const Bytes file = withSegments(plain, exif + icc1 + adobe + unused + icc2);
+    const std::span<const std::uint8_t> bytes(file);
+
+    const QByteArray input = qt::jpegDecoderInput(bytes, qt::checkJpegLayout(bytes));
+
+    EXPECT_EQ(Bytes(input.begin(), input.end()), withSegments(plain, exif + icc1 + adobe + icc2));
+}
+
+TEST(JpegStructure, APictureAmongCommentsLoadsAsWithout) {
+    const Bytes comment = segment(0xfe, std::string(65533, 'c'));
+    const Bytes plain = baseline();
+    EXPECT_EQ(pixels(withSegments(plain, comment + comment + comment)), pixels(plain));
+}
+
+TEST(JpegStructure, WithNothingToDropTheDecoderSharesTheFile) {
+    const Bytes file = baseline() + Bytes{'\n'};
+    const std::span<const std::uint8_t> bytes(file);
+    const QByteArray input = qt::jpegDecoderInput(bytes, qt::checkJpegLayout(bytes));
+    EXPECT_EQ(static_cast<const void*>(input.constData()), static_cast<const void*>(file.data()));
+    EXPECT_EQ(static_cast<std::size_t>(input.size()), file.size() - 1);
+}
+
+} // namespace
+} // namespace ripple::test
