@@ -18,11 +18,14 @@ namespace ripple::qt::test {
 // The application every test shares (offscreen platform).
 void ensureApplication();
 
-// A refresh that never sleeps and counts how often a flip waited for it.
+// A refresh that never sleeps and counts how often a flip waited for it and
+// handed a frame over.
 class CountingRefresh final : public RefreshSource {
 public:
     void waitForNextRefresh() override { ++waits; }
+    void framePresented() override { ++presents; }
     int waits = 0;
+    int presents = 0;
 };
 
 // A display with a refresh source the test controls, one DirectDraw object

@@ -3,7 +3,7 @@
 #include "platform/Failure.h"
 #include "platform/qt/display/DisplayExclusiveWindow.h"
 #include "platform/qt/display/QtDirectDraw.h"
-#include "platform/qt/display/VirtualRefresh.h"
+#include "platform/qt/display/ScreenRefresh.h"
 
 #include <QCoreApplication>
 
@@ -42,7 +42,8 @@ void DisplayDevice::takeScreen(ScreenHolder& holder, QWidget* window) {
         if (!active && holder_ != nullptr) holder_->screenLost();
     });
     holder_ = &holder;
-    if (options_.refresh == nullptr) virtualRefresh_ = screenRefresh(exclusiveWindow_->screenRefreshRate());
+    if (options_.refresh == nullptr && options_.paced)
+        screenRefresh_ = screenRefresh(exclusiveWindow_->screenRefreshRate(), window);
 }
 
 void DisplayDevice::releaseScreen(ScreenHolder& holder) noexcept {
@@ -59,10 +60,13 @@ bool DisplayDevice::screenUsable(const ScreenHolder& holder) const {
 
 QWidget* DisplayDevice::exclusiveWindow() const { return exclusiveWindow_ ? exclusiveWindow_->window() : nullptr; }
 
+RefreshSource* DisplayDevice::refresh() const {
+    return options_.refresh != nullptr ? options_.refresh.get() : screenRefresh_.get();
+}
+
 void DisplayDevice::waitForRefresh() {
     if (!options_.paced) return;
-    if (options_.refresh != nullptr) options_.refresh->waitForNextRefresh();
-    else if (virtualRefresh_ != nullptr) virtualRefresh_->waitForNextRefresh();
+    if (RefreshSource* source = refresh()) source->waitForNextRefresh();
 }
 
 void DisplayDevice::present(const ScreenHolder& holder, const std::shared_ptr<MemorySurface>& front,
@@ -72,6 +76,7 @@ void DisplayDevice::present(const ScreenHolder& holder, const std::shared_ptr<Me
     if (flags & DDFLIP_WAIT) waitForRefresh();
     front->swapPixels(back);
     show(holder, front);
+    if (RefreshSource* source = refresh(); source != nullptr && options_.paced) source->framePresented();
 }
 
 void DisplayDevice::show(const ScreenHolder& holder, std::weak_ptr<const MemorySurface> front) {
