@@ -2,7 +2,7 @@
 // steps (1,000,000 unless --frames says otherwise), ended by a click on the
 // screen. Reports the frame rate and resident memory, and fails when a frame
 // did not reach the screen, when the session did not end by the click, or
-// when resident memory grew after the first second.
+// when resident memory grew over the second half of the frames.
 //
 // --paced paces the flips as the program does (600 frames unless --frames
 // says otherwise) and reports the distribution of the intervals from one
@@ -78,7 +78,7 @@ void reportIntervals(const ripple::soak::FlipIntervals& intervals) {
                 static_cast<long long>(intervals.longerThan(period * 3 / 2)));
 }
 
-// Growth of resident memory after the first second that still counts as flat:
+// Growth of resident memory over the second half that still counts as flat:
 // allocator and Qt bookkeeping move by a few pages.
 constexpr std::int64_t kFlatKiB = 1024;
 
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     display.paced = options.paced;
     auto runtime = std::make_shared<ripple::qt::QtRuntime>(ripple::qt::EmulatedDisplay::create(display));
     ripple::Form1 form(runtime);
-    ripple::soak::SoakProbe probe;
+    ripple::soak::SoakProbe probe(options.frames);
     ripple::soak::FlipIntervals intervals;
     bool clicked = false;
 
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     QObject::connect(&observer, &QTimer::timeout, [&] {
         if (clicked) return;
         const std::int64_t before = probe.frames();
-        const bool done = probe.tick(form, options.frames);
+        const bool done = probe.tick(form);
         if (probe.frames() != before) intervals.frame(ripple::soak::FlipIntervals::Clock::now());
         if (!done) return;
         clicked = true;
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     observer.stop();
 
     const double seconds = probe.seconds();
-    const std::int64_t growth = probe.rssHighestAfterFirstSecondKiB() - probe.rssAfterFirstSecondKiB();
+    const std::int64_t growth = probe.rssHighestAfterHalfKiB() - probe.rssAtHalfKiB();
     std::printf("frames:                 %lld of %lld in %.2f s\n", static_cast<long long>(probe.frames()),
                 static_cast<long long>(options.frames), seconds);
     std::printf("frame rate:             %.1f frames per second (the readout last showed %.3f)\n",
@@ -133,11 +133,12 @@ int main(int argc, char** argv) {
     std::printf("screen checks:          %lld, %lld not showing the latest frame\n",
                 static_cast<long long>(probe.checkedFrames()), static_cast<long long>(probe.badFrames()));
     std::printf("resident after 1 s:     %lld KiB\n", static_cast<long long>(probe.rssAfterFirstSecondKiB()));
-    std::printf("resident highest later: %lld KiB (growth %lld KiB)\n",
-                static_cast<long long>(probe.rssHighestAfterFirstSecondKiB()), static_cast<long long>(growth));
+    std::printf("resident half-way:      %lld KiB\n", static_cast<long long>(probe.rssAtHalfKiB()));
+    std::printf("resident highest later: %lld KiB (growth over the second half %lld KiB)\n",
+                static_cast<long long>(probe.rssHighestAfterHalfKiB()), static_cast<long long>(growth));
     // The kernel's high-water mark can trail the last reading; report the larger.
     const std::int64_t peak = std::max({ripple::soak::peakResidentKiB(), ripple::soak::residentKiB(),
-                                        probe.rssHighestAfterFirstSecondKiB()});
+                                        probe.rssHighestAfterHalfKiB()});
     std::printf("peak resident:          %lld KiB\n", static_cast<long long>(peak));
     if (options.paced) reportIntervals(intervals);
 

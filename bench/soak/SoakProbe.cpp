@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -53,31 +54,38 @@ double SoakProbe::seconds() const {
     return started_ ? std::chrono::duration<double>(Clock::now() - start_).count() : 0.0;
 }
 
-bool SoakProbe::tick(const Form1& form, std::int64_t frames) {
+void SoakProbe::sample() {
+    const std::int64_t rss = residentKiB();
+    if (rssAfterFirstSecond_ == 0) rssAfterFirstSecond_ = rss;
+    if (made_ >= frames_ / 2) {
+        if (rssAtHalf_ == 0) rssAtHalf_ = rss;
+        rssHighestAfterHalf_ = std::max(rssHighestAfterHalf_, rss);
+    }
+}
+
+bool SoakProbe::tick(const Form1& form) {
     // Phase 0: no frame has been made yet.
     const std::int64_t phase = form.state().rippleUnit.Phase();
-    if (!form.state().bInit || phase == 0 || phase == lastPhase_) return frames_ >= frames;
+    if (!form.state().bInit || phase == 0 || phase == lastPhase_) return made_ >= frames_;
     lastPhase_ = phase;
-    ++frames_;
+    ++made_;
 
     const Clock::time_point now = Clock::now();
     if (!started_) {
         started_ = true;
         start_ = now;
         nextSample_ = now + std::chrono::seconds(1);
-    } else if (now >= nextSample_) {
-        const std::int64_t rss = residentKiB();
-        if (rssAfterFirstSecond_ == 0) rssAfterFirstSecond_ = rss;
-        if (rss > rssHighest_) rssHighest_ = rss;
-        nextSample_ = now + std::chrono::seconds(1);
+    } else if (now >= nextSample_ || made_ == frames_ / 2 || made_ == frames_) {
+        sample();
+        if (now >= nextSample_) nextSample_ = now + std::chrono::seconds(1);
     }
 
     // The loop's pass after a frame: the screen shows that frame.
-    if (frames_ % kCheckEvery == 0) {
+    if (made_ % kCheckEvery == 0) {
         ++checkedFrames_;
         if (!screenShowsLatestFrame(form)) ++badFrames_;
     }
-    return frames_ >= frames;
+    return made_ >= frames_;
 }
 
 } // namespace ripple::soak

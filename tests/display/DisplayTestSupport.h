@@ -17,11 +17,14 @@
 
 namespace ripple::qt::test {
 
-// A refresh that never sleeps and counts how often a flip waited for it.
+// A refresh that never sleeps and counts how often a flip waited for it and
+// handed a frame over.
 class CountingRefresh final : public RefreshSource {
 public:
     void waitForNextRefresh() override { ++waits; }
+    void framePresented() override { ++presents; }
     int waits = 0;
+    int presents = 0;
 };
 
 // A display with a refresh source and a keeping awake the test controls, one

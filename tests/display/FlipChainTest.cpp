@@ -44,6 +44,7 @@ TEST_F(FlipChain, EveryWaitingFlipWaitsForExactlyOneRefresh) {
     EXPECT_EQ(refresh->waits, 5);
     primary->Flip(nullptr, 0); // without DDFLIP_WAIT it does not wait
     EXPECT_EQ(refresh->waits, 5);
+    EXPECT_EQ(refresh->presents, 6); // every frame shown is handed to the pace
 }
 
 TEST_F(FlipChain, AFlipThatFailsDoesNotWait) {
@@ -54,6 +55,7 @@ TEST_F(FlipChain, AFlipThatFailsDoesNotWait) {
     EXPECT_THROW(back->Flip(nullptr, DDFLIP_WAIT), Failure); // only the primary flips
     EXPECT_THROW(primary->Flip(primary, DDFLIP_WAIT), Failure);
     EXPECT_EQ(refresh->waits, 0);
+    EXPECT_EQ(refresh->presents, 0);
 }
 
 class UnpacedFlipChain : public FlipChain {
@@ -64,6 +66,7 @@ protected:
 TEST_F(UnpacedFlipChain, NeverWaits) {
     for (int i = 0; i < 3; ++i) primary->Flip(nullptr, DDFLIP_WAIT);
     EXPECT_EQ(refresh->waits, 0);
+    EXPECT_EQ(refresh->presents, 0);
     setByte(*back, 0, 0, 9);
     primary->Flip(nullptr, DDFLIP_WAIT);
     EXPECT_EQ(byteAt(*primary, 0, 0), 9); // but still flips

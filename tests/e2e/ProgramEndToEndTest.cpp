@@ -18,12 +18,17 @@
 #include "tests/support/QtTestApplication.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -34,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ripple {
 namespace {
@@ -331,6 +337,91 @@ TEST_F(ProgramEndToEnd, TwoSessionsThenExitDuringTheSecond) {
     running.runtime->run();
 }
 
+// What the compositor shows on its output, taken by weston's screenshot
+// client into a scratch directory.
+QImage screenshotOfTheOutput() {
+    QTemporaryDir scratch;
+    require(scratch.isValid(), "no scratch directory for the screenshot");
+    QProcess shooter;
+    shooter.setWorkingDirectory(scratch.path());
+    shooter.start("weston-screenshooter", QStringList());
+    require(shooter.waitForFinished(20000) && shooter.exitStatus() == QProcess::NormalExit && shooter.exitCode() == 0,
+            "weston-screenshooter failed: " + shooter.readAllStandardError().toStdString());
+    const QStringList shots = QDir(scratch.path()).entryList({"*.png"}, QDir::Files);
+    require(shots.size() == 1, "weston-screenshooter left " + std::to_string(shots.size()) + " pictures");
+    const QImage shot(QDir(scratch.path()).filePath(shots.front()));
+    require(!shot.isNull(), "the screenshot could not be read");
+    return shot.convertToFormat(QImage::Format_RGB32);
+}
+
+// Where a picture of sourceW x sourceH lands on an output of outputW x
+// outputH: as large as fits with its aspect ratio, centred.
+QRect pictureRectOn(int sourceW, int sourceH, int outputW, int outputH) {
+    if (sourceW * outputH <= outputW * sourceH) {
+        const int w = sourceW * outputH / sourceH;
+        return {(outputW - w) / 2, 0, w, outputH};
+    }
+    const int h = sourceH * outputW / sourceW;
+    return {0, (outputH - h) / 2, outputW, h};
+}
+
+// The session's picture covers the output: black outside the picture's
+// rectangle, and inside it the picture, reaching every edge of it.
+void requirePictureCovers(const QImage& shot, const QRect& picture) {
+    const auto black = [&](int x, int y) { return (shot.pixel(x, y) & 0xFFFFFFu) == 0; };
+    std::int64_t blackInside = 0;
+    std::vector<bool> rowInked(static_cast<std::size_t>(shot.height())), columnInked(static_cast<std::size_t>(shot.width()));
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            if (!picture.contains(x, y)) {
+                require(black(x, y), "the bars are not black at " + std::to_string(x) + "," + std::to_string(y));
+            } else if (black(x, y)) {
+                ++blackInside;
+            } else {
+                rowInked[static_cast<std::size_t>(y)] = true;
+                columnInked[static_cast<std::size_t>(x)] = true;
+            }
+        }
+    const std::int64_t area = std::int64_t{picture.width()} * picture.height();
+    require(blackInside * 10 < area, std::to_string(blackInside) + " of the picture's " + std::to_string(area) +
+                                         " pixels are black");
+    for (int y = picture.top(); y <= picture.bottom(); ++y)
+        require(rowInked[static_cast<std::size_t>(y)], "row " + std::to_string(y) + " of the picture is black");
+    for (int x = picture.left(); x <= picture.right(); ++x)
+        require(columnInked[static_cast<std::size_t>(x)], "column " + std::to_string(x) + " of the picture is black");
+}
+
+// A 640x480 session under a Wayland compositor, as the compositor shows it.
+[[noreturn]] void pictureCoversTheOutput() {
+    RunningProgram running;
+    Program& program = *running.program;
+    WatchedDisplay& display = *running.display;
+    UserScript script;
+    require(QGuiApplication::platformName() == QLatin1String("wayland"), "not on Wayland");
+
+    script.then("the options window", [&] {
+        const OptionsWindow options = OptionsWindow::find();
+        options.clickRow("640x480 8bpp");
+        UserScript::soon([options] { QTest::mouseClick(options.go, Qt::LeftButton); });
+        return true;
+    });
+    script.then("a session running", [&] { return Screen::of(display).showing() && framesSoFar(program) >= 60; });
+    script.then("the picture on the output", [&]() -> bool {
+        const QImage shot = screenshotOfTheOutput();
+        const QScreen* screen = Screen::of(display).fullScreen->screen();
+        const QSize output = screen->geometry().size() * screen->devicePixelRatio();
+        require(shot.size() == output, "the screenshot is " + std::to_string(shot.width()) + "x" +
+                                           std::to_string(shot.height()) + ", not the output's size");
+        requirePictureCovers(shot, pictureRectOn(640, 480, shot.width(), shot.height()));
+        say("the picture covers the output");
+        QTest::mouseClick(OptionsWindow::find().exit, Qt::LeftButton);
+        fail("the program went on after Exit");
+    });
+
+    script.start();
+    running.runtime->run();
+}
+
 TEST_F(ProgramEndToEnd, GoWithNoRowSelectedSaysWhyTheSessionCouldNotStart) {
     // Qt may say things of its own in between.
     EXPECT_EXIT(goWithNoRowSelected(), ::testing::ExitedWithCode(0),
@@ -338,6 +429,12 @@ TEST_F(ProgramEndToEnd, GoWithNoRowSelectedSaysWhyTheSessionCouldNotStart) {
                 ".*told: The animation could not start: SetDisplayMode: 0x0 at 0 bits per pixel is not a mode of "
                 "this display\n"
                 ".*box closed\ndesktop restored\n$");
+}
+
+TEST_F(ProgramEndToEnd, OnWaylandThePictureCoversTheOutput) {
+    if (qgetenv("QT_QPA_PLATFORM") != "wayland")
+        GTEST_SKIP() << "needs a Wayland compositor that takes screenshots: tests/wayland/run-under-weston.sh runs it";
+    EXPECT_EXIT(pictureCoversTheOutput(), ::testing::ExitedWithCode(0), "the picture covers the output\ndesktop restored\n$");
 }
 
 // The window manager's close (its close button, Alt+F4) of one of the
@@ -413,9 +510,12 @@ struct WayOut {
         OptionsWindow::find().requireUsable(kRows);
         return true;
     });
-    // Without a window manager nobody else gives it back.
-    script.then("the keyboard with the options window",
-                [&] { return QApplication::activeWindow() == OptionsWindow::find().window; });
+    // Without a window manager nobody else gives it back. On Wayland only the
+    // compositor moves the keyboard between windows, so there it is its call.
+    script.then("the keyboard with the options window", [&] {
+        return QGuiApplication::platformName() == "wayland" ||
+               QApplication::activeWindow() == OptionsWindow::find().window;
+    });
     script.then("Exit", [&]() -> bool {
         say("session over");
         QTest::mouseClick(OptionsWindow::find().exit, Qt::LeftButton);

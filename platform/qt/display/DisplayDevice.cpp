@@ -4,7 +4,7 @@
 #include "platform/qt/display/DesktopKeepAwake.h"
 #include "platform/qt/display/DisplayExclusiveWindow.h"
 #include "platform/qt/display/QtDirectDraw.h"
-#include "platform/qt/display/VirtualRefresh.h"
+#include "platform/qt/display/ScreenRefresh.h"
 
 #include <QCoreApplication>
 
@@ -54,7 +54,8 @@ void DisplayDevice::takeScreen(ScreenHolder& holder, QWidget* window) {
         pacedSwaps);
     holder_ = &holder;
     keepAwake(true);
-    if (options_.refresh == nullptr) virtualRefresh_ = screenRefresh(exclusiveWindow_->screenRefreshRate());
+    if (options_.refresh == nullptr && options_.paced)
+        screenRefresh_ = screenRefresh(exclusiveWindow_->screenRefreshRate(), window);
 }
 
 void DisplayDevice::keepAwake(bool awake) noexcept {
@@ -77,10 +78,16 @@ bool DisplayDevice::screenUsable(const ScreenHolder& holder) const {
 
 QWidget* DisplayDevice::exclusiveWindow() const { return exclusiveWindow_ ? exclusiveWindow_->window() : nullptr; }
 
+RefreshSource* DisplayDevice::refresh() const {
+    return options_.refresh != nullptr ? options_.refresh.get() : screenRefresh_.get();
+}
+
 void DisplayDevice::waitForRefresh() {
     if (!options_.paced) return;
+    // A refresh of the caller's own paces every flip; the screen's paces
+    // those that the presenter's swap does not.
     if (options_.refresh != nullptr) options_.refresh->waitForNextRefresh();
-    else if (virtualRefresh_ != nullptr && !presenterPacesFlips()) virtualRefresh_->waitForNextRefresh();
+    else if (screenRefresh_ != nullptr && !presenterPacesFlips()) screenRefresh_->waitForNextRefresh();
 }
 
 bool DisplayDevice::presenterPacesFlips() const {
@@ -95,6 +102,7 @@ void DisplayDevice::present(const ScreenHolder& holder, const std::shared_ptr<Me
     if (flags & DDFLIP_WAIT) waitForRefresh();
     front->swapPixels(back);
     show(holder, front);
+    if (RefreshSource* source = refresh(); source != nullptr && options_.paced) source->framePresented();
 }
 
 void DisplayDevice::show(const ScreenHolder& holder, std::weak_ptr<const MemorySurface> front) {

@@ -51,6 +51,8 @@ public:
     // Waits for the next refresh when flips are paced, unless the presenter
     // paces them itself.
     void waitForRefresh();
+    // The pace flips wait for: the options' source, or the screen's own.
+    RefreshSource* refresh() const;
     // Flips holder's chain, front (the primary) and back: raises when the
     // chain may not be shown now, waits for the refresh as flags ask
     // (DDFLIP_WAIT), then exchanges the two pages and shows the new front.
@@ -66,7 +68,9 @@ private:
     bool presenterPacesFlips() const;
 
     DisplayOptions options_;
-    std::shared_ptr<RefreshSource> virtualRefresh_;
+    // The pace of the screen that the exclusive window covers, made when it
+    // takes the screen; it outlives that window's time as the exclusive one.
+    std::shared_ptr<RefreshSource> screenRefresh_;
     ScreenHolder* holder_ = nullptr;
     std::unique_ptr<DisplayExclusiveWindow> exclusiveWindow_;
 };

@@ -15,6 +15,10 @@ public:
     virtual ~RefreshSource() = default;
     // Blocks, without spinning, until the next refresh after the last one waited for.
     virtual void waitForNextRefresh() = 0;
+    // A frame has just been handed to the screen (to be painted in the next
+    // event-pump pass). A source paced by the compositor asks it here to say
+    // when it wants the next one.
+    virtual void framePresented() {}
 };
 
 class KeepAwake;
@@ -22,7 +26,9 @@ class KeepAwake;
 struct DisplayOptions {
     // false: Flip never waits (soak runs and benchmarks).
     bool paced = true;
-    // null: the screen's refresh signal, or a steady virtual one at its rate.
+    // null: the screen's own pace. On Wayland the compositor's, which says
+    // when it wants each frame; elsewhere a steady virtual refresh at the
+    // rate the screen reports.
     std::shared_ptr<RefreshSource> refresh;
     // What keeps the screen awake during a session; null: the desktop's own.
     std::shared_ptr<KeepAwake> keepAwake;

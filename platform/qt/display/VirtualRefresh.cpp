@@ -12,21 +12,22 @@ double usableRefreshRate(double reportedHz) {
     return reportedHz;
 }
 
+std::chrono::nanoseconds refreshPeriod(double reportedHz) {
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(std::llround(1e9 / usableRefreshRate(reportedHz))));
+}
+
 std::int64_t nextRefreshTick(std::chrono::nanoseconds elapsed, std::chrono::nanoseconds period, std::int64_t lastTick) {
     const std::int64_t afterNow = elapsed.count() / period.count() + 1;
     return afterNow > lastTick ? afterNow : lastTick + 1;
 }
 
-VirtualRefresh::VirtualRefresh(double hz)
-    : start_(std::chrono::steady_clock::now()),
-      period_(std::chrono::nanoseconds(static_cast<std::int64_t>(std::llround(1e9 / usableRefreshRate(hz))))) {}
-
-void VirtualRefresh::waitForNextRefresh() {
-    const auto elapsed = std::chrono::steady_clock::now() - start_;
-    lastTick_ = nextRefreshTick(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed), period_, lastTick_);
-    std::this_thread::sleep_until(start_ + period_ * lastTick_);
+RefreshTicks::Clock::time_point RefreshTicks::next(Clock::time_point now) {
+    lastTick_ = nextRefreshTick(std::chrono::duration_cast<std::chrono::nanoseconds>(now - start_), period_, lastTick_);
+    return start_ + period_ * lastTick_;
 }
 
-std::shared_ptr<RefreshSource> screenRefresh(double reportedHz) { return std::make_shared<VirtualRefresh>(reportedHz); }
+VirtualRefresh::VirtualRefresh(double hz) : ticks_(RefreshTicks::Clock::now(), refreshPeriod(hz)) {}
+
+void VirtualRefresh::waitForNextRefresh() { std::this_thread::sleep_until(ticks_.next(RefreshTicks::Clock::now())); }
 
 } // namespace ripple::qt

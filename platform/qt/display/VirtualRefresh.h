@@ -8,32 +8,42 @@
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
 
 namespace ripple::qt {
 
 // The rate a screen reports, or 60 Hz when it reports none (or nonsense).
 double usableRefreshRate(double reportedHz);
+// One refresh period at the usable rate.
+std::chrono::nanoseconds refreshPeriod(double reportedHz);
 
 // The tick to wait for: the first one after `elapsed` (time since tick 0),
 // and never one already waited for.
 std::int64_t nextRefreshTick(std::chrono::nanoseconds elapsed, std::chrono::nanoseconds period,
                              std::int64_t lastTick);
 
-class VirtualRefresh final : public RefreshSource {
+// The ticks of a steady refresh signal, counted from its start.
+class RefreshTicks {
 public:
-    explicit VirtualRefresh(double hz);
-    void waitForNextRefresh() override;
+    using Clock = std::chrono::steady_clock;
+    RefreshTicks(Clock::time_point start, std::chrono::nanoseconds period) : start_(start), period_(period) {}
+    // The first tick after now, and never one given before.
+    Clock::time_point next(Clock::time_point now);
     std::chrono::nanoseconds period() const { return period_; }
 
 private:
-    std::chrono::steady_clock::time_point start_;
+    Clock::time_point start_;
     std::chrono::nanoseconds period_;
     std::int64_t lastTick_ = 0;
 };
 
-// The refresh of the primary screen: a virtual one at its rate. Qt's raster
-// windows offer no vertical-blank signal, so this is what every platform gets.
-std::shared_ptr<RefreshSource> screenRefresh(double reportedHz);
+class VirtualRefresh final : public RefreshSource {
+public:
+    explicit VirtualRefresh(double hz);
+    void waitForNextRefresh() override;
+    std::chrono::nanoseconds period() const { return ticks_.period(); }
+
+private:
+    RefreshTicks ticks_;
+};
 
 } // namespace ripple::qt
