@@ -7,6 +7,7 @@
 #include "platform/qt/bitmap/BmpRunLength.h"
 
 #include <bit>
+#include <cstring>
 
 namespace ripple::qt {
 
@@ -79,6 +80,12 @@ QImage indexedImage(const BmpLayout& layout, const StoredRows& rows) {
     for (std::int32_t y = 0; y < layout.height; ++y) {
         const std::span<const std::uint8_t> in = rows.row(y, layout.height);
         uchar* out = image.scanLine(y);
+        // A byte a pixel is already what the image holds (and what every
+        // run-length file expands to): the row is copied whole.
+        if (bits == 8) {
+            std::memcpy(out, in.data(), static_cast<std::size_t>(layout.width));
+            continue;
+        }
         for (std::int32_t x = 0; x < layout.width; ++x) {
             const std::size_t bit = static_cast<std::size_t>(x) * bits;
             out[x] = static_cast<uchar>((in[bit / 8] >> (8 - bits - bit % 8)) & mask);
