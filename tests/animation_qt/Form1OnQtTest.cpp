@@ -7,6 +7,7 @@
 #include "platform/qt/display/DisplayDevice.h"
 #include "platform/qt/display/DisplayPresenter.h"
 #include "platform/qt/windows/QtRuntime.h"
+#include "platform/qt/windows/Twips.h"
 #include "platform/qt/windows/WindowRegistry.h"
 #include "tests/display/KeepAwakeRecord.h"
 
@@ -57,6 +58,22 @@ FrameDifference differenceFromBackdrop(const std::vector<std::uint8_t>& front,
 void clickOn(QWidget* screen) {
     QCoreApplication::postEvent(screen, new QMouseEvent(QEvent::MouseButtonPress, QPointF(50, 50), QPointF(50, 50),
                                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+}
+
+// Outside a session the animation window is the window it was designed as:
+// no border, its caption, its place and its client size.
+TEST(Form1OnQt, TheWindowIsBuiltAsDesigned) {
+    auto runtime = std::make_shared<qt::QtRuntime>(qt::EmulatedDisplay::create());
+    Form1 form(runtime);
+    QWidget* window = qt::widgetFor(form.window().handle());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "DD Animation");
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(window->isVisible()) << "built hidden, as reading its handle does";
+    const qt::LogicalDpi dpi = qt::screenLogicalDpi();
+    EXPECT_EQ(window->geometry(), QRect(qt::twipsToPixels(2355, dpi.x), qt::twipsToPixels(1620, dpi.y),
+                                        qt::twipsToPixels(7065, dpi.x), qt::twipsToPixels(5625, dpi.y)));
+    form.window().unload();
 }
 
 TEST(Form1OnQt, SessionAnimatesDrawsTheReadoutAndGivesTheDesktopBack) {
