@@ -2,10 +2,25 @@
 
 // Turns the front buffer of the emulated display into the picture on the
 // monitor: each pixel converted to 32-bit colour (8-bit through the default
-// palette, 16-bit as RGB565, 32-bit as XRGB8888) and scaled with nearest
-// neighbour to the largest size that fits while keeping the aspect ratio,
-// centred, with black around it. Sharp pixels: every pixel of the result is
-// exactly the colour of one source pixel.
+// palette, 16-bit as RGB565, 32-bit as XRGB8888) and scaled to the largest
+// size that fits while keeping the aspect ratio, centred, with black around
+// it.
+//
+// The scaling is sharp: every source pixel is a flat block, and only the one
+// screen pixel at each boundary between two source pixels mixes the two, in
+// proportion to how much of it each covers. At a whole-number scale that is
+// nearest neighbour; below a scale of 1 each screen pixel is the average of
+// the source pixels it covers. Both are one rule, applied per axis: screen
+// pixel i of n, over a source axis of c pixels, covers source coordinates
+// [i c / n, (i + 1) c / n], and each source pixel weighs what it covers.
+//
+// Rounding, exactly: per axis the weights are whole 256ths. Walking the
+// source pixels under a screen pixel in order, each gets
+// round(256 × share covered up to its far edge) − round(256 × share covered
+// up to its near edge), so the weights sum to 256 and a pixel inside one
+// source pixel gets exactly its colour. Each channel is then
+// Σ wx·wy·channel over both axes, divided by 65536 and rounded to nearest,
+// halves up. round(x) is floor(x + 1/2) throughout.
 
 #include "platform/MemorySurface.h"
 
@@ -35,6 +50,14 @@ const std::array<std::uint32_t, 256>& paletteWords();
 
 class FrameScaler {
 public:
+    // The instructions the rows are made with. Every choice writes the same
+    // picture; the best one this processor has is the default.
+    enum class Instructions { Portable, Avx2 };
+    static bool available(Instructions instructions);
+    static Instructions best();
+
+    explicit FrameScaler(Instructions instructions = best());
+
     // Draws source into target, an image of Format_RGB32. The first frame
     // after a change of either size (or of the source's depth) also paints
     // the bars black; later frames rewrite only the picture, so the caller
@@ -44,17 +67,56 @@ public:
 
     FrameFit fit() const { return fit_; }
 
-private:
-    void prepare(const MemorySurface& source, QImage& target);
+    struct Kernels;
 
+private:
+    // How one axis of the picture samples the source: for each screen
+    // index, the source pixels under it and their weights in 256ths, none
+    // of them 0.
+    struct AxisTaps {
+        std::vector<std::int32_t> begin; // into source and weight; one more than the screen indexes
+        std::vector<std::int32_t> source;
+        std::vector<std::uint16_t> weight;
+        std::size_t from(std::int32_t i) const { return static_cast<std::size_t>(begin[static_cast<std::size_t>(i)]); }
+        std::size_t to(std::int32_t i) const { return static_cast<std::size_t>(begin[static_cast<std::size_t>(i) + 1]); }
+    };
+    static void sampleAxis(AxisTaps& taps, std::int32_t screenCount, std::int32_t sourceCount);
+
+    void prepare(const MemorySurface& source, QImage& target);
+    const std::uint32_t* convertedRow(const MemorySurface& source, std::int32_t y);
+    void buildRow(const MemorySurface& source, std::int32_t j, std::uint32_t* out);
+    template <typename Channel>
+    void averageAcross(std::uint32_t* out, const Channel* row, unsigned shift) const;
+
+    const Kernels* kernels_;
     std::int32_t sourceWidth_ = 0;
     std::int32_t sourceHeight_ = 0;
     std::int32_t sourceBits_ = 0;
     std::int32_t targetWidth_ = 0;
     std::int32_t targetHeight_ = 0;
     FrameFit fit_;
-    std::vector<std::int32_t> sourceColumn_; // for each column of the picture
-    std::vector<std::int32_t> sourceRow_;    // for each row of the picture
+    AxisTaps columns_;
+    AxisTaps rows_;
+
+    // When the picture is at least as wide as the source, every screen
+    // column shows one source pixel or the blend across the edge to its
+    // right, and each edge is crossed by one column at most: a screen row is
+    // then spread from the source row's pixels and the blends across its
+    // edges (the right-hand pixel weighing edgeWeights_), in blocks of eight
+    // columns (see the spread kernel).
+    bool enlargedAcross_ = false;
+    std::vector<std::uint16_t> edgeWeights_;
+    std::vector<std::int32_t> spreadBase_;
+    std::vector<std::uint8_t> spreadLane_;
+
+    // Per frame: the last two converted source rows (by the parity of their
+    // row), the weighted sum of source rows for a screen row across an edge
+    // and its pixels in whole levels, and the blends across each edge.
+    std::array<std::vector<std::uint32_t>, 2> converted_;
+    std::array<std::int32_t, 2> convertedRow_{};
+    std::vector<std::uint16_t> sums_;
+    std::vector<std::uint32_t> sumLevels_;
+    std::vector<std::uint32_t> blends_;
 };
 
 } // namespace ripple::qt
