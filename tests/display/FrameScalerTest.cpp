@@ -76,8 +76,8 @@ QImage targetImage(int w, int h) {
 // e the left pixel's share falls linearly from 1 to 0 (it is 1/2 + (e - p) s);
 // below 1 each source pixel weighs the part of the screen pixel's footprint
 // [p - 1/(2s), p + 1/(2s)] it covers. Shares become 256ths by rounding what
-// is covered so far; the colour is the weighted sum over both axes in
-// 65536ths, rounded to nearest, halves up.
+// is covered so far; each source row is weighed across and rounded to whole
+// levels, and those rows weighed down and rounded, to nearest, halves up.
 
 struct Share {
     int source;
@@ -150,16 +150,22 @@ QImage referencePicture(const MemorySurface& s, int targetWidth, int targetHeigh
     std::vector<std::vector<Weight>> across, down;
     for (int i = 0; i < f.width; ++i) across.push_back(weightsOnAxis(i, f.width, s.width()));
     for (int j = 0; j < f.height; ++j) down.push_back(weightsOnAxis(j, f.height, s.height()));
+    const auto level = [](double v) { return roundHalfUp(v / 256); };
     for (int j = 0; j < f.height; ++j)
         for (int i = 0; i < f.width; ++i) {
             std::array<double, 3> sum{};
-            for (const Weight& wy : down[static_cast<std::size_t>(j)])
+            for (const Weight& wy : down[static_cast<std::size_t>(j)]) {
+                // The source row made across, in whole levels, then weighed down.
+                std::array<double, 3> row{};
                 for (const Weight& wx : across[static_cast<std::size_t>(i)]) {
                     const std::array<double, 3> c = sourceColour(s, wx.source, wy.source);
-                    for (std::size_t k = 0; k < 3; ++k) sum[k] += wx.weight * wy.weight * c[k];
+                    for (std::size_t k = 0; k < 3; ++k) row[k] += wx.weight * c[k];
                 }
-            const auto level = [](double v) { return static_cast<int>(roundHalfUp(v / 65536)); };
-            out.setPixel(f.x + i, f.y + j, qRgb(level(sum[0]), level(sum[1]), level(sum[2])));
+                for (std::size_t k = 0; k < 3; ++k) sum[k] += wy.weight * level(row[k]);
+            }
+            out.setPixel(f.x + i, f.y + j,
+                         qRgb(static_cast<int>(level(sum[0])), static_cast<int>(level(sum[1])),
+                              static_cast<int>(level(sum[2]))));
         }
     return out;
 }

@@ -16,11 +16,15 @@
 //
 // Rounding, exactly: per axis the weights are whole 256ths. Walking the
 // source pixels under a screen pixel in order, each gets
-// round(256 × share covered up to its far edge) − round(256 × share covered
+// round(256 x share covered up to its far edge) - round(256 x share covered
 // up to its near edge), so the weights sum to 256 and a pixel inside one
-// source pixel gets exactly its colour. Each channel is then
-// Σ wx·wy·channel over both axes, divided by 65536 and rounded to nearest,
-// halves up. round(x) is floor(x + 1/2) throughout.
+// source pixel gets exactly its colour. Each source row is first made
+// across: per channel, the weighted sum of the source pixels under a screen
+// column, divided by 256 and rounded to nearest; the screen row is then the
+// weighted sum of those rows, divided by 256 and rounded to nearest. round(x)
+// is floor(x + 1/2) throughout, halves going up. Rounding once across and
+// once down keeps every sum within 16 bits, and makes a screen row across an
+// edge from two finished rows.
 
 #include "platform/MemorySurface.h"
 
@@ -82,11 +86,16 @@ private:
     };
     static void sampleAxis(AxisTaps& taps, std::int32_t screenCount, std::int32_t sourceCount);
 
+    static const Kernels& kernelsFor(Instructions instructions);
+
     void prepare(const MemorySurface& source, QImage& target);
     const std::uint32_t* convertedRow(const MemorySurface& source, std::int32_t y);
-    void buildRow(const MemorySurface& source, std::int32_t j, std::uint32_t* out);
-    template <typename Channel>
-    void averageAcross(std::uint32_t* out, const Channel* row, unsigned shift) const;
+    const std::uint32_t* acrossRow(const MemorySurface& source, std::int32_t y);
+    void averageAcross(std::uint32_t* out, const std::uint8_t* row) const;
+    void downRow(const MemorySurface& source, std::int32_t j, std::uint32_t* out);
+    std::uint32_t* screenRowAt(std::int32_t j) const {
+        return reinterpret_cast<std::uint32_t*>(targetBits_ + (fit_.y + j) * targetPitch_) + fit_.x;
+    }
 
     const Kernels* kernels_;
     std::int32_t sourceWidth_ = 0;
@@ -97,26 +106,37 @@ private:
     FrameFit fit_;
     AxisTaps columns_;
     AxisTaps rows_;
+    std::vector<std::int32_t> firstShownAt_; // per source row: the first screen row inside it alone, or -1
 
     // When the picture is at least as wide as the source, every screen
     // column shows one source pixel or the blend across the edge to its
-    // right, and each edge is crossed by one column at most: a screen row is
-    // then spread from the source row's pixels and the blends across its
-    // edges (the right-hand pixel weighing edgeWeights_), in blocks of eight
+    // right, and each edge is crossed by one column at most: a row is then
+    // spread from the source row's pixels and the blends across its edges
+    // (the right-hand pixel weighing edgeWeights_), in blocks of eight
     // columns (see the spread kernel).
     bool enlargedAcross_ = false;
     std::vector<std::uint16_t> edgeWeights_;
     std::vector<std::int32_t> spreadBase_;
-    std::vector<std::uint8_t> spreadLane_;
+    std::vector<std::uint32_t> spreadLane_;
 
-    // Per frame: the last two converted source rows (by the parity of their
-    // row), the weighted sum of source rows for a screen row across an edge
-    // and its pixels in whole levels, and the blends across each edge.
-    std::array<std::vector<std::uint32_t>, 2> converted_;
-    std::array<std::int32_t, 2> convertedRow_{};
-    std::vector<std::uint16_t> sums_;
-    std::vector<std::uint32_t> sumLevels_;
+    // Per frame: the target's pixels; the source row being converted and
+    // the blends across its edges; the last two source rows made across, by
+    // the parity of their row, and where each was made (its screen row or a
+    // row of ours); below a scale of 1, the sums of the rows under a screen
+    // row.
+    std::uint8_t* targetBits_ = nullptr;
+    std::ptrdiff_t targetPitch_ = 0;
+    std::vector<std::uint32_t> converted_;
     std::vector<std::uint32_t> blends_;
+    std::array<std::vector<std::uint32_t>, 2> across_;
+    std::array<std::int32_t, 2> acrossRow_{};
+    std::array<const std::uint32_t*, 2> acrossAt_{};
+    std::vector<std::uint16_t> sums_;
+
+    // A picture too big for the cache is streamed to the screen, its rows
+    // across an edge made first in screenRow_.
+    bool streaming_ = false;
+    std::vector<std::uint32_t> screenRow_;
 };
 
 } // namespace ripple::qt
