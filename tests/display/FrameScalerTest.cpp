@@ -2,41 +2,17 @@
 
 #include "platform/DefaultPalette.h"
 #include "platform/qt/display/FrameScaler.h"
+#include "tests/AllocationCount.h"
 
 #include <QString>
 
 #include <algorithm>
-#include <atomic>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <tuple>
 #include <vector>
-
-namespace {
-std::atomic<long> allocations{0};
-} // namespace
-
-// Every allocation through operator new is counted, so that a test can see
-// the per-frame path make none. g++ sees the test framework's inlined
-// new-expressions meet this free() and takes them for a mismatch; every
-// allocation here comes from malloc.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace ripple::qt::test {
 namespace {
@@ -267,15 +243,15 @@ TEST(FrameScaler, AllocatesNothingFrameAfterFrame) {
             MemorySurface s(z.sourceWidth, z.sourceHeight, z.bits);
             QImage target = targetImage(z.targetWidth, z.targetHeight);
             FrameScaler scaler(instructions);
-            const long atStart = allocations.load();
+            const long atStart = ripple::test::allocationCount();
             scaler.render(s, target);
-            ASSERT_GT(allocations.load(), atStart); // the count sees the tables being made
-            const long before = allocations.load();
+            ASSERT_GT(ripple::test::allocationCount(), atStart); // the count sees the tables being made
+            const long before = ripple::test::allocationCount();
             for (const std::uint32_t seed : {1u, 2u, 3u}) {
                 scramble(s, seed);
                 scaler.render(s, target);
             }
-            EXPECT_EQ(allocations.load(), before) << z.sourceWidth << "x" << z.sourceHeight;
+            EXPECT_EQ(ripple::test::allocationCount(), before) << z.sourceWidth << "x" << z.sourceHeight;
         }
 }
 

@@ -71,9 +71,9 @@ public:
 
     FrameFit fit() const { return fit_; }
 
-    struct Kernels;
-
 private:
+    struct Kernels; // the row loops for one choice of instructions
+
     // How one axis of the picture samples the source: for each screen
     // index, the source pixels under it and their weights in 256ths, none
     // of them 0.
