@@ -225,8 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
         // odd sizes
         ScaleCase{7, 5, 8, 23, 17, 1}, ScaleCase{3, 7, 8, 10, 4, 1}, ScaleCase{13, 9, 16, 31, 22, 1},
         ScaleCase{5, 3, 32, 8, 5, 1},
-        // device pixel ratios above 1
-        ScaleCase{640, 480, 8, 1280, 720, 1.5}, ScaleCase{800, 600, 8, 1366, 768, 1.25},
+        // device pixel ratios above 1 (the first a picture too big for the cache)
+        ScaleCase{800, 600, 8, 1366, 768, 2}, ScaleCase{640, 480, 8, 1280, 720, 1.5}, ScaleCase{800, 600, 8, 1366, 768, 1.25},
         ScaleCase{640, 480, 16, 1097, 617, 1.75}, ScaleCase{512, 384, 8, 1280, 800, 1.25},
         ScaleCase{1600, 1200, 32, 853, 480, 1.5}),
                        ::testing::Values(Instructions::Portable, Instructions::Avx2)),

@@ -118,14 +118,24 @@ inline void finishStreaming() {
 
 #if defined(RIPPLE_SCALER_AVX2)
 
-// Eight lookups at a time.
+// Eight lookups at a time, each loaded into its place in a vector: quicker
+// than the processor's own gather, and one store for the eight.
+RIPPLE_SCALER_AVX2 inline __m128i lookUpFour(std::uint32_t indexes, const std::uint32_t* palette) {
+    __m128i v = _mm_cvtsi32_si128(static_cast<int>(palette[indexes & 0xFF]));
+    v = _mm_insert_epi32(v, static_cast<int>(palette[(indexes >> 8) & 0xFF]), 1);
+    v = _mm_insert_epi32(v, static_cast<int>(palette[(indexes >> 16) & 0xFF]), 2);
+    return _mm_insert_epi32(v, static_cast<int>(palette[indexes >> 24]), 3);
+}
+
 RIPPLE_SCALER_AVX2 void lookUpAvx2(std::uint32_t* out, const std::uint8_t* in, const std::uint32_t* palette,
                                    std::size_t count) {
     std::size_t x = 0;
     for (; x + 8 <= count; x += 8) {
-        const __m256i indexes = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + x)));
+        std::uint32_t low, high;
+        std::memcpy(&low, in + x, 4);
+        std::memcpy(&high, in + x + 4, 4);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
-                            _mm256_i32gather_epi32(reinterpret_cast<const int*>(palette), indexes, 4));
+                            _mm256_set_m128i(lookUpFour(high, palette), lookUpFour(low, palette)));
     }
     lookUpPlain(out + x, in + x, palette, count - x);
 }
