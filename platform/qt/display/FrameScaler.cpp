@@ -79,7 +79,8 @@ inline void spreadPlain(std::uint32_t* __restrict out, const std::uint32_t* pixe
                         std::int32_t count) {
     for (std::int32_t i = 0; i < count; ++i) {
         const std::uint32_t l = lane[i];
-        out[i] = ((l >> 31) ? blends : pixels)[base[i / 8] + static_cast<std::int32_t>(l & 7)];
+        const std::uint32_t* const from = (l >> 31) != 0 ? blends : pixels;
+        out[i] = from[base[i / 8] + static_cast<std::int32_t>(l & 7)];
     }
 }
 
