@@ -59,10 +59,10 @@ inline std::uint32_t blendWords(std::uint32_t a, std::uint32_t b, std::uint32_t 
 }
 
 // The blend across each edge of a row, pixel k with pixel k + 1, the right
-// one weighing weights[k].
+// one weighing the weight held in each 16-bit half of weights[k].
 inline void blendAcrossPlain(std::uint32_t* __restrict out, const std::uint32_t* __restrict row,
-                             const std::uint16_t* __restrict weights, std::size_t edges) {
-    for (std::size_t k = 0; k < edges; ++k) out[k] = blendWords(row[k], row[k + 1], weights[k]);
+                             const std::uint32_t* __restrict weights, std::size_t edges) {
+    for (std::size_t k = 0; k < edges; ++k) out[k] = blendWords(row[k], row[k + 1], weights[k] & 0xFFFFu);
 }
 
 // Two rows blended into the screen row between them, the lower weighing w.
@@ -165,14 +165,11 @@ RIPPLE_SCALER_AVX2 inline void storeEight(std::uint32_t* p, __m256i v) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
-RIPPLE_SCALER_AVX2 void blendAcrossAvx2(std::uint32_t* out, const std::uint32_t* row, const std::uint16_t* weights,
+RIPPLE_SCALER_AVX2 void blendAcrossAvx2(std::uint32_t* out, const std::uint32_t* row, const std::uint32_t* weights,
                                         std::size_t edges) {
     std::size_t k = 0;
-    for (; k + 8 <= edges; k += 8) {
-        const __m256i w = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + k)));
-        storeEight(out + k, blendEight(loadEight(row + k), loadEight(row + k + 1),
-                                       _mm256_or_si256(w, _mm256_slli_epi32(w, 16))));
-    }
+    for (; k + 8 <= edges; k += 8)
+        storeEight(out + k, blendEight(loadEight(row + k), loadEight(row + k + 1), loadEight(weights + k)));
     blendAcrossPlain(out + k, row + k, weights + k, edges - k);
 }
 
@@ -219,7 +216,7 @@ RIPPLE_SCALER_AVX2 void roundSumsAvx2(std::uint8_t* out, const std::uint16_t* su
 
 struct FrameScaler::Kernels {
     void (*lookUp)(std::uint32_t*, const std::uint8_t*, const std::uint32_t*, std::size_t);
-    void (*blendAcross)(std::uint32_t*, const std::uint32_t*, const std::uint16_t*, std::size_t);
+    void (*blendAcross)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::size_t);
     void (*blendDown)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::uint32_t, std::size_t);
     void (*spread)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, const std::int32_t*,
                    const std::uint32_t*, std::int32_t);
@@ -231,7 +228,7 @@ struct FrameScaler::Kernels {
 const FrameScaler::Kernels& FrameScaler::kernelsFor(Instructions instructions) {
     static const Kernels portable{
         [](std::uint32_t* o, const std::uint8_t* i, const std::uint32_t* p, std::size_t n) { lookUpPlain(o, i, p, n); },
-        [](std::uint32_t* o, const std::uint32_t* r, const std::uint16_t* w, std::size_t n) {
+        [](std::uint32_t* o, const std::uint32_t* r, const std::uint32_t* w, std::size_t n) {
             blendAcrossPlain(o, r, w, n);
         },
         [](std::uint32_t* o, const std::uint32_t* u, const std::uint32_t* l, std::uint32_t w, std::size_t n) {
@@ -345,7 +342,7 @@ void FrameScaler::prepare(const MemorySurface& source, QImage& target) {
             const std::int32_t k = columns_.source[t];
             if (i % 8 == 0) spreadBase_[static_cast<std::size_t>(i / 8)] = k;
             const bool acrossEdge = columns_.to(i) - t == 2;
-            if (acrossEdge) edgeWeights_[static_cast<std::size_t>(k)] = columns_.weight[t + 1];
+            if (acrossEdge) edgeWeights_[static_cast<std::size_t>(k)] = columns_.weight[t + 1] * 0x10001u;
             spreadLane_[static_cast<std::size_t>(i)] =
                 static_cast<std::uint32_t>(k - spreadBase_[static_cast<std::size_t>(i / 8)]) |
                 (acrossEdge ? 0x80000000u : 0u);

@@ -112,10 +112,11 @@ private:
     // column shows one source pixel or the blend across the edge to its
     // right, and each edge is crossed by one column at most: a row is then
     // spread from the source row's pixels and the blends across its edges
-    // (the right-hand pixel weighing edgeWeights_), in blocks of eight
-    // columns (see the spread kernel).
+    // (the right-hand pixel weighing edgeWeights_, held in both 16-bit
+    // halves of the word as the blends take it), in blocks of eight columns
+    // (see the spread kernel).
     bool enlargedAcross_ = false;
-    std::vector<std::uint16_t> edgeWeights_;
+    std::vector<std::uint32_t> edgeWeights_;
     std::vector<std::int32_t> spreadBase_;
     std::vector<std::uint32_t> spreadLane_;
 
