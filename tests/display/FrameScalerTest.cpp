@@ -74,7 +74,7 @@ std::vector<Share> sharesOnAxis(int i, int screenCount, int sourceCount) {
         }
     } else {
         const double low = p - 0.5 / s, high = p + 0.5 / s;
-        for (int k = static_cast<int>(std::floor(low)); k < high && k < sourceCount; ++k)
+        for (int k = std::max(0, static_cast<int>(std::floor(low))); k < high && k < sourceCount; ++k)
             shares.push_back({k, (std::min(high, k + 1.0) - std::max(low, static_cast<double>(k))) * s});
     }
     return shares;
@@ -110,12 +110,16 @@ std::array<double, 3> sourceColour(const MemorySurface& s, int x, int y) {
         return {double(c.r), double(c.g), double(c.b)};
     }
     case 16: {
-        const int v = p[0] | p[1] << 8;
+        std::uint16_t v;
+        std::memcpy(&v, p, sizeof v);
         const int r = v >> 11, g = (v >> 5) & 63, b = v & 31;
         return {double(r * 8 + r / 4), double(g * 4 + g / 16), double(b * 8 + b / 4)};
     }
-    default:
-        return {double(p[2]), double(p[1]), double(p[0])};
+    default: {
+        std::uint32_t v;
+        std::memcpy(&v, p, sizeof v);
+        return {double((v >> 16) & 255), double((v >> 8) & 255), double(v & 255)};
+    }
     }
 }
 
@@ -226,8 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{7, 5, 8, 23, 17, 1}, ScaleCase{3, 7, 8, 10, 4, 1}, ScaleCase{13, 9, 16, 31, 22, 1},
         ScaleCase{5, 3, 32, 8, 5, 1},
         // device pixel ratios above 1 (the first a picture too big for the cache)
-        ScaleCase{800, 600, 8, 1366, 768, 2}, ScaleCase{640, 480, 8, 1280, 720, 1.5}, ScaleCase{800, 600, 8, 1366, 768, 1.25},
-        ScaleCase{640, 480, 16, 1097, 617, 1.75}, ScaleCase{512, 384, 8, 1280, 800, 1.25},
+        ScaleCase{800, 600, 8, 1366, 768, 2}, ScaleCase{640, 480, 8, 1280, 720, 1.5},
+        ScaleCase{800, 600, 8, 1366, 768, 1.25}, ScaleCase{640, 480, 16, 1097, 617, 1.75}, ScaleCase{512, 384, 8, 1280, 800, 1.25},
         ScaleCase{1600, 1200, 32, 853, 480, 1.5}),
                        ::testing::Values(Instructions::Portable, Instructions::Avx2)),
     scaleCaseName);

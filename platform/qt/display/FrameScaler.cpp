@@ -16,8 +16,8 @@ namespace ripple::qt {
 namespace {
 
 // Pictures bigger than this are written past the cache: a 2880x2160
-// picture is 25 MB, more than a processor keeps, while 1440x1080 (6 MB)
-// is still there for whoever reads it next.
+// picture is 25 MB, more than a processor's cache holds, while 1440x1080
+// (6 MB) is still there for whoever reads it next.
 constexpr std::int64_t kStreamedPictureBytes = 8 << 20;
 
 std::array<std::uint32_t, 256> makePaletteWords() {
@@ -226,20 +226,8 @@ struct FrameScaler::Kernels {
 };
 
 const FrameScaler::Kernels& FrameScaler::kernelsFor(Instructions instructions) {
-    static const Kernels portable{
-        [](std::uint32_t* o, const std::uint8_t* i, const std::uint32_t* p, std::size_t n) { lookUpPlain(o, i, p, n); },
-        [](std::uint32_t* o, const std::uint32_t* r, const std::uint32_t* w, std::size_t n) {
-            blendAcrossPlain(o, r, w, n);
-        },
-        [](std::uint32_t* o, const std::uint32_t* u, const std::uint32_t* l, std::uint32_t w, std::size_t n) {
-            blendDownPlain(o, u, l, w, n);
-        },
-        [](std::uint32_t* o, const std::uint32_t* p, const std::uint32_t* e, const std::int32_t* b,
-           const std::uint32_t* l, std::int32_t n) { spreadPlain(o, p, e, b, l, n); },
-        [](std::uint16_t* s, const std::uint8_t* r, std::uint16_t w, std::size_t n) { weighDownPlain(s, r, w, n); },
-        [](std::uint16_t* s, const std::uint8_t* r, std::uint16_t w, std::size_t n) { addDownPlain(s, r, w, n); },
-        [](std::uint8_t* o, const std::uint16_t* s, std::size_t n) { roundSumsPlain(o, s, n); },
-    };
+    static const Kernels portable{lookUpPlain,    blendAcrossPlain, blendDownPlain, spreadPlain,
+                                  weighDownPlain, addDownPlain,     roundSumsPlain};
 #if defined(RIPPLE_SCALER_AVX2)
     static const Kernels avx2{lookUpAvx2,    blendAcrossAvx2, blendDownAvx2, spreadAvx2,
                               weighDownAvx2, addDownAvx2,     roundSumsAvx2};

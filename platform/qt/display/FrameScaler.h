@@ -81,8 +81,9 @@ private:
         std::vector<std::int32_t> begin; // into source and weight; one more than the screen indexes
         std::vector<std::int32_t> source;
         std::vector<std::uint16_t> weight;
-        std::size_t from(std::int32_t i) const { return static_cast<std::size_t>(begin[static_cast<std::size_t>(i)]); }
-        std::size_t to(std::int32_t i) const { return static_cast<std::size_t>(begin[static_cast<std::size_t>(i) + 1]); }
+        std::size_t from(std::int32_t i) const { return at(i); }
+        std::size_t to(std::int32_t i) const { return at(i + 1); }
+        std::size_t at(std::int32_t i) const { return static_cast<std::size_t>(begin[static_cast<std::size_t>(i)]); }
     };
     static void sampleAxis(AxisTaps& taps, std::int32_t screenCount, std::int32_t sourceCount);
 
