@@ -11,12 +11,20 @@ namespace ripple::bench {
 
 namespace {
 
+// The fill on its own, starting a line of code, so that where the linker
+// happens to put it cannot change what it measures: a loop this short
+// that straddles two 64-byte lines of code ran here at half its speed.
+__attribute__((noinline, aligned(64))) void fillPixels(std::uint32_t* pixels, std::size_t count,
+                                                       std::uint32_t colour) {
+    std::fill_n(pixels, count, colour);
+}
+
 void fillScreen(benchmark::State& state, std::int32_t width, std::int32_t height) {
     ScreenImage screen(width, height);
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     for (auto _ : state) {
         QImage& image = screen.beginFrame();
-        std::fill_n(reinterpret_cast<std::uint32_t*>(image.bits()), count, 0xFF204060u);
+        fillPixels(reinterpret_cast<std::uint32_t*>(image.bits()), count, 0xFF204060u);
         screen.endFrame();
     }
     state.SetItemsProcessed(state.iterations());

@@ -72,15 +72,14 @@ inline void blendDownPlain(std::uint32_t* __restrict out, const std::uint32_t* _
 }
 
 // Each screen column takes a source pixel or the blend across the edge to
-// its right: column i takes entry base[i / 8] + (lane[i] & 7) of the blends
-// if lane[i]'s top bit is set, else of the pixels.
+// its right: column i takes entry pick[i] & 0x7FFFFFFF of the blends if
+// pick[i]'s top bit is set, else of the pixels.
 inline void spreadPlain(std::uint32_t* __restrict out, const std::uint32_t* pixels, const std::uint32_t* blends,
-                        const std::int32_t* __restrict base, const std::uint32_t* __restrict lane,
-                        std::int32_t count) {
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::uint32_t l = lane[i];
-        const std::uint32_t* const from = (l >> 31) != 0 ? blends : pixels;
-        out[i] = from[base[i / 8] + static_cast<std::int32_t>(l & 7)];
+                        const std::uint32_t* __restrict pick, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t p = pick[i];
+        const std::uint32_t* const from = (p >> 31) != 0 ? blends : pixels;
+        out[i] = from[p & 0x7FFFFFFFu];
     }
 }
 
@@ -173,29 +172,39 @@ RIPPLE_SCALER_AVX2 void blendAcrossAvx2(std::uint32_t* out, const std::uint32_t*
     blendAcrossPlain(out + k, row + k, weights + k, edges - k);
 }
 
+// How many pixels of a row to make one at a time before out reaches a
+// 32-byte boundary: the wide stores are then whole, never split across two
+// lines of the cache. (Qt's images start 16 bytes into a line.)
+inline std::size_t pixelsBeforeAligned(const std::uint32_t* out, std::size_t count) {
+    return std::min(count, (0u - reinterpret_cast<std::uintptr_t>(out)) % 32 / sizeof *out);
+}
+
 RIPPLE_SCALER_AVX2 void blendDownAvx2(std::uint32_t* out, const std::uint32_t* upper, const std::uint32_t* lower,
                                       std::uint32_t w, std::size_t count) {
     const __m256i weight = _mm256_set1_epi16(static_cast<short>(w));
-    std::size_t i = 0;
+    std::size_t i = pixelsBeforeAligned(out, count);
+    blendDownPlain(out, upper, lower, w, i);
     for (; i + 8 <= count; i += 8) storeEight(out + i, blendEight(loadEight(upper + i), loadEight(lower + i), weight));
     blendDownPlain(out + i, upper + i, lower + i, w, count - i);
 }
 
-// Eight columns at a time: both candidates permuted into place (the
-// permutation reads only the low three bits of each lane) and the lane's
-// top bit picks one.
+// Eight columns at a time: both candidates permuted into place from the
+// eight pixels starting at the first column's (the columns move on by one
+// source pixel at most, and the permutation reads only the low three bits
+// of each lane), and the top bit picks one.
 RIPPLE_SCALER_AVX2 void spreadAvx2(std::uint32_t* out, const std::uint32_t* pixels, const std::uint32_t* blends,
-                                   const std::int32_t* base, const std::uint32_t* lane, std::int32_t count) {
-    std::int32_t i = 0;
+                                   const std::uint32_t* pick, std::size_t count) {
+    std::size_t i = pixelsBeforeAligned(out, count);
+    spreadPlain(out, pixels, blends, pick, i);
     for (; i + 8 <= count; i += 8) {
-        const std::int32_t b = base[i / 8];
-        const __m256i lanes = loadEight(lane + i);
-        const __m256i p = _mm256_permutevar8x32_epi32(loadEight(pixels + b), lanes);
-        const __m256i e = _mm256_permutevar8x32_epi32(loadEight(blends + b), lanes);
+        const std::uint32_t first = pick[i] & 0x7FFFFFFFu;
+        const __m256i lanes = _mm256_sub_epi32(loadEight(pick + i), _mm256_set1_epi32(static_cast<int>(first)));
+        const __m256i p = _mm256_permutevar8x32_epi32(loadEight(pixels + first), lanes);
+        const __m256i e = _mm256_permutevar8x32_epi32(loadEight(blends + first), lanes);
         storeEight(out + i, _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(p), _mm256_castsi256_ps(e),
                                                                   _mm256_castsi256_ps(lanes))));
     }
-    spreadPlain(out + i, pixels, blends, base + i / 8, lane + i, count - i);
+    spreadPlain(out + i, pixels, blends, pick + i, count - i);
 }
 
 RIPPLE_SCALER_AVX2 void weighDownAvx2(std::uint16_t* sum, const std::uint8_t* row, std::uint16_t weight,
@@ -218,8 +227,7 @@ struct FrameScaler::Kernels {
     void (*lookUp)(std::uint32_t*, const std::uint8_t*, const std::uint32_t*, std::size_t);
     void (*blendAcross)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::size_t);
     void (*blendDown)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::uint32_t, std::size_t);
-    void (*spread)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, const std::int32_t*,
-                   const std::uint32_t*, std::int32_t);
+    void (*spread)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::size_t);
     void (*weighDown)(std::uint16_t*, const std::uint8_t*, std::uint16_t, std::size_t);
     void (*addDown)(std::uint16_t*, const std::uint8_t*, std::uint16_t, std::size_t);
     void (*roundSums)(std::uint8_t*, const std::uint16_t*, std::size_t);
@@ -319,21 +327,14 @@ void FrameScaler::prepare(const MemorySurface& source, QImage& target) {
     const auto width = static_cast<std::size_t>(fit_.width);
     enlargedAcross_ = fit_.width >= sourceWidth_;
     edgeWeights_.assign(padded, 0);
-    spreadBase_.assign(width / 8 + 1, 0);
-    spreadLane_.assign(width, 0);
+    spreadPick_.assign(width, 0);
     if (enlargedAcross_) {
-        // A column's first source pixel never falls behind its block's
-        // first one, nor more than seven ahead of it: at a scale of 1 or
-        // more, each column moves on by one source pixel at most.
         for (std::int32_t i = 0; i < fit_.width; ++i) {
             const std::size_t t = columns_.from(i);
-            const std::int32_t k = columns_.source[t];
-            if (i % 8 == 0) spreadBase_[static_cast<std::size_t>(i / 8)] = k;
+            const auto k = static_cast<std::uint32_t>(columns_.source[t]);
             const bool acrossEdge = columns_.to(i) - t == 2;
-            if (acrossEdge) edgeWeights_[static_cast<std::size_t>(k)] = columns_.weight[t + 1] * 0x10001u;
-            spreadLane_[static_cast<std::size_t>(i)] =
-                static_cast<std::uint32_t>(k - spreadBase_[static_cast<std::size_t>(i / 8)]) |
-                (acrossEdge ? 0x80000000u : 0u);
+            if (acrossEdge) edgeWeights_[k] = columns_.weight[t + 1] * 0x10001u;
+            spreadPick_[static_cast<std::size_t>(i)] = k | (acrossEdge ? 0x80000000u : 0u);
         }
     }
     firstShownAt_.assign(static_cast<std::size_t>(sourceHeight_), -1);
@@ -387,7 +388,7 @@ const std::uint32_t* FrameScaler::acrossRow(const MemorySurface& source, std::in
     if (enlargedAcross_) {
         std::uint32_t* const blends = blends_.data();
         kernels_->blendAcross(blends, pixels, edgeWeights_.data(), static_cast<std::size_t>(sourceWidth_) - 1);
-        kernels_->spread(out, pixels, blends, spreadBase_.data(), spreadLane_.data(), fit_.width);
+        kernels_->spread(out, pixels, blends, spreadPick_.data(), static_cast<std::size_t>(fit_.width));
     } else {
         averageAcross(out, reinterpret_cast<const std::uint8_t*>(pixels));
     }

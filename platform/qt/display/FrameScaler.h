@@ -114,12 +114,11 @@ private:
     // right, and each edge is crossed by one column at most: a row is then
     // spread from the source row's pixels and the blends across its edges
     // (the right-hand pixel weighing edgeWeights_, held in both 16-bit
-    // halves of the word as the blends take it), in blocks of eight columns
+    // halves of the word as the blends take it), each column picking one
     // (see the spread kernel).
     bool enlargedAcross_ = false;
     std::vector<std::uint32_t> edgeWeights_;
-    std::vector<std::int32_t> spreadBase_;
-    std::vector<std::uint32_t> spreadLane_;
+    std::vector<std::uint32_t> spreadPick_;
 
     // Per frame: the target's pixels; the source row being converted and
     // the blends across its edges; the last two source rows made across, by
