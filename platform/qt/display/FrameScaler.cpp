@@ -59,10 +59,10 @@ inline std::uint32_t blendWords(std::uint32_t a, std::uint32_t b, std::uint32_t 
 }
 
 // The blend across each edge of a row, pixel k with pixel k + 1, the right
-// one weighing the weight held in each 16-bit half of weights[k].
+// one weighing weights[k].
 inline void blendAcrossPlain(std::uint32_t* __restrict out, const std::uint32_t* __restrict row,
-                             const std::uint32_t* __restrict weights, std::size_t edges) {
-    for (std::size_t k = 0; k < edges; ++k) out[k] = blendWords(row[k], row[k + 1], weights[k] & 0xFFFFu);
+                             const std::uint16_t* __restrict weights, std::size_t edges) {
+    for (std::size_t k = 0; k < edges; ++k) out[k] = blendWords(row[k], row[k + 1], weights[k]);
 }
 
 // Two rows blended into the screen row between them, the lower weighing w.
@@ -140,21 +140,27 @@ RIPPLE_SCALER_AVX2 void lookUpAvx2(std::uint32_t* out, const std::uint8_t* in, c
     lookUpPlain(out + x, in + x, palette, count - x);
 }
 
-// blendWords for eight pixels, w holding each pixel's weight in both its
-// 16-bit halves. Each half holds one channel in its low byte (x & 0x00FF)
-// and one in its high byte (x >> 8); the blend is
-// (256 a + (b - a) w + 128) / 256, which stays within 16 bits even where
-// the difference wraps on the way.
-RIPPLE_SCALER_AVX2 inline __m256i blendEight(__m256i a, __m256i b, __m256i w) {
-    const __m256i lowBytes = _mm256_set1_epi16(0x00FF), highBytes = _mm256_set1_epi16(static_cast<short>(0xFF00));
-    const __m256i half = _mm256_set1_epi16(0x0080);
-    const __m256i lowDelta = _mm256_sub_epi16(_mm256_and_si256(b, lowBytes), _mm256_and_si256(a, lowBytes));
-    const __m256i highDelta = _mm256_sub_epi16(_mm256_srli_epi16(b, 8), _mm256_srli_epi16(a, 8));
-    const __m256i low =
-        _mm256_add_epi16(_mm256_or_si256(_mm256_slli_epi16(a, 8), half), _mm256_mullo_epi16(lowDelta, w));
-    const __m256i high =
-        _mm256_add_epi16(_mm256_or_si256(_mm256_and_si256(a, highBytes), half), _mm256_mullo_epi16(highDelta, w));
-    return _mm256_or_si256(_mm256_srli_epi16(low, 8), _mm256_and_si256(high, highBytes));
+// blendWords for eight pixels in one multiply-and-add of byte pairs, which
+// takes unsigned weights and signed levels: with each level moved down by
+// 128, a (256 - w) + b w comes out 32768 short, within 16 signed bits, and
+// (256 - w, w) fit a byte each for w from 1 to 255. (Where w is 0 the pair
+// wraps to (0, 0); no column takes such a blend.) pairsLow and pairsHigh
+// hold each channel's pair for the pixels that unpacking puts in the low
+// and the high half of each 128-bit lane: 0, 1, 4, 5 and 2, 3, 6, 7.
+RIPPLE_SCALER_AVX2 inline __m256i blendEight(__m256i a, __m256i b, __m256i pairsLow, __m256i pairsHigh) {
+    const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i restore = _mm256_set1_epi16(static_cast<short>(32768 + 128)); // and half a level, to round
+    a = _mm256_xor_si256(a, flip);
+    b = _mm256_xor_si256(b, flip);
+    const __m256i low = _mm256_maddubs_epi16(pairsLow, _mm256_unpacklo_epi8(a, b));
+    const __m256i high = _mm256_maddubs_epi16(pairsHigh, _mm256_unpackhi_epi8(a, b));
+    return _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(low, restore), 8),
+                               _mm256_srli_epi16(_mm256_add_epi16(high, restore), 8));
+}
+
+// The byte pairs (256 - w, w) for weights of 1 to 255 in 16 bits.
+RIPPLE_SCALER_AVX2 inline __m256i weightPairs(__m256i w) {
+    return _mm256_or_si256(_mm256_sub_epi8(_mm256_setzero_si256(), w), _mm256_slli_epi16(w, 8));
 }
 
 RIPPLE_SCALER_AVX2 inline __m256i loadEight(const std::uint32_t* p) {
@@ -164,11 +170,21 @@ RIPPLE_SCALER_AVX2 inline void storeEight(std::uint32_t* p, __m256i v) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
-RIPPLE_SCALER_AVX2 void blendAcrossAvx2(std::uint32_t* out, const std::uint32_t* row, const std::uint32_t* weights,
+RIPPLE_SCALER_AVX2 void blendAcrossAvx2(std::uint32_t* out, const std::uint32_t* row, const std::uint16_t* weights,
                                         std::size_t edges) {
+    // Each edge's pair for its four channels, from the eight edges' weights
+    // in both lanes.
+    const __m256i lowEdges = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3, //
+                                              8, 9, 8, 9, 8, 9, 8, 9, 10, 11, 10, 11, 10, 11, 10, 11);
+    const __m256i highEdges = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7, //
+                                               12, 13, 12, 13, 12, 13, 12, 13, 14, 15, 14, 15, 14, 15, 14, 15);
     std::size_t k = 0;
-    for (; k + 8 <= edges; k += 8)
-        storeEight(out + k, blendEight(loadEight(row + k), loadEight(row + k + 1), loadEight(weights + k)));
+    for (; k + 8 <= edges; k += 8) {
+        const __m256i pairs = weightPairs(
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + k))));
+        storeEight(out + k, blendEight(loadEight(row + k), loadEight(row + k + 1),
+                                       _mm256_shuffle_epi8(pairs, lowEdges), _mm256_shuffle_epi8(pairs, highEdges)));
+    }
     blendAcrossPlain(out + k, row + k, weights + k, edges - k);
 }
 
@@ -181,10 +197,11 @@ inline std::size_t pixelsBeforeAligned(const std::uint32_t* out, std::size_t cou
 
 RIPPLE_SCALER_AVX2 void blendDownAvx2(std::uint32_t* out, const std::uint32_t* upper, const std::uint32_t* lower,
                                       std::uint32_t w, std::size_t count) {
-    const __m256i weight = _mm256_set1_epi16(static_cast<short>(w));
+    const __m256i pairs = weightPairs(_mm256_set1_epi16(static_cast<short>(w)));
     std::size_t i = pixelsBeforeAligned(out, count);
     blendDownPlain(out, upper, lower, w, i);
-    for (; i + 8 <= count; i += 8) storeEight(out + i, blendEight(loadEight(upper + i), loadEight(lower + i), weight));
+    for (; i + 8 <= count; i += 8)
+        storeEight(out + i, blendEight(loadEight(upper + i), loadEight(lower + i), pairs, pairs));
     blendDownPlain(out + i, upper + i, lower + i, w, count - i);
 }
 
@@ -225,7 +242,7 @@ RIPPLE_SCALER_AVX2 void roundSumsAvx2(std::uint8_t* out, const std::uint16_t* su
 
 struct FrameScaler::Kernels {
     void (*lookUp)(std::uint32_t*, const std::uint8_t*, const std::uint32_t*, std::size_t);
-    void (*blendAcross)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::size_t);
+    void (*blendAcross)(std::uint32_t*, const std::uint32_t*, const std::uint16_t*, std::size_t);
     void (*blendDown)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::uint32_t, std::size_t);
     void (*spread)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::size_t);
     void (*weighDown)(std::uint16_t*, const std::uint8_t*, std::uint16_t, std::size_t);
@@ -333,7 +350,7 @@ void FrameScaler::prepare(const MemorySurface& source, QImage& target) {
             const std::size_t t = columns_.from(i);
             const auto k = static_cast<std::uint32_t>(columns_.source[t]);
             const bool acrossEdge = columns_.to(i) - t == 2;
-            if (acrossEdge) edgeWeights_[k] = columns_.weight[t + 1] * 0x10001u;
+            if (acrossEdge) edgeWeights_[k] = columns_.weight[t + 1];
             spreadPick_[static_cast<std::size_t>(i)] = k | (acrossEdge ? 0x80000000u : 0u);
         }
     }

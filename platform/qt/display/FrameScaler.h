@@ -113,11 +113,10 @@ private:
     // column shows one source pixel or the blend across the edge to its
     // right, and each edge is crossed by one column at most: a row is then
     // spread from the source row's pixels and the blends across its edges
-    // (the right-hand pixel weighing edgeWeights_, held in both 16-bit
-    // halves of the word as the blends take it), each column picking one
+    // (the right-hand pixel weighing edgeWeights_), each column picking one
     // (see the spread kernel).
     bool enlargedAcross_ = false;
-    std::vector<std::uint32_t> edgeWeights_;
+    std::vector<std::uint16_t> edgeWeights_;
     std::vector<std::uint32_t> spreadPick_;
 
     // Per frame: the target's pixels; the source row being converted and
