@@ -1,34 +1,21 @@
-// The program's own part of showing one frame: an 8-bit 640x480 front buffer
-// converted through the palette and scaled to a 1920x1080 screen, into the
-// image that the presenter hands to Qt. Qt's copy of that image to the
-// window is not included: it is the same for any program.
+// The program's own part of showing one frame: the 8-bit 640x480 front
+// buffer converted through the palette and scaled to the screen, into the
+// image that is handed to the window system. Read beside Fill at the same
+// size: the floor of writing every screen pixel once.
 
-#include "platform/MemorySurface.h"
+#include "PresentFixture.h"
 #include "platform/qt/display/FrameScaler.h"
 
-#include <QImage>
-
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
+namespace ripple::bench {
 
 namespace {
 
-void Present_640x480to1920x1080(benchmark::State& state) {
-    ripple::MemorySurface front(640, 480, 8);
-    for (std::int32_t y = 0; y < front.height(); ++y)
-        for (std::int32_t x = 0; x < front.width(); ++x)
-            front.bits()[y * front.pitch() + x] = static_cast<std::uint8_t>((x * 7 + y * 13) & 0xFF);
-    QImage screen(1920, 1080, QImage::Format_RGB32);
-    ripple::qt::FrameScaler scaler;
-    scaler.render(front, screen); // the first frame also sets up the maps and the bars
-    for (auto _ : state) {
-        scaler.render(front, screen);
-        benchmark::DoNotOptimize(screen.constBits());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations());
-}
+void Present_640x480to1920x1080(benchmark::State& state) { presentFrames<qt::FrameScaler>(state, 1920, 1080); }
+void Present_640x480to3840x2160(benchmark::State& state) { presentFrames<qt::FrameScaler>(state, 3840, 2160); }
+
 BENCHMARK(Present_640x480to1920x1080)->Name("Present/640x480to1920x1080")->Unit(benchmark::kMillisecond);
+BENCHMARK(Present_640x480to3840x2160)->Name("Present/640x480to3840x2160")->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+} // namespace ripple::bench

@@ -2,8 +2,17 @@
 
 #include "platform/DefaultPalette.h"
 #include "platform/qt/display/FrameScaler.h"
+#include "tests/AllocationCount.h"
 
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace ripple::qt::test {
 namespace {
@@ -35,6 +44,221 @@ QImage targetImage(int w, int h) {
     return image;
 }
 
+// --- The definition, computed the plain way --------------------------------
+//
+// Per axis, with s the scale (screen pixels per source pixel) and p the
+// source coordinate of a screen pixel's centre: at s >= 1 a source pixel is
+// flat farther than 1/(2s) from its edges, and across the 1/s around an edge
+// e the left pixel's share falls linearly from 1 to 0 (it is 1/2 + (e - p) s);
+// below 1 each source pixel weighs the part of the screen pixel's footprint
+// [p - 1/(2s), p + 1/(2s)] it covers. Shares become 256ths by rounding what
+// is covered so far; each source row is weighed across and rounded to whole
+// levels, and those rows weighed down and rounded, to nearest, halves up.
+
+struct Share {
+    int source;
+    double share;
+};
+
+std::vector<Share> sharesOnAxis(int i, int screenCount, int sourceCount) {
+    const double s = static_cast<double>(screenCount) / sourceCount;
+    const double p = (i + 0.5) / s;
+    std::vector<Share> shares;
+    if (s >= 1) {
+        const double e = std::floor(p + 0.5); // the nearest edge
+        if (std::abs(p - e) < 0.5 / s && e > 0 && e < sourceCount) {
+            const double left = 0.5 + (e - p) * s;
+            shares = {{static_cast<int>(e) - 1, left}, {static_cast<int>(e), 1 - left}};
+        } else {
+            shares = {{static_cast<int>(std::floor(p)), 1.0}};
+        }
+    } else {
+        const double low = p - 0.5 / s, high = p + 0.5 / s;
+        for (int k = std::max(0, static_cast<int>(std::floor(low))); k < high && k < sourceCount; ++k)
+            shares.push_back({k, (std::min(high, k + 1.0) - std::max(low, static_cast<double>(k))) * s});
+    }
+    return shares;
+}
+
+// Shares are fractions over the source's size, and sums of 256ths whole
+// numbers, so anything within 1e-9 of a half is a half that the doubles
+// missed by their last bits (sources 512 or 1024 wide have such halves).
+double roundHalfUp(double x) { return std::floor(x + 0.5 + 1e-9); }
+
+struct Weight {
+    int source;
+    double weight; // in 256ths
+};
+
+std::vector<Weight> weightsOnAxis(int i, int screenCount, int sourceCount) {
+    std::vector<Weight> weights;
+    double covered = 0, before = 0;
+    for (const Share& share : sharesOnAxis(i, screenCount, sourceCount)) {
+        covered += share.share;
+        const double upTo = roundHalfUp(256 * covered);
+        weights.push_back({share.source, upTo - before});
+        before = upTo;
+    }
+    return weights;
+}
+
+std::array<double, 3> sourceColour(const MemorySurface& s, int x, int y) {
+    const std::uint8_t* p = s.bits() + y * s.pitch() + x * s.bytesPerPixel();
+    switch (s.bitsPerPixel()) {
+    case 8: {
+        const Colour c = defaultPalette()[*p];
+        return {double(c.r), double(c.g), double(c.b)};
+    }
+    case 16: {
+        std::uint16_t v;
+        std::memcpy(&v, p, sizeof v);
+        const int r = v >> 11, g = (v >> 5) & 63, b = v & 31;
+        return {double(r * 8 + r / 4), double(g * 4 + g / 16), double(b * 8 + b / 4)};
+    }
+    default: {
+        std::uint32_t v;
+        std::memcpy(&v, p, sizeof v);
+        return {double((v >> 16) & 255), double((v >> 8) & 255), double(v & 255)};
+    }
+    }
+}
+
+QImage referencePicture(const MemorySurface& s, int targetWidth, int targetHeight) {
+    QImage out(targetWidth, targetHeight, QImage::Format_RGB32);
+    out.fill(Qt::black);
+    const FrameFit f = fitFrame(s.width(), s.height(), targetWidth, targetHeight);
+    std::vector<std::vector<Weight>> across, down;
+    for (int i = 0; i < f.width; ++i) across.push_back(weightsOnAxis(i, f.width, s.width()));
+    for (int j = 0; j < f.height; ++j) down.push_back(weightsOnAxis(j, f.height, s.height()));
+    const auto level = [](double v) { return roundHalfUp(v / 256); };
+    for (int j = 0; j < f.height; ++j)
+        for (int i = 0; i < f.width; ++i) {
+            std::array<double, 3> sum{};
+            for (const Weight& wy : down[static_cast<std::size_t>(j)]) {
+                // The source row made across, in whole levels, then weighed down.
+                std::array<double, 3> row{};
+                for (const Weight& wx : across[static_cast<std::size_t>(i)]) {
+                    const std::array<double, 3> c = sourceColour(s, wx.source, wy.source);
+                    for (std::size_t k = 0; k < 3; ++k) row[k] += wx.weight * c[k];
+                }
+                for (std::size_t k = 0; k < 3; ++k) sum[k] += wy.weight * level(row[k]);
+            }
+            out.setPixel(f.x + i, f.y + j,
+                         qRgb(static_cast<int>(level(sum[0])), static_cast<int>(level(sum[1])),
+                              static_cast<int>(level(sum[2]))));
+        }
+    return out;
+}
+
+// Noise: neighbours differ, so a wrong tap or weight changes the value.
+void scramble(MemorySurface& s, std::uint32_t seed) {
+    std::uint32_t v = seed;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width() * s.bytesPerPixel(); ++x) {
+            v = v * 1664525u + 1013904223u;
+            s.bits()[y * s.pitch() + x] = static_cast<std::uint8_t>(v >> 24);
+        }
+}
+
+// The first pixel where two pictures differ, or "" when none does.
+std::string firstDifference(const QImage& actual, const QImage& expected) {
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if (actual.pixel(x, y) != expected.pixel(x, y))
+                return QString("at %1,%2: %3, expected %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(actual.pixel(x, y), 8, 16)
+                    .arg(expected.pixel(x, y), 8, 16)
+                    .toStdString();
+    return "";
+}
+
+struct ScaleCase {
+    int sourceWidth, sourceHeight, bits;
+    int screenWidth, screenHeight; // in device-independent pixels
+    double pixelRatio;             // the target is the screen in device pixels, as the presenter makes it
+};
+
+using Instructions = FrameScaler::Instructions;
+
+std::string scaleCaseName(const ::testing::TestParamInfo<std::tuple<ScaleCase, Instructions>>& info) {
+    const auto& [c, instructions] = info.param;
+    std::string name = std::to_string(c.sourceWidth) + "x" + std::to_string(c.sourceHeight) + "at" +
+                       std::to_string(c.bits) + "to" + std::to_string(c.screenWidth) + "x" +
+                       std::to_string(c.screenHeight);
+    if (c.pixelRatio != 1) name += "ratio" + std::to_string(static_cast<int>(c.pixelRatio * 100));
+    return name + (instructions == Instructions::Avx2 ? "Avx2" : "Portable");
+}
+
+class SharpScaling : public ::testing::TestWithParam<std::tuple<ScaleCase, Instructions>> {};
+
+TEST_P(SharpScaling, IsTheDefinitionExactlyFrameAfterFrame) {
+    const auto& [c, instructions] = GetParam();
+    if (!FrameScaler::available(instructions)) GTEST_SKIP() << "this processor lacks the instructions";
+    const int w = static_cast<int>(std::lround(c.screenWidth * c.pixelRatio));
+    const int h = static_cast<int>(std::lround(c.screenHeight * c.pixelRatio));
+    MemorySurface s(c.sourceWidth, c.sourceHeight, c.bits);
+    QImage target = targetImage(w, h);
+    FrameScaler scaler(instructions);
+    // A second frame into the same image: nothing of the first may linger.
+    for (const std::uint32_t seed : {1u, 2u}) {
+        scramble(s, seed);
+        scaler.render(s, target);
+        EXPECT_EQ(firstDifference(target, referencePicture(s, w, h)), "") << "frame " << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SharpScaling,
+    ::testing::Combine(::testing::Values(
+        // whole-number scales: nearest neighbour
+        ScaleCase{4, 2, 8, 12, 6, 1}, ScaleCase{320, 200, 8, 960, 600, 1}, ScaleCase{640, 480, 16, 1280, 1024, 1},
+        ScaleCase{640, 480, 32, 640, 480, 1},
+        // fractional scales
+        ScaleCase{640, 480, 8, 1920, 1080, 1}, ScaleCase{800, 600, 8, 1280, 1024, 1},
+        ScaleCase{800, 600, 16, 1366, 768, 1}, ScaleCase{640, 400, 32, 1920, 1080, 1},
+        ScaleCase{320, 240, 8, 1366, 768, 1}, ScaleCase{640, 480, 8, 641, 481, 1},
+        // below a scale of 1
+        ScaleCase{800, 600, 8, 640, 480, 1}, ScaleCase{1600, 1200, 16, 1024, 768, 1},
+        ScaleCase{1280, 1024, 32, 800, 600, 1}, ScaleCase{1024, 768, 8, 1000, 700, 1},
+        ScaleCase{1600, 1200, 8, 7, 5, 1},
+        // one-pixel targets and sources
+        ScaleCase{640, 480, 8, 1, 1, 1}, ScaleCase{1, 1, 8, 1, 1, 1}, ScaleCase{3, 3, 32, 1, 1, 1},
+        ScaleCase{1, 1, 16, 7, 5, 1},
+        // odd sizes
+        ScaleCase{7, 5, 8, 23, 17, 1}, ScaleCase{3, 7, 8, 10, 4, 1}, ScaleCase{13, 9, 16, 31, 22, 1},
+        ScaleCase{5, 3, 32, 8, 5, 1},
+        // device pixel ratios above 1 (the first a picture too big for the cache)
+        ScaleCase{800, 600, 8, 1366, 768, 2}, ScaleCase{640, 480, 8, 1280, 720, 1.5},
+        ScaleCase{800, 600, 8, 1366, 768, 1.25}, ScaleCase{640, 480, 16, 1097, 617, 1.75}, ScaleCase{512, 384, 8, 1280, 800, 1.25},
+        ScaleCase{1600, 1200, 32, 853, 480, 1.5}),
+                       ::testing::Values(Instructions::Portable, Instructions::Avx2)),
+    scaleCaseName);
+
+TEST(FrameScaler, AllocatesNothingFrameAfterFrame) {
+    struct Sizes {
+        int sourceWidth, sourceHeight, bits, targetWidth, targetHeight;
+    };
+    // Enlarged with edges both ways, reduced, and small and odd.
+    for (const Sizes& z : {Sizes{640, 480, 8, 1920, 1080}, Sizes{800, 600, 16, 640, 480}, Sizes{5, 3, 32, 8, 5}})
+        for (const Instructions instructions : {Instructions::Portable, Instructions::Avx2}) {
+            if (!FrameScaler::available(instructions)) continue;
+            MemorySurface s(z.sourceWidth, z.sourceHeight, z.bits);
+            QImage target = targetImage(z.targetWidth, z.targetHeight);
+            FrameScaler scaler(instructions);
+            const long atStart = ripple::test::allocationCount();
+            scaler.render(s, target);
+            ASSERT_GT(ripple::test::allocationCount(), atStart); // the count sees the tables being made
+            const long before = ripple::test::allocationCount();
+            for (const std::uint32_t seed : {1u, 2u, 3u}) {
+                scramble(s, seed);
+                scaler.render(s, target);
+            }
+            EXPECT_EQ(ripple::test::allocationCount(), before) << z.sourceWidth << "x" << z.sourceHeight;
+        }
+}
+
 TEST(FrameScaler, EightBitPixelsGoThroughThePaletteAndEveryPixelIsOneSourcePixel) {
     MemorySurface s(4, 2, 8);
     for (int i = 0; i < 8; ++i) s.bits()[(i / 4) * s.pitch() + i % 4] = static_cast<std::uint8_t>(i * 30);
@@ -61,18 +285,28 @@ TEST(FrameScaler, PaintsTheBarsBlack) {
     EXPECT_EQ(target.pixel(11, 5), 0xFFFFFFFFu);
 }
 
-TEST(FrameScaler, FractionalScalesStaySharp) {
+TEST(FrameScaler, FractionalScalesBlendOnlyTheOnePixelAtEachEdge) {
+    // Black and white columns at 2.25 screen pixels each: the edges fall at
+    // 2.25, 4.5, 6.75 and 9, so three of every four cross a screen pixel,
+    // which alone is grey; the others are white or black.
     MemorySurface s(640, 480, 8);
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) s.bits()[y * s.pitch() + x] = static_cast<std::uint8_t>((x + y) % 2 ? 215 : 0);
+        for (int x = 0; x < 640; ++x) s.bits()[y * s.pitch() + x] = x % 2 ? kPaletteWhite : kPaletteBlack;
     QImage target = targetImage(1920, 1080);
     FrameScaler scaler;
     scaler.render(s, target);
-    for (int y = 0; y < 1080; y += 7)
-        for (int x = 240; x < 1680; x += 5) {
+    for (int y = 0; y < 1080; y += 7) {
+        int greys = 0;
+        for (int x = 240; x < 1680; ++x) {
             const QRgb v = target.pixel(x, y);
-            EXPECT_TRUE(v == 0xFF000000u || v == 0xFFFFFFFFu) << x << "," << y;
+            if (v != 0xFF000000u && v != 0xFFFFFFFFu) {
+                ++greys;
+                EXPECT_EQ(qRed(v), qGreen(v)) << x << "," << y;
+                EXPECT_EQ(qRed(v), qBlue(v)) << x << "," << y;
+            }
         }
+        EXPECT_EQ(greys, 639 - 639 / 4) << "row " << y; // edges 1..639 but every fourth
+    }
 }
 
 TEST(FrameScaler, SixteenBitIsRgb565AndThirtyTwoBitIsXrgb) {

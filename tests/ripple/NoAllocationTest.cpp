@@ -4,32 +4,9 @@
 #include "RippleTestSupport.h"
 #include "ripple/RippleUnit.h"
 #include "ripple/detail/PixelPath.h"
+#include "tests/AllocationCount.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> allocations{0};
-} // namespace
-
-// g++ sees the test framework's inlined new-expressions meet this free()
-// and takes them for a mismatch; every allocation here comes from malloc.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace ripple {
 namespace {
@@ -47,16 +24,16 @@ TEST(NoAllocation, FramesOnEveryPath) {
             RECT part{0, 0, W - 3, 40}; // the checked loop
             RippleUnit unit([] {});
             float frequency = 0.3f;
-            const long atStart = allocations.load();
+            const long atStart = test::allocationCount();
             unit.InitWave(frequency, surface, rect);
-            ASSERT_GT(allocations.load(), atStart); // the count sees the session's tables being made
+            ASSERT_GT(test::allocationCount(), atStart); // the count sees the session's tables being made
             unit.ProcessMemory(surface, rect);
-            const long before = allocations.load();
+            const long before = test::allocationCount();
             // Past a move of the sine window back to the end of its buffer.
             for (int n = 0; n < 4200; ++n) unit.ProcessMemory(surface, n % 100 == 0 ? part : rect);
             unit.setPhase(1'000'000);
             unit.ProcessMemory(surface, rect);
-            EXPECT_EQ(allocations.load(), before);
+            EXPECT_EQ(test::allocationCount(), before);
         }
     }
     detail::pinPixelPath(std::nullopt);

@@ -2,10 +2,29 @@
 
 // Turns the front buffer of the emulated display into the picture on the
 // monitor: each pixel converted to 32-bit colour (8-bit through the default
-// palette, 16-bit as RGB565, 32-bit as XRGB8888) and scaled with nearest
-// neighbour to the largest size that fits while keeping the aspect ratio,
-// centred, with black around it. Sharp pixels: every pixel of the result is
-// exactly the colour of one source pixel.
+// palette, 16-bit as RGB565, 32-bit as XRGB8888) and scaled to the largest
+// size that fits while keeping the aspect ratio, centred, with black around
+// it.
+//
+// The scaling is sharp: every source pixel is a flat block, and only the one
+// screen pixel at each boundary between two source pixels mixes the two, in
+// proportion to how much of it each covers. At a whole-number scale that is
+// nearest neighbour; below a scale of 1 each screen pixel is the average of
+// the source pixels it covers. Both are one rule, applied per axis: screen
+// pixel i of n, over a source axis of c pixels, covers source coordinates
+// [i c / n, (i + 1) c / n], and each source pixel weighs what it covers.
+//
+// Rounding, exactly: per axis the weights are whole 256ths. Walking the
+// source pixels under a screen pixel in order, each gets
+// round(256 x share covered up to its far edge) - round(256 x share covered
+// up to its near edge), so the weights sum to 256 and a pixel inside one
+// source pixel gets exactly its colour. Each source row is first made
+// across: per channel, the weighted sum of the source pixels under a screen
+// column, divided by 256 and rounded to nearest; the screen row is then the
+// weighted sum of those rows, divided by 256 and rounded to nearest. round(x)
+// is floor(x + 1/2) throughout, halves going up. Rounding once across and
+// once down keeps every sum within 16 bits, and makes a screen row across an
+// edge from two finished rows.
 
 #include "platform/MemorySurface.h"
 
@@ -35,6 +54,14 @@ const std::array<std::uint32_t, 256>& paletteWords();
 
 class FrameScaler {
 public:
+    // The instructions the rows are made with. Every choice writes the same
+    // picture; the best one this processor has is the default.
+    enum class Instructions { Portable, Avx2 };
+    static bool available(Instructions instructions);
+    static Instructions best();
+
+    explicit FrameScaler(Instructions instructions = best());
+
     // Draws source into target, an image of Format_RGB32. The first frame
     // after a change of either size (or of the source's depth) also paints
     // the bars black; later frames rewrite only the picture, so the caller
@@ -45,16 +72,71 @@ public:
     FrameFit fit() const { return fit_; }
 
 private:
-    void prepare(const MemorySurface& source, QImage& target);
+    struct Kernels; // the row loops for one choice of instructions
 
+    // How one axis of the picture samples the source: for each screen
+    // index, the source pixels under it and their weights in 256ths, none
+    // of them 0.
+    struct AxisTaps {
+        std::vector<std::int32_t> begin; // into source and weight; one more than the screen indexes
+        std::vector<std::int32_t> source;
+        std::vector<std::uint16_t> weight;
+        std::size_t from(std::int32_t i) const { return at(i); }
+        std::size_t to(std::int32_t i) const { return at(i + 1); }
+        std::size_t at(std::int32_t i) const { return static_cast<std::size_t>(begin[static_cast<std::size_t>(i)]); }
+    };
+    static void sampleAxis(AxisTaps& taps, std::int32_t screenCount, std::int32_t sourceCount);
+
+    static const Kernels& kernelsFor(Instructions instructions);
+
+    void prepare(const MemorySurface& source, QImage& target);
+    const std::uint32_t* convertedRow(const MemorySurface& source, std::int32_t y);
+    const std::uint32_t* acrossRow(const MemorySurface& source, std::int32_t y);
+    void averageAcross(std::uint32_t* out, const std::uint8_t* row) const;
+    void downRow(const MemorySurface& source, std::int32_t j, std::uint32_t* out);
+    std::uint32_t* screenRowAt(std::int32_t j) const {
+        return reinterpret_cast<std::uint32_t*>(targetBits_ + (fit_.y + j) * targetPitch_) + fit_.x;
+    }
+
+    const Kernels* kernels_;
     std::int32_t sourceWidth_ = 0;
     std::int32_t sourceHeight_ = 0;
     std::int32_t sourceBits_ = 0;
     std::int32_t targetWidth_ = 0;
     std::int32_t targetHeight_ = 0;
     FrameFit fit_;
-    std::vector<std::int32_t> sourceColumn_; // for each column of the picture
-    std::vector<std::int32_t> sourceRow_;    // for each row of the picture
+    AxisTaps columns_;
+    AxisTaps rows_;
+    std::vector<std::int32_t> firstShownAt_; // per source row: the first screen row inside it alone, or -1
+
+    // When the picture is at least as wide as the source, every screen
+    // column shows one source pixel or the blend across the edge to its
+    // right, and each edge is crossed by one column at most: a row is then
+    // spread from the source row's pixels and the blends across its edges
+    // (the right-hand pixel weighing edgeWeights_), each column picking one
+    // (see the spread kernel).
+    bool enlargedAcross_ = false;
+    std::vector<std::uint16_t> edgeWeights_;
+    std::vector<std::uint32_t> spreadPick_;
+
+    // Per frame: the target's pixels; the source row being converted and
+    // the blends across its edges; the last two source rows made across, by
+    // the parity of their row, and where each was made (its screen row or a
+    // row of ours); below a scale of 1, the sums of the rows under a screen
+    // row.
+    std::uint8_t* targetBits_ = nullptr;
+    std::ptrdiff_t targetPitch_ = 0;
+    std::vector<std::uint32_t> converted_;
+    std::vector<std::uint32_t> blends_;
+    std::array<std::vector<std::uint32_t>, 2> across_;
+    std::array<std::int32_t, 2> acrossRow_{};
+    std::array<const std::uint32_t*, 2> acrossAt_{};
+    std::vector<std::uint16_t> sums_;
+
+    // A picture too big for the cache is streamed to the screen, its rows
+    // across an edge made first in screenRow_.
+    bool streaming_ = false;
+    std::vector<std::uint32_t> screenRow_;
 };
 
 } // namespace ripple::qt

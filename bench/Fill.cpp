@@ -1,0 +1,41 @@
+// The floor of any presenting done on the processor: one colour written over
+// every 32-bit pixel of a screen-sized image, which the compiler turns into
+// its widest stores.
+
+#include "PresentFixture.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace ripple::bench {
+
+namespace {
+
+// The fill on its own, starting a line of code, so that where the linker
+// happens to put it cannot change what it measures: a loop this short
+// that straddles two 64-byte lines of code ran here at half its speed.
+__attribute__((noinline, aligned(64))) void fillPixels(std::uint32_t* pixels, std::size_t count,
+                                                       std::uint32_t colour) {
+    std::fill_n(pixels, count, colour);
+}
+
+void fillScreen(benchmark::State& state, std::int32_t width, std::int32_t height) {
+    ScreenImage screen(width, height);
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    for (auto _ : state) {
+        QImage& image = screen.beginFrame();
+        fillPixels(reinterpret_cast<std::uint32_t*>(image.bits()), count, 0xFF204060u);
+        screen.endFrame();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void Fill_1920x1080(benchmark::State& state) { fillScreen(state, 1920, 1080); }
+void Fill_3840x2160(benchmark::State& state) { fillScreen(state, 3840, 2160); }
+
+BENCHMARK(Fill_1920x1080)->Name("Fill/1920x1080")->Unit(benchmark::kMillisecond);
+BENCHMARK(Fill_3840x2160)->Name("Fill/3840x2160")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+} // namespace ripple::bench
