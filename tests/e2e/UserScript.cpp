@@ -6,9 +6,10 @@
 namespace ripple::e2e {
 
 namespace {
-// Far more passes than any step needs on the unpaced display; only a step
-// that will never be ready gets here.
-constexpr long kMaxPassesPerStep = 200000;
+// Far more passes than any step needs on the unpaced display, also when a
+// compositor of a loaded machine is slow to answer (a pass that waits for
+// nothing takes microseconds); only a step that will never be ready gets here.
+constexpr long kMaxPassesPerStep = 5'000'000;
 } // namespace
 
 void fail(const std::string& what) {
