@@ -15,8 +15,6 @@ struct PictureCase {
     const char* name;
     std::int32_t width, height, bitsPerPixel;
     QSize screen;
-    // The raster presenter's picture is the same at whole scales, bars included.
-    bool wholeScale;
     friend void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -37,30 +35,32 @@ TEST_P(GlPicture, IsTheSharpScalingOfTheFrontBufferWithBlackBars) {
         gl.showFrame(front);
         glPicture = screenPictureOf(*screen);
     }
-    EXPECT_TRUE(nearPictures(glPicture, sharpReference(*front, c.screen)));
+    // Both presenters blend in whole 256ths and round each row across before
+    // blending down, as the raster scaler documents; where a screen pixel is
+    // blended both ways that lies up to two levels from the exact average.
+    EXPECT_TRUE(nearPictures(glPicture, sharpReference(*front, c.screen), 2));
 
-    if (c.wholeScale) {
-        DisplayPresenter raster(screen.get());
-        raster.showFrame(front);
-        raster.repaint();
-        EXPECT_TRUE(nearPictures(glPicture, screenPictureOf(*screen)));
-    }
+    // The raster presenter shows the same picture, bars included.
+    DisplayPresenter raster(screen.get());
+    raster.showFrame(front);
+    raster.repaint();
+    EXPECT_TRUE(nearPictures(glPicture, screenPictureOf(*screen)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ModesAndScreens, GlPicture,
-    ::testing::Values(PictureCase{"Twice", 640, 480, 8, {1280, 960}, true},
-                      PictureCase{"FourTimesWithBarsAboveAndBelow", 320, 200, 8, {1280, 1024}, true},
-                      PictureCase{"OneToOne", 1024, 768, 32, {1024, 768}, true},
-                      PictureCase{"ThreeTimesRgb565", 320, 240, 16, {960, 720}, true},
-                      PictureCase{"TwiceXrgb", 512, 384, 32, {1024, 768}, true},
-                      PictureCase{"FractionalWithBarsAtTheSides", 640, 480, 8, {1920, 1080}, false},
-                      PictureCase{"FractionalRgb565", 800, 600, 16, {1280, 1024}, false},
-                      PictureCase{"FractionalXrgb", 800, 600, 32, {1024, 700}, false},
-                      PictureCase{"PaddedRowsAtAnOddSize", 321, 201, 8, {1000, 700}, false},
-                      PictureCase{"ReducedALittle", 800, 600, 8, {640, 480}, false},
-                      PictureCase{"ReducedRgb565", 1600, 1200, 16, {1024, 768}, false},
-                      PictureCase{"ReducedToAFifth", 640, 480, 32, {128, 96}, false}),
+    ::testing::Values(PictureCase{"Twice", 640, 480, 8, {1280, 960}},
+                      PictureCase{"FourTimesWithBarsAboveAndBelow", 320, 200, 8, {1280, 1024}},
+                      PictureCase{"OneToOne", 1024, 768, 32, {1024, 768}},
+                      PictureCase{"ThreeTimesRgb565", 320, 240, 16, {960, 720}},
+                      PictureCase{"TwiceXrgb", 512, 384, 32, {1024, 768}},
+                      PictureCase{"FractionalWithBarsAtTheSides", 640, 480, 8, {1920, 1080}},
+                      PictureCase{"FractionalRgb565", 800, 600, 16, {1280, 1024}},
+                      PictureCase{"FractionalXrgb", 800, 600, 32, {1024, 700}},
+                      PictureCase{"PaddedRowsAtAnOddSize", 321, 201, 8, {1000, 700}},
+                      PictureCase{"ReducedALittle", 800, 600, 8, {640, 480}},
+                      PictureCase{"ReducedRgb565", 1600, 1200, 16, {1024, 768}},
+                      PictureCase{"ReducedToAFifth", 640, 480, 32, {128, 96}}),
     [](const ::testing::TestParamInfo<PictureCase>& param) { return std::string(param.param.name); });
 
 } // namespace

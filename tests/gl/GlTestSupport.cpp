@@ -99,7 +99,7 @@ QImage screenPictureOf(QWidget& window) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-::testing::AssertionResult nearPictures(const QImage& actual, const QImage& expected) {
+::testing::AssertionResult nearPictures(const QImage& actual, const QImage& expected, int levels) {
     if (actual.size() != expected.size())
         return ::testing::AssertionFailure() << "the pictures differ in size: " << actual.width() << "x"
                                              << actual.height() << " against " << expected.width() << "x"
@@ -109,14 +109,15 @@ QImage screenPictureOf(QWidget& window) {
     for (int y = 0; y < actual.height(); ++y)
         for (int x = 0; x < actual.width(); ++x) {
             const QRgb a = actual.pixel(x, y), e = expected.pixel(x, y);
-            if (std::abs(qRed(a) - qRed(e)) <= 1 && std::abs(qGreen(a) - qGreen(e)) <= 1 &&
-                std::abs(qBlue(a) - qBlue(e)) <= 1)
+            if (std::abs(qRed(a) - qRed(e)) <= levels && std::abs(qGreen(a) - qGreen(e)) <= levels &&
+                std::abs(qBlue(a) - qBlue(e)) <= levels)
                 continue;
             if (apart++ == 0) first << std::hex << "at " << std::dec << x << "," << y << std::hex << ": " << a
                                     << " against " << e;
         }
     if (apart == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << apart << " pixels differ by more than 1, first " << first.str();
+    return ::testing::AssertionFailure() << apart << " pixels differ by more than " << levels << ", first "
+                                         << first.str();
 }
 
 bool waitUntilExposed(const GlPresenter& presenter) {

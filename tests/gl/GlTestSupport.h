@@ -35,8 +35,8 @@ QImage sharpReference(const MemorySurface& source, QSize target);
 // What the X server shows of window, as 0xFFRRGGBB.
 QImage screenPictureOf(QWidget& window);
 
-// Equal within one per colour channel, or where and how not.
-::testing::AssertionResult nearPictures(const QImage& actual, const QImage& expected);
+// Equal within `levels` per colour channel, or where and how not.
+::testing::AssertionResult nearPictures(const QImage& actual, const QImage& expected, int levels = 1);
 
 // Waits (in the event loop, for at most Qt's usual five seconds) until the
 // presenter's window is exposed; false if it never is, or the presenter failed.

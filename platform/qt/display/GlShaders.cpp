@@ -46,6 +46,9 @@ vec3 colourAt(vec2 texel) {
 #endif
 }
 
+// The nearest whole level of a colour, halves up.
+vec3 level(vec3 c) { return floor(c * 255.0 + 0.5005) / 255.0; }
+
 void main() {
     vec2 centre = vec2(gl_FragCoord.x - u_pictureTopLeft.x, u_pictureTopLeft.y - gl_FragCoord.y);
     vec2 low = (centre - 0.5) / u_scale;
@@ -68,10 +71,15 @@ void main() {
 #else
     vec2 k = min(floor(low), u_last);
     vec2 next = min(k + 1.0, u_last);
-    vec2 share = clamp((high - (k + 1.0)) * u_scale, 0.0, 1.0);
-    vec3 top = mix(colourAt(k), colourAt(vec2(next.x, k.y)), share.x);
-    vec3 bottom = mix(colourAt(vec2(k.x, next.y)), colourAt(next), share.x);
-    gl_FragColor = vec4(mix(top, bottom, share.y), 1.0);
+    // As the raster presenter blends: shares in whole 256ths, each row blended
+    // across and rounded to a whole level, then the two rows blended down and
+    // rounded again, halves up. What the integer arithmetic there gives as an
+    // exact half comes out a little either side of it here, and no other
+    // result lies within a 256th of a half: the small nudge rounds those up.
+    vec2 share = floor(clamp((high - (k + 1.0)) * u_scale, 0.0, 1.0) * 256.0 + 0.5005) / 256.0;
+    vec3 top = level(mix(colourAt(k), colourAt(vec2(next.x, k.y)), share.x));
+    vec3 bottom = level(mix(colourAt(vec2(k.x, next.y)), colourAt(next), share.x));
+    gl_FragColor = vec4(level(mix(top, bottom, share.y)), 1.0);
 #endif
 }
 )";
