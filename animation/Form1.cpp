@@ -71,15 +71,13 @@ void Form1::Init(std::int32_t& ScreenWidth, std::int32_t& ScreenHeight, std::int
 
         state_.bInit = true;
         state_.bRunning = true;
-    } catch (const Failure& f) {
-        reportSessionEnd(*runtime_, SessionStage::Starting, f.what());
-        endit();
+    } catch (const Failure&) {
+        endSessionAfterStartFailure();
         return;
     } catch (const std::bad_alloc&) {
         // A picture or a mode too large for the memory there is ends this
         // session like any other failure; the program goes on.
-        reportSessionEnd(*runtime_, SessionStage::Starting, kOutOfMemory);
-        endit();
+        endSessionAfterStartFailure();
         return;
     }
 
@@ -158,6 +156,13 @@ void Form1::endit() {
     window_->unload();
     // The session's loop leaves at its next test. bInit stays set.
     state_.bRunning = false;
+}
+
+void Form1::endSessionAfterStartFailure() {
+    // Inside Init's failure path: the failure being handled is reported first,
+    // then the session is taken down.
+    reportCurrentFailure(*runtime_, SessionStage::Starting);
+    endit();
 }
 
 void Form1::endSessionAfterFrameFailure() {

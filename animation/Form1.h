@@ -80,6 +80,8 @@ public:
 private:
     // Init's second half: frame steps until the session ends.
     void mainLoop();
+    // Init's failure path ends the session it could not start.
+    void endSessionAfterStartFailure();
     // The ripple unit ends the session from its failure path.
     void endSessionAfterFrameFailure();
     // The display object; fails when none has been made yet.

@@ -14,6 +14,7 @@
 #include "app/Program.h"
 #include "platform/qt/display/DisplayDevice.h"
 #include "platform/qt/display/DisplayPresenter.h"
+#include "platform/qt/display/FrameScaler.h"
 #include "platform/qt/windows/QtRuntime.h"
 #include "tests/support/QtTestApplication.h"
 
@@ -308,7 +309,7 @@ TEST_F(ProgramEndToEnd, TwoSessionsThenExitDuringTheSecond) {
     script.then("the options window, no row chosen", [&] {
         const OptionsWindow options = OptionsWindow::find();
         require(options.selectedRow().isEmpty(), "a row is selected before the user chose one");
-        UserScript::soon([options] { QTest::mouseClick(options.go, Qt::LeftButton); });
+        options.pressGoSoon();
         return true;
     });
 
@@ -354,17 +355,6 @@ QImage screenshotOfTheOutput() {
     return shot.convertToFormat(QImage::Format_RGB32);
 }
 
-// Where a picture of sourceW x sourceH lands on an output of outputW x
-// outputH: as large as fits with its aspect ratio, centred.
-QRect pictureRectOn(int sourceW, int sourceH, int outputW, int outputH) {
-    if (sourceW * outputH <= outputW * sourceH) {
-        const int w = sourceW * outputH / sourceH;
-        return {(outputW - w) / 2, 0, w, outputH};
-    }
-    const int h = sourceH * outputW / sourceW;
-    return {0, (outputH - h) / 2, outputW, h};
-}
-
 // The session's picture covers the output: black outside the picture's
 // rectangle, and inside it the picture, reaching every edge of it.
 void requirePictureCovers(const QImage& shot, const QRect& picture) {
@@ -400,9 +390,7 @@ void requirePictureCovers(const QImage& shot, const QRect& picture) {
     require(QGuiApplication::platformName() == QLatin1String("wayland"), "not on Wayland");
 
     script.then("the options window", [&] {
-        const OptionsWindow options = OptionsWindow::find();
-        options.clickRow("640x480 8bpp");
-        UserScript::soon([options] { QTest::mouseClick(options.go, Qt::LeftButton); });
+        OptionsWindow::find().startASession();
         return true;
     });
     script.then("a session running", [&] { return Screen::of(display).showing() && framesSoFar(program) >= 60; });
@@ -412,7 +400,8 @@ void requirePictureCovers(const QImage& shot, const QRect& picture) {
         const QSize output = screen->geometry().size() * screen->devicePixelRatio();
         require(shot.size() == output, "the screenshot is " + std::to_string(shot.width()) + "x" +
                                            std::to_string(shot.height()) + ", not the output's size");
-        requirePictureCovers(shot, pictureRectOn(640, 480, shot.width(), shot.height()));
+        const qt::FrameFit fit = qt::fitFrame(640, 480, shot.width(), shot.height());
+        requirePictureCovers(shot, QRect(fit.x, fit.y, fit.width, fit.height));
         say("the picture covers the output");
         QTest::mouseClick(OptionsWindow::find().exit, Qt::LeftButton);
         fail("the program went on after Exit");
