@@ -15,7 +15,6 @@ namespace ripple::qt {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 8> kPngStart{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr std::array<std::uint8_t, 3> kJpegStart{0xff, 0xd8, 0xff};
 constexpr std::array<std::uint8_t, 4> kGifStart{'G', 'I', 'F', '8'};
 
@@ -47,7 +46,7 @@ QImage decodeGif(std::span<const std::uint8_t> bytes) {
 QImage decodePicture(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) throw Failure("empty file");
     if (looksLikeBmp(bytes)) return decodeBmp(bytes);
-    if (startsWith(bytes, kPngStart)) return decodePng(bytes);
+    if (looksLikePng(bytes)) return decodePng(bytes);
     if (startsWith(bytes, kJpegStart)) return decodeJpeg(bytes);
     if (startsWith(bytes, kGifStart)) return decodeGif(bytes);
     throw Failure("not a picture (neither BMP, PNG, JPEG nor GIF)");

@@ -12,8 +12,6 @@ namespace ripple::qt {
 
 namespace {
 
-constexpr std::size_t kFileHeaderBytes = kBmpFileHeaderSize;
-
 std::int32_t i32(std::span<const std::uint8_t> b, std::size_t at) { return static_cast<std::int32_t>(readLe32(b, at)); }
 
 [[noreturn]] void fail(const std::string& reason) { throw Failure(reason); }
@@ -22,11 +20,7 @@ void checkSize(std::int64_t width, std::int64_t height) {
     if (width == 0) fail("width is zero");
     if (height == 0) fail("height is zero");
     if (width < 0) fail("width is negative (" + decimal(width) + ")");
-    const std::int64_t rows = height < 0 ? -height : height;
-    if (width > kMaxPictureSide || rows > kMaxPictureSide)
-        fail("picture is " + decimal(width) + " x " + decimal(rows) + " pixels, more than " + decimal(kMaxPictureSide) + " a side");
-    if (width * rows * 4 > kMaxDecodedBytes)
-        fail("picture is " + decimal(width) + " x " + decimal(rows) + " pixels, more than 256 MiB once decoded");
+    checkPictureSize(width, height < 0 ? -height : height);
 }
 
 void checkCompression(const BmpLayout& l, std::uint32_t headerBytes) {
@@ -90,23 +84,23 @@ bool looksLikeBmp(std::span<const std::uint8_t> file) { return file.size() >= 2 
 
 BmpLayout checkBmpLayout(std::span<const std::uint8_t> file) {
     const std::size_t fileBytes = file.size();
-    if (fileBytes < kFileHeaderBytes + 4)
-        fail("file is truncated (headers need at least " + decimal(kFileHeaderBytes + 4) + " bytes, " + decimal(fileBytes) +
+    if (fileBytes < std::size_t{kBmpFileHeaderSize} + 4)
+        fail("file is truncated (headers need at least " + decimal(std::size_t{kBmpFileHeaderSize} + 4) + " bytes, " + decimal(fileBytes) +
              " present)");
     if (!looksLikeBmp(file)) fail("not a BMP file");
     const std::uint32_t declaredBytes = readLe32(file, 2);
     const std::uint32_t pixelOffset = readLe32(file, 10);
     const std::uint32_t headerBytes = readLe32(file, 14);
     if (!knownBmpHeaderSize(headerBytes)) fail("unsupported header size " + decimal(headerBytes));
-    if (kFileHeaderBytes + headerBytes > fileBytes)
-        fail("file is truncated (headers need " + decimal(kFileHeaderBytes + headerBytes) + " bytes, " + decimal(fileBytes) +
+    if (std::size_t{kBmpFileHeaderSize} + headerBytes > fileBytes)
+        fail("file is truncated (headers need " + decimal(std::size_t{kBmpFileHeaderSize} + headerBytes) + " bytes, " + decimal(fileBytes) +
              " present)");
     // Writers often leave the declared size zero; a larger one means bytes are missing.
     if (declaredBytes > fileBytes)
         fail("file is truncated (header declares " + decimal(declaredBytes) + " bytes, " + decimal(fileBytes) + " present)");
 
     BmpLayout l;
-    const std::size_t h = kFileHeaderBytes;
+    const std::size_t h = std::size_t{kBmpFileHeaderSize};
     std::uint16_t planes = 0;
     std::int64_t width = 0;
     std::int64_t height = 0;

@@ -7,6 +7,7 @@
 
 #include "platform/BmpFormat.h"
 #include "platform/DisplayTypes.h"
+#include "platform/qt/bitmap/PictureSizeCheck.h"
 
 #include <array>
 #include <cstddef>
@@ -15,9 +16,6 @@
 #include <vector>
 
 namespace ripple::qt {
-
-inline constexpr std::int32_t kMaxPictureSide = 16384;
-inline constexpr std::int64_t kMaxDecodedBytes = std::int64_t{256} * 1024 * 1024; // at 4 bytes a pixel
 
 // What the headers of a checked BMP file say, in a form that no longer
 // depends on which of the header kinds the file used.

@@ -2,7 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/Format.h"
-#include "platform/qt/bitmap/BmpHeaderCheck.h"
+#include "platform/qt/bitmap/PictureSizeCheck.h"
 #include "platform/qt/bitmap/StructureFailure.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "platform/qt/bitmap/PictureSizeCheck.h"
 
 #include "platform/Failure.h"
-#include "platform/qt/bitmap/BmpHeaderCheck.h"
 
 #include <string>
 

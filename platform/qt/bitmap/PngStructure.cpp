@@ -187,9 +187,12 @@ private:
 
 } // namespace
 
+bool looksLikePng(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= kSignature.size() && std::equal(kSignature.begin(), kSignature.end(), bytes.begin());
+}
+
 PngLayout checkPngStructure(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < kSignature.size() || !std::equal(kSignature.begin(), kSignature.end(), bytes.begin()))
-        fail("not a PNG file");
+    if (!looksLikePng(bytes)) fail("not a PNG file");
     PngLayout layout;
     std::optional<ImageDataCheck> imageData;
     bool havePalette = false;

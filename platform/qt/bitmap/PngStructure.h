@@ -51,4 +51,7 @@ struct PngLayout {
 // chunk is not looked at.
 PngLayout checkPngStructure(std::span<const std::uint8_t> bytes);
 
+// Whether bytes begin with the PNG signature.
+bool looksLikePng(std::span<const std::uint8_t> bytes);
+
 } // namespace ripple::qt
