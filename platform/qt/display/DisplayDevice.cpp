@@ -54,8 +54,7 @@ void DisplayDevice::takeScreen(ScreenHolder& holder, QWidget* window) {
         pacedSwaps);
     holder_ = &holder;
     keepAwake(true);
-    if (options_.refresh == nullptr && options_.paced)
-        screenRefresh_ = screenRefresh(exclusiveWindow_->screenRefreshRate(), window);
+    if (pacedSwaps) screenRefresh_ = screenRefresh(exclusiveWindow_->screenRefreshRate(), window);
 }
 
 void DisplayDevice::keepAwake(bool awake) noexcept {

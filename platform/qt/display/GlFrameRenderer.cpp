@@ -134,10 +134,4 @@ QRgb GlFrameRenderer::readPixel(std::int32_t x, std::int32_t y) const {
     return qRgb(rgba[0], rgba[1], rgba[2]);
 }
 
-QImage GlFrameRenderer::readFramebuffer() const {
-    QImage image(framebuffer_, QImage::Format_RGBA8888);
-    gl_->glReadPixels(0, 0, framebuffer_.width(), framebuffer_.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-    return image.mirrored().convertToFormat(QImage::Format_RGB32);
-}
-
 } // namespace ripple::qt

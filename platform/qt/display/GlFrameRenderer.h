@@ -40,8 +40,6 @@ public:
     FrameFit fit() const { return fit_; }
     // One pixel of the framebuffer as drawn, counted from its top-left, as 0xFFRRGGBB.
     QRgb readPixel(std::int32_t x, std::int32_t y) const;
-    // The whole framebuffer as drawn, top row first.
-    QImage readFramebuffer() const;
 
 private:
     struct Program {

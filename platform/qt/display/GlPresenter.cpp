@@ -136,8 +136,7 @@ QSize GlPresenter::framebufferSize() const {
 
 std::chrono::nanoseconds GlPresenter::refreshPeriod() const {
     const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : nullptr;
-    const double hz = usableRefreshRate(screen != nullptr ? screen->refreshRate() : 0.0);
-    return std::chrono::nanoseconds(std::llround(1e9 / hz));
+    return qt::refreshPeriod(screen != nullptr ? screen->refreshRate() : 0.0);
 }
 
 bool GlPresenter::frontIsLost() const {

@@ -60,8 +60,6 @@ public:
 
     // Empty while the presenter works; otherwise why it does not.
     const std::string& failure() const { return failure_; }
-    // What GL_RENDERER said (empty without a context).
-    const std::string& rendererName() const { return rendererName_; }
 
     void showFrame(std::weak_ptr<const MemorySurface> front) override;
     bool pacesFlips() const override;
