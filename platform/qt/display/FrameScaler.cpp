@@ -97,15 +97,9 @@ inline void roundSumsPlain(std::uint8_t* __restrict out, const std::uint16_t* __
     for (std::size_t b = 0; b < bytes; ++b) out[b] = static_cast<std::uint8_t>((sum[b] + 128u) >> 8);
 }
 
-// A finished row copied to the screen past the cache, for pictures too big
-// to stay in it: stores that would only push everything else out on their
-// way to memory, and that would first read each line they overwrite.
-inline void streamRow(std::uint32_t* out, const std::uint32_t* row, std::size_t count) {
-#if defined(__x86_64__)
-    for (; count > 0 && reinterpret_cast<std::uintptr_t>(out) % 16 != 0; --count) *out++ = *row++;
-    for (; count >= 4; count -= 4, out += 4, row += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(row)));
-#endif
+// A finished row copied to the screen. The portable rows write through the
+// cache; the AVX2 ones stream past it (see kStreamedPictureBytes).
+inline void copyRowPlain(std::uint32_t* __restrict out, const std::uint32_t* __restrict row, std::size_t count) {
     std::memcpy(out, row, count * sizeof *out);
 }
 
@@ -205,6 +199,30 @@ RIPPLE_SCALER_AVX2 void blendDownAvx2(std::uint32_t* out, const std::uint32_t* u
     blendDownPlain(out + i, upper + i, lower + i, w, count - i);
 }
 
+// The streamed rows: stores of whole 32-byte blocks that bypass the cache,
+// so that a line is never read before it is overwritten. Each row starts
+// with single pixels up to a 32-byte boundary, as the stores require.
+RIPPLE_SCALER_AVX2 inline void streamEight(std::uint32_t* p, __m256i v) {
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+RIPPLE_SCALER_AVX2 void streamRowAvx2(std::uint32_t* out, const std::uint32_t* row, std::size_t count) {
+    std::size_t i = pixelsBeforeAligned(out, count);
+    copyRowPlain(out, row, i);
+    for (; i + 8 <= count; i += 8) streamEight(out + i, loadEight(row + i));
+    copyRowPlain(out + i, row + i, count - i);
+}
+
+RIPPLE_SCALER_AVX2 void streamBlendDownAvx2(std::uint32_t* out, const std::uint32_t* upper,
+                                            const std::uint32_t* lower, std::uint32_t w, std::size_t count) {
+    const __m256i pairs = weightPairs(_mm256_set1_epi16(static_cast<short>(w)));
+    std::size_t i = pixelsBeforeAligned(out, count);
+    blendDownPlain(out, upper, lower, w, i);
+    for (; i + 8 <= count; i += 8)
+        streamEight(out + i, blendEight(loadEight(upper + i), loadEight(lower + i), pairs, pairs));
+    blendDownPlain(out + i, upper + i, lower + i, w, count - i);
+}
+
 // Eight columns at a time: both candidates permuted into place from the
 // eight pixels starting at the first column's (the columns move on by one
 // source pixel at most, and the permutation reads only the low three bits
@@ -248,14 +266,19 @@ struct FrameScaler::Kernels {
     void (*weighDown)(std::uint16_t*, const std::uint8_t*, std::uint16_t, std::size_t);
     void (*addDown)(std::uint16_t*, const std::uint8_t*, std::uint16_t, std::size_t);
     void (*roundSums)(std::uint8_t*, const std::uint16_t*, std::size_t);
+    // For pictures too big to stay in the cache.
+    void (*streamRow)(std::uint32_t*, const std::uint32_t*, std::size_t);
+    void (*streamBlendDown)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::uint32_t, std::size_t);
 };
 
 const FrameScaler::Kernels& FrameScaler::kernelsFor(Instructions instructions) {
     static const Kernels portable{lookUpPlain,    blendAcrossPlain, blendDownPlain, spreadPlain,
-                                  weighDownPlain, addDownPlain,     roundSumsPlain};
+                                  weighDownPlain, addDownPlain,     roundSumsPlain, copyRowPlain,
+                                  blendDownPlain};
 #if defined(RIPPLE_SCALER_AVX2)
     static const Kernels avx2{lookUpAvx2,    blendAcrossAvx2, blendDownAvx2, spreadAvx2,
-                              weighDownAvx2, addDownAvx2,     roundSumsAvx2};
+                              weighDownAvx2, addDownAvx2,     roundSumsAvx2, streamRowAvx2,
+                              streamBlendDownAvx2};
     if (instructions == Instructions::Avx2) return avx2;
 #endif
     return portable;
@@ -462,20 +485,25 @@ void FrameScaler::render(const MemorySurface& source, QImage& target) {
 
     // A screen row inside one source row is that row made across, copied
     // again wherever it repeats; a row across an edge blends two of them.
+    // Streamed, every screen row is written once, from rows of our own.
     for (std::int32_t j = 0; j < fit_.height; ++j) {
         std::uint32_t* const out = screenRowAt(j);
-        const std::size_t t = rows_.from(j);
-        if (rows_.to(j) - t == 1) {
+        const std::size_t t = rows_.from(j), taps = rows_.to(j) - t;
+        if (taps == 1) {
             const std::uint32_t* row = acrossRow(source, rows_.source[t]);
             if (streaming_)
-                streamRow(out, row, width);
+                kernels_->streamRow(out, row, width);
             else if (row != out)
                 std::memcpy(out, row, width * sizeof *out);
-        } else if (streaming_) {
-            downRow(source, j, screenRow_.data());
-            streamRow(out, screenRow_.data(), width);
-        } else {
+        } else if (!streaming_) {
             downRow(source, j, out);
+        } else if (taps == 2) {
+            const std::uint32_t* upper = acrossRow(source, rows_.source[t]);
+            const std::uint32_t* lower = acrossRow(source, rows_.source[t + 1]);
+            kernels_->streamBlendDown(out, upper, lower, rows_.weight[t + 1], width);
+        } else {
+            downRow(source, j, screenRow_.data());
+            kernels_->streamRow(out, screenRow_.data(), width);
         }
     }
     if (streaming_) finishStreaming();

@@ -133,8 +133,9 @@ private:
     std::array<const std::uint32_t*, 2> acrossAt_{};
     std::vector<std::uint16_t> sums_;
 
-    // A picture too big for the cache is streamed to the screen, its rows
-    // across an edge made first in screenRow_.
+    // A picture too big for the cache is streamed to the screen: its rows
+    // made across stay in rows of ours, and a screen row that sums more than
+    // two of them is made first in screenRow_.
     bool streaming_ = false;
     std::vector<std::uint32_t> screenRow_;
 };
