@@ -19,10 +19,12 @@ __attribute__((noinline, aligned(64))) void fillPixels(std::uint32_t* pixels, st
     std::fill_n(pixels, count, colour);
 }
 
-void fillScreen(benchmark::State& state, std::int32_t width, std::int32_t height) {
+void fillScreen(benchmark::State& state, std::int32_t width, std::int32_t height,
+                Pacing pacing = Pacing::BackToBack) {
     ScreenImage screen(width, height);
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     for (auto _ : state) {
+        pauseBeforeFrame(state, pacing);
         QImage& image = screen.beginFrame();
         fillPixels(reinterpret_cast<std::uint32_t*>(image.bits()), count, 0xFF204060u);
         screen.endFrame();
@@ -33,8 +35,19 @@ void fillScreen(benchmark::State& state, std::int32_t width, std::int32_t height
 void Fill_1920x1080(benchmark::State& state) { fillScreen(state, 1920, 1080); }
 void Fill_3840x2160(benchmark::State& state) { fillScreen(state, 3840, 2160); }
 
+void FillAfterPause_1920x1080(benchmark::State& state) { fillScreen(state, 1920, 1080, Pacing::AfterPause); }
+void FillAfterPause_3840x2160(benchmark::State& state) { fillScreen(state, 3840, 2160, Pacing::AfterPause); }
+
 BENCHMARK(Fill_1920x1080)->Name("Fill/1920x1080")->Unit(benchmark::kMillisecond);
 BENCHMARK(Fill_3840x2160)->Name("Fill/3840x2160")->Unit(benchmark::kMillisecond);
+BENCHMARK(FillAfterPause_1920x1080)
+    ->Name("AfterPause/Fill/1920x1080")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFramesAfterPause);
+BENCHMARK(FillAfterPause_3840x2160)
+    ->Name("AfterPause/Fill/3840x2160")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFramesAfterPause);
 
 } // namespace
 

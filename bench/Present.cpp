@@ -13,8 +13,23 @@ namespace {
 void Present_640x480to1920x1080(benchmark::State& state) { presentFrames<qt::FrameScaler>(state, 1920, 1080); }
 void Present_640x480to3840x2160(benchmark::State& state) { presentFrames<qt::FrameScaler>(state, 3840, 2160); }
 
+void PresentAfterPause_640x480to1920x1080(benchmark::State& state) {
+    presentFrames<qt::FrameScaler>(state, 1920, 1080, Pacing::AfterPause);
+}
+void PresentAfterPause_640x480to3840x2160(benchmark::State& state) {
+    presentFrames<qt::FrameScaler>(state, 3840, 2160, Pacing::AfterPause);
+}
+
 BENCHMARK(Present_640x480to1920x1080)->Name("Present/640x480to1920x1080")->Unit(benchmark::kMillisecond);
 BENCHMARK(Present_640x480to3840x2160)->Name("Present/640x480to3840x2160")->Unit(benchmark::kMillisecond);
+BENCHMARK(PresentAfterPause_640x480to1920x1080)
+    ->Name("AfterPause/Present/640x480to1920x1080")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFramesAfterPause);
+BENCHMARK(PresentAfterPause_640x480to3840x2160)
+    ->Name("AfterPause/Present/640x480to3840x2160")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFramesAfterPause);
 
 } // namespace
 
