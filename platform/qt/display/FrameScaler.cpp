@@ -189,38 +189,36 @@ inline std::size_t pixelsBeforeAligned(const std::uint32_t* out, std::size_t cou
     return std::min(count, (0u - reinterpret_cast<std::uintptr_t>(out)) % 32 / sizeof *out);
 }
 
+// Stores through the cache, or streamed past it: whole 32-byte blocks that
+// bypass the cache, so that a line is never read before it is overwritten.
+// Each row starts with single pixels up to a 32-byte boundary, as the
+// streamed stores require.
+enum class Stores { Cached, Streamed };
+
+template <Stores stores>
+RIPPLE_SCALER_AVX2 inline void putEight(std::uint32_t* p, __m256i v) {
+    if constexpr (stores == Stores::Streamed)
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(p), v);
+    else
+        storeEight(p, v);
+}
+
+template <Stores stores>
 RIPPLE_SCALER_AVX2 void blendDownAvx2(std::uint32_t* out, const std::uint32_t* upper, const std::uint32_t* lower,
                                       std::uint32_t w, std::size_t count) {
     const __m256i pairs = weightPairs(_mm256_set1_epi16(static_cast<short>(w)));
     std::size_t i = pixelsBeforeAligned(out, count);
     blendDownPlain(out, upper, lower, w, i);
     for (; i + 8 <= count; i += 8)
-        storeEight(out + i, blendEight(loadEight(upper + i), loadEight(lower + i), pairs, pairs));
+        putEight<stores>(out + i, blendEight(loadEight(upper + i), loadEight(lower + i), pairs, pairs));
     blendDownPlain(out + i, upper + i, lower + i, w, count - i);
-}
-
-// The streamed rows: stores of whole 32-byte blocks that bypass the cache,
-// so that a line is never read before it is overwritten. Each row starts
-// with single pixels up to a 32-byte boundary, as the stores require.
-RIPPLE_SCALER_AVX2 inline void streamEight(std::uint32_t* p, __m256i v) {
-    _mm256_stream_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
 RIPPLE_SCALER_AVX2 void streamRowAvx2(std::uint32_t* out, const std::uint32_t* row, std::size_t count) {
     std::size_t i = pixelsBeforeAligned(out, count);
     copyRowPlain(out, row, i);
-    for (; i + 8 <= count; i += 8) streamEight(out + i, loadEight(row + i));
+    for (; i + 8 <= count; i += 8) putEight<Stores::Streamed>(out + i, loadEight(row + i));
     copyRowPlain(out + i, row + i, count - i);
-}
-
-RIPPLE_SCALER_AVX2 void streamBlendDownAvx2(std::uint32_t* out, const std::uint32_t* upper,
-                                            const std::uint32_t* lower, std::uint32_t w, std::size_t count) {
-    const __m256i pairs = weightPairs(_mm256_set1_epi16(static_cast<short>(w)));
-    std::size_t i = pixelsBeforeAligned(out, count);
-    blendDownPlain(out, upper, lower, w, i);
-    for (; i + 8 <= count; i += 8)
-        streamEight(out + i, blendEight(loadEight(upper + i), loadEight(lower + i), pairs, pairs));
-    blendDownPlain(out + i, upper + i, lower + i, w, count - i);
 }
 
 // Eight columns at a time: both candidates permuted into place from the
@@ -276,9 +274,9 @@ const FrameScaler::Kernels& FrameScaler::kernelsFor(Instructions instructions) {
                                   weighDownPlain, addDownPlain,     roundSumsPlain, copyRowPlain,
                                   blendDownPlain};
 #if defined(RIPPLE_SCALER_AVX2)
-    static const Kernels avx2{lookUpAvx2,    blendAcrossAvx2, blendDownAvx2, spreadAvx2,
+    static const Kernels avx2{lookUpAvx2,    blendAcrossAvx2, blendDownAvx2<Stores::Cached>, spreadAvx2,
                               weighDownAvx2, addDownAvx2,     roundSumsAvx2, streamRowAvx2,
-                              streamBlendDownAvx2};
+                              blendDownAvx2<Stores::Streamed>};
     if (instructions == Instructions::Avx2) return avx2;
 #endif
     return portable;
