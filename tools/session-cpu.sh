@@ -13,7 +13,7 @@ build=${1:-$root/build}
 [ $# -gt 0 ] && shift
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1920x1080 3840x2160)
-# shellcheck source=session-driver.sh
+# shellcheck source=tools/session-driver.sh
 source "$root/tools/session-driver.sh"
 
 [ -x "$build/app/ripple" ] || { echo "session-cpu: no program at $build/app/ripple; build it first" >&2; exit 1; }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Drives the real program on a virtual X server, for the scripts beside this
 # one (sourced, not run): a fresh server of a given size, a 640x480 session
 # started from the options window, its end.
@@ -44,7 +45,8 @@ start_server() {
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
   server_pid=$!
   for _ in $(seq 100); do [ -s "$number_file" ] && break; sleep 0.05; done
-  export DISPLAY=:$(tr -d ' \n' <"$number_file")
+  DISPLAY=:$(tr -d ' \n' <"$number_file")
+  export DISPLAY
   rm -f "$number_file"
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   xdpyinfo >/dev/null 2>&1 || { echo "the X server for $1 did not start" >&2; exit 1; }

@@ -13,7 +13,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$root/build}
 program=$build/app/ripple
 out=$root/docs
-# shellcheck source=session-driver.sh
+# shellcheck source=tools/session-driver.sh
 source "$root/tools/session-driver.sh"
 
 [ -x "$program" ] || { echo "take-screenshots: no program at $program; build it first" >&2; exit 1; }
