@@ -1,5 +1,6 @@
 #include "platform/qt/display/DisplayPresenter.h"
 
+#include "platform/qt/display/StreamedFill.h"
 #include "platform/qt/windows/PaintRequestTarget.h"
 
 #include <QBackingStore>
@@ -114,9 +115,17 @@ void DisplayPresenter::paintInto(QImage& target, const QRect& area) {
         fillBlack(target, area);
         return;
     }
+#if defined(RIPPLE_FLOOR_PRESENTER)
+    // The floor build: the picture's rectangle written once, with no reading
+    // and no arithmetic, to measure the rest of a frame against.
+    const FrameFit fit = fitFrame(front->width(), front->height(), target.width(), target.height());
+    fillStreamed(target, fit, 0xFF204060u);
+#else
     scaler_.render(*front, target);
-    fillAround(target, area, scaler_.fit());
-    pictureRect_ = logicalRect(scaler_.fit(), target.devicePixelRatio());
+    const FrameFit fit = scaler_.fit();
+#endif
+    fillAround(target, area, fit);
+    pictureRect_ = logicalRect(fit, target.devicePixelRatio());
     pictureSource_ = {front->width(), front->height(), front->bitsPerPixel()};
 }
 
