@@ -9,6 +9,7 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define RIPPLE_SCALER_AVX2 __attribute__((target("avx2")))
+#define RIPPLE_SCALER_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi")))
 #endif
 
 namespace ripple::qt {
@@ -20,12 +21,28 @@ namespace {
 // (6 MB) is still there for whoever reads it next.
 constexpr std::int64_t kStreamedPictureBytes = 8 << 20;
 
-std::array<std::uint32_t, 256> makePaletteWords() {
-    std::array<std::uint32_t, 256> words{};
+// The default palette in the forms that the lookups read: whole words, and
+// each channel's 256 levels on their own, for lookups that pick bytes.
+struct PaletteTables {
+    std::array<std::uint32_t, 256> words;
+    alignas(64) std::array<std::array<std::uint8_t, 256>, 3> levels; // blue, green, red
+};
+
+PaletteTables makePaletteTables() {
+    PaletteTables tables{};
     const Palette& p = defaultPalette();
-    for (std::size_t i = 0; i < words.size(); ++i)
-        words[i] = 0xFF000000u | std::uint32_t{p[i].r} << 16 | std::uint32_t{p[i].g} << 8 | std::uint32_t{p[i].b};
-    return words;
+    for (std::size_t i = 0; i < tables.words.size(); ++i) {
+        tables.words[i] = 0xFF000000u | std::uint32_t{p[i].r} << 16 | std::uint32_t{p[i].g} << 8 | std::uint32_t{p[i].b};
+        tables.levels[0][i] = p[i].b;
+        tables.levels[1][i] = p[i].g;
+        tables.levels[2][i] = p[i].r;
+    }
+    return tables;
+}
+
+const PaletteTables& paletteTables() {
+    static const PaletteTables tables = makePaletteTables();
+    return tables;
 }
 
 // RGB565 to 0xFFRRGGBB, widening each channel by repeating its top bits so
@@ -43,8 +60,9 @@ inline std::uint32_t wordFrom565(std::uint16_t v) {
 
 // 8-bit pixels through the palette.
 inline void lookUpPlain(std::uint32_t* __restrict out, const std::uint8_t* __restrict in,
-                        const std::uint32_t* __restrict palette, std::size_t count) {
-    for (std::size_t x = 0; x < count; ++x) out[x] = palette[in[x]];
+                        const PaletteTables& palette, std::size_t count) {
+    const std::uint32_t* __restrict words = palette.words.data();
+    for (std::size_t x = 0; x < count; ++x) out[x] = words[in[x]];
 }
 
 // (a (256 - w) + b w + 128) / 256 for each channel of two pixels: two
@@ -121,8 +139,9 @@ RIPPLE_SCALER_AVX2 inline __m128i lookUpFour(std::uint32_t indexes, const std::u
     return _mm_insert_epi32(v, static_cast<int>(palette[indexes >> 24]), 3);
 }
 
-RIPPLE_SCALER_AVX2 void lookUpAvx2(std::uint32_t* out, const std::uint8_t* in, const std::uint32_t* palette,
+RIPPLE_SCALER_AVX2 void lookUpAvx2(std::uint32_t* out, const std::uint8_t* in, const PaletteTables& tables,
                                    std::size_t count) {
+    const std::uint32_t* const palette = tables.words.data();
     std::size_t x = 0;
     for (; x + 8 <= count; x += 8) {
         std::uint32_t low, high;
@@ -131,7 +150,68 @@ RIPPLE_SCALER_AVX2 void lookUpAvx2(std::uint32_t* out, const std::uint8_t* in, c
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
                             _mm256_set_m128i(lookUpFour(high, palette), lookUpFour(low, palette)));
     }
-    lookUpPlain(out + x, in + x, palette, count - x);
+    lookUpPlain(out + x, in + x, tables, count - x);
+}
+
+// Sixty-four lookups at a time, a channel at a time: each channel's 256
+// levels fill four registers, and a byte permutation picks from two of them
+// by the low seven bits of each index, the top bit choosing between the two
+// halves. Unpacking the three channels and a constant alpha into words
+// works within 16-byte lanes, so the indexes are first put in the order
+// that the unpacking puts back: output word 16 q + 4 l + r comes from lane
+// l, group q, place r.
+struct UnpackedOrder {
+    alignas(64) std::array<std::uint8_t, 64> bytes{};
+    constexpr UnpackedOrder() {
+        for (std::size_t l = 0; l < 4; ++l)
+            for (std::size_t q = 0; q < 4; ++q)
+                for (std::size_t r = 0; r < 4; ++r)
+                    bytes[16 * l + 4 * q + r] = static_cast<std::uint8_t>(16 * q + 4 * l + r);
+    }
+};
+constexpr UnpackedOrder kUnpackedOrder;
+
+// One channel's 256 levels in four registers.
+struct ChannelLevels {
+    __m512i quarter[4];
+};
+
+RIPPLE_SCALER_AVX512 inline ChannelLevels channelLevels(const std::array<std::uint8_t, 256>& levels) {
+    ChannelLevels c;
+    for (std::size_t q = 0; q < 4; ++q) c.quarter[q] = _mm512_load_si512(levels.data() + 64 * q);
+    return c;
+}
+
+RIPPLE_SCALER_AVX512 inline __m512i pickLevels(const ChannelLevels& c, __m512i indexes, __mmask64 upperHalf) {
+    return _mm512_mask_blend_epi8(upperHalf, _mm512_permutex2var_epi8(c.quarter[0], indexes, c.quarter[1]),
+                                  _mm512_permutex2var_epi8(c.quarter[2], indexes, c.quarter[3]));
+}
+
+RIPPLE_SCALER_AVX512 void lookUpAvx512(std::uint32_t* out, const std::uint8_t* in, const PaletteTables& tables,
+                                       std::size_t count) {
+    const ChannelLevels blues = channelLevels(tables.levels[0]);
+    const ChannelLevels greens = channelLevels(tables.levels[1]);
+    const ChannelLevels reds = channelLevels(tables.levels[2]);
+    const __m512i order = _mm512_load_si512(kUnpackedOrder.bytes.data());
+    const __m512i opaque = _mm512_set1_epi8(static_cast<char>(0xFF));
+    std::size_t x = 0;
+    for (; x + 64 <= count; x += 64) {
+        // (The zero-masked form: g++ 12 finds an uninitialised operand in the plain one's header.)
+        const __m512i indexes = _mm512_maskz_permutexvar_epi8(~__mmask64{0}, order, _mm512_loadu_si512(in + x));
+        const __mmask64 upperHalf = _mm512_movepi8_mask(indexes);
+        const __m512i blue = pickLevels(blues, indexes, upperHalf);
+        const __m512i green = pickLevels(greens, indexes, upperHalf);
+        const __m512i red = pickLevels(reds, indexes, upperHalf);
+        const __m512i blueGreenLow = _mm512_unpacklo_epi8(blue, green);
+        const __m512i blueGreenHigh = _mm512_unpackhi_epi8(blue, green);
+        const __m512i redAlphaLow = _mm512_unpacklo_epi8(red, opaque);
+        const __m512i redAlphaHigh = _mm512_unpackhi_epi8(red, opaque);
+        _mm512_storeu_si512(out + x, _mm512_unpacklo_epi16(blueGreenLow, redAlphaLow));
+        _mm512_storeu_si512(out + x + 16, _mm512_unpackhi_epi16(blueGreenLow, redAlphaLow));
+        _mm512_storeu_si512(out + x + 32, _mm512_unpacklo_epi16(blueGreenHigh, redAlphaHigh));
+        _mm512_storeu_si512(out + x + 48, _mm512_unpackhi_epi16(blueGreenHigh, redAlphaHigh));
+    }
+    lookUpAvx2(out + x, in + x, tables, count - x);
 }
 
 // blendWords for eight pixels in one multiply-and-add of byte pairs, which
@@ -257,7 +337,7 @@ RIPPLE_SCALER_AVX2 void roundSumsAvx2(std::uint8_t* out, const std::uint16_t* su
 } // namespace
 
 struct FrameScaler::Kernels {
-    void (*lookUp)(std::uint32_t*, const std::uint8_t*, const std::uint32_t*, std::size_t);
+    void (*lookUp)(std::uint32_t*, const std::uint8_t*, const PaletteTables&, std::size_t);
     void (*blendAcross)(std::uint32_t*, const std::uint32_t*, const std::uint16_t*, std::size_t);
     void (*blendDown)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::uint32_t, std::size_t);
     void (*spread)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::size_t);
@@ -277,15 +357,18 @@ const FrameScaler::Kernels& FrameScaler::kernelsFor(Instructions instructions) {
     static const Kernels avx2{lookUpAvx2,    blendAcrossAvx2, blendDownAvx2<Stores::Cached>, spreadAvx2,
                               weighDownAvx2, addDownAvx2,     roundSumsAvx2, streamRowAvx2,
                               blendDownAvx2<Stores::Streamed>};
+    static const Kernels avx512 = [] {
+        Kernels k = avx2;
+        k.lookUp = lookUpAvx512;
+        return k;
+    }();
     if (instructions == Instructions::Avx2) return avx2;
+    if (instructions == Instructions::Avx512Vbmi) return avx512;
 #endif
     return portable;
 }
 
-const std::array<std::uint32_t, 256>& paletteWords() {
-    static const std::array<std::uint32_t, 256> words = makePaletteWords();
-    return words;
-}
+const std::array<std::uint32_t, 256>& paletteWords() { return paletteTables().words; }
 
 FrameFit fitFrame(std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t targetWidth,
                   std::int32_t targetHeight) {
@@ -314,17 +397,29 @@ bool FrameScaler::available(Instructions instructions) {
 #else
         return false;
 #endif
+    case Instructions::Avx512Vbmi:
+#if defined(RIPPLE_SCALER_AVX512)
+        return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("avx512f") != 0 &&
+               __builtin_cpu_supports("avx512bw") != 0 && __builtin_cpu_supports("avx512vbmi") != 0;
+#else
+        return false;
+#endif
     }
     return false;
 }
 
 FrameScaler::Instructions FrameScaler::best() {
-    static const Instructions found = available(Instructions::Avx2) ? Instructions::Avx2 : Instructions::Portable;
+    static const Instructions found = available(Instructions::Avx512Vbmi) ? Instructions::Avx512Vbmi
+                                      : available(Instructions::Avx2)     ? Instructions::Avx2
+                                                                          : Instructions::Portable;
     return found;
 }
 
 FrameScaler::FrameScaler(Instructions instructions) : kernels_(&kernelsFor(instructions)) {
-    if (!available(instructions)) throw Failure("present: this processor cannot run the scaler's AVX2 rows");
+    if (!available(instructions))
+        throw Failure(instructions == Instructions::Avx512Vbmi
+                          ? "present: this processor cannot run the scaler's AVX-512 rows"
+                          : "present: this processor cannot run the scaler's AVX2 rows");
 }
 
 void FrameScaler::sampleAxis(AxisTaps& taps, std::int32_t screenCount, std::int32_t sourceCount) {
@@ -394,7 +489,7 @@ const std::uint32_t* FrameScaler::convertedRow(const MemorySurface& source, std:
     const std::int32_t width = sourceWidth_;
     switch (sourceBits_) {
     case 8:
-        kernels_->lookUp(out, in, paletteWords().data(), static_cast<std::size_t>(width));
+        kernels_->lookUp(out, in, paletteTables(), static_cast<std::size_t>(width));
         break;
     case 16: {
         const auto* in16 = reinterpret_cast<const std::uint16_t*>(in);

@@ -55,8 +55,9 @@ const std::array<std::uint32_t, 256>& paletteWords();
 class FrameScaler {
 public:
     // The instructions the rows are made with. Every choice writes the same
-    // picture; the best one this processor has is the default.
-    enum class Instructions { Portable, Avx2 };
+    // picture; the best one this processor has is the default. Avx512Vbmi
+    // is AVX2 with the palette looked up by AVX-512's byte permutations.
+    enum class Instructions { Portable, Avx2, Avx512Vbmi };
     static bool available(Instructions instructions);
     static Instructions best();
 
