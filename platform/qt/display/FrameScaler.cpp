@@ -16,11 +16,6 @@ namespace ripple::qt {
 
 namespace {
 
-// Pictures bigger than this are written past the cache: a 2880x2160
-// picture is 25 MB, more than a processor's cache holds, while 1440x1080
-// (6 MB) is still there for whoever reads it next.
-constexpr std::int64_t kStreamedPictureBytes = 8 << 20;
-
 // The default palette in the forms that the lookups read: whole words, and
 // each channel's 256 levels on their own, for lookups that pick bytes.
 struct PaletteTables {
@@ -116,7 +111,7 @@ inline void roundSumsPlain(std::uint8_t* __restrict out, const std::uint16_t* __
 }
 
 // A finished row copied to the screen. The portable rows write through the
-// cache; the AVX2 ones stream past it (see kStreamedPictureBytes).
+// cache; the AVX2 ones stream past it (see streamEight).
 inline void copyRowPlain(std::uint32_t* __restrict out, const std::uint32_t* __restrict row, std::size_t count) {
     std::memcpy(out, row, count * sizeof *out);
 }
@@ -269,35 +264,30 @@ inline std::size_t pixelsBeforeAligned(const std::uint32_t* out, std::size_t cou
     return std::min(count, (0u - reinterpret_cast<std::uintptr_t>(out)) % 32 / sizeof *out);
 }
 
-// Stores through the cache, or streamed past it: whole 32-byte blocks that
-// bypass the cache, so that a line is never read before it is overwritten.
-// Each row starts with single pixels up to a 32-byte boundary, as the
-// streamed stores require.
-enum class Stores { Cached, Streamed };
-
-template <Stores stores>
-RIPPLE_SCALER_AVX2 inline void putEight(std::uint32_t* p, __m256i v) {
-    if constexpr (stores == Stores::Streamed)
-        _mm256_stream_si256(reinterpret_cast<__m256i*>(p), v);
-    else
-        storeEight(p, v);
+// The screen's rows are streamed past the cache: whole 32-byte blocks that
+// bypass it, so that a line is never read before it is overwritten. A paced
+// frame finds the picture gone from the cache after the wait for the
+// refresh, whatever its size, and would pay for reading it in first. Each
+// row starts with single pixels up to a 32-byte boundary, as the streamed
+// stores require.
+RIPPLE_SCALER_AVX2 inline void streamEight(std::uint32_t* p, __m256i v) {
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
-template <Stores stores>
 RIPPLE_SCALER_AVX2 void blendDownAvx2(std::uint32_t* out, const std::uint32_t* upper, const std::uint32_t* lower,
                                       std::uint32_t w, std::size_t count) {
     const __m256i pairs = weightPairs(_mm256_set1_epi16(static_cast<short>(w)));
     std::size_t i = pixelsBeforeAligned(out, count);
     blendDownPlain(out, upper, lower, w, i);
     for (; i + 8 <= count; i += 8)
-        putEight<stores>(out + i, blendEight(loadEight(upper + i), loadEight(lower + i), pairs, pairs));
+        streamEight(out + i, blendEight(loadEight(upper + i), loadEight(lower + i), pairs, pairs));
     blendDownPlain(out + i, upper + i, lower + i, w, count - i);
 }
 
 RIPPLE_SCALER_AVX2 void streamRowAvx2(std::uint32_t* out, const std::uint32_t* row, std::size_t count) {
     std::size_t i = pixelsBeforeAligned(out, count);
     copyRowPlain(out, row, i);
-    for (; i + 8 <= count; i += 8) putEight<Stores::Streamed>(out + i, loadEight(row + i));
+    for (; i + 8 <= count; i += 8) streamEight(out + i, loadEight(row + i));
     copyRowPlain(out + i, row + i, count - i);
 }
 
@@ -339,24 +329,21 @@ RIPPLE_SCALER_AVX2 void roundSumsAvx2(std::uint8_t* out, const std::uint16_t* su
 struct FrameScaler::Kernels {
     void (*lookUp)(std::uint32_t*, const std::uint8_t*, const PaletteTables&, std::size_t);
     void (*blendAcross)(std::uint32_t*, const std::uint32_t*, const std::uint16_t*, std::size_t);
-    void (*blendDown)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::uint32_t, std::size_t);
     void (*spread)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::size_t);
     void (*weighDown)(std::uint16_t*, const std::uint8_t*, std::uint16_t, std::size_t);
     void (*addDown)(std::uint16_t*, const std::uint8_t*, std::uint16_t, std::size_t);
     void (*roundSums)(std::uint8_t*, const std::uint16_t*, std::size_t);
-    // For pictures too big to stay in the cache.
+    // The rows of the screen, each written once (see streamEight).
     void (*streamRow)(std::uint32_t*, const std::uint32_t*, std::size_t);
     void (*streamBlendDown)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::uint32_t, std::size_t);
 };
 
 const FrameScaler::Kernels& FrameScaler::kernelsFor(Instructions instructions) {
-    static const Kernels portable{lookUpPlain,    blendAcrossPlain, blendDownPlain, spreadPlain,
-                                  weighDownPlain, addDownPlain,     roundSumsPlain, copyRowPlain,
-                                  blendDownPlain};
+    static const Kernels portable{lookUpPlain,  blendAcrossPlain, spreadPlain,  weighDownPlain,
+                                  addDownPlain, roundSumsPlain,   copyRowPlain, blendDownPlain};
 #if defined(RIPPLE_SCALER_AVX2)
-    static const Kernels avx2{lookUpAvx2,    blendAcrossAvx2, blendDownAvx2<Stores::Cached>, spreadAvx2,
-                              weighDownAvx2, addDownAvx2,     roundSumsAvx2, streamRowAvx2,
-                              blendDownAvx2<Stores::Streamed>};
+    static const Kernels avx2{lookUpAvx2,  blendAcrossAvx2, spreadAvx2,    weighDownAvx2,
+                              addDownAvx2, roundSumsAvx2,   streamRowAvx2, blendDownAvx2};
     static const Kernels avx512 = [] {
         Kernels k = avx2;
         k.lookUp = lookUpAvx512;
@@ -470,15 +457,11 @@ void FrameScaler::prepare(const MemorySurface& source, QImage& target) {
             spreadPick_[static_cast<std::size_t>(i)] = k | (acrossEdge ? 0x80000000u : 0u);
         }
     }
-    firstShownAt_.assign(static_cast<std::size_t>(sourceHeight_), -1);
-    for (std::int32_t j = fit_.height - 1; j >= 0; --j)
-        if (rows_.to(j) - rows_.from(j) == 1) firstShownAt_[static_cast<std::size_t>(rows_.source[rows_.from(j)])] = j;
     converted_.assign(padded, 0);
     blends_.assign(padded, 0);
     for (auto& row : across_) row.assign(width, 0);
     acrossRow_ = {-1, -1};
     sums_.assign(enlargedAcross_ ? 0 : 4 * width, 0);
-    streaming_ = std::int64_t{fit_.width} * fit_.height * 4 > kStreamedPictureBytes;
     screenRow_.assign(width, 0);
     target.fill(0xFF000000u);
 }
@@ -507,16 +490,13 @@ const std::uint32_t* FrameScaler::convertedRow(const MemorySurface& source, std:
 
 const std::uint32_t* FrameScaler::acrossRow(const MemorySurface& source, std::int32_t y) {
     // Screen rows ask for source rows in order, and each screen row for two
-    // neighbours at most when enlarged, so a row is made once a frame. It is
-    // made straight into the first screen row that shows it alone, if one
-    // does and the picture stays in the cache, where the rows across an edge
-    // next to it find it; else in a row of our own.
+    // neighbours at most when enlarged, so a row is made once a frame, in a
+    // row of our own that stays in the cache while the screen rows that
+    // show it are written.
     const std::size_t slot = static_cast<std::size_t>(y) & 1u;
-    if (acrossRow_[slot] == y) return acrossAt_[slot];
-    const std::int32_t shownAt = streaming_ ? -1 : firstShownAt_[static_cast<std::size_t>(y)];
-    std::uint32_t* const out = shownAt < 0 ? across_[slot].data() : screenRowAt(shownAt);
+    std::uint32_t* const out = across_[slot].data();
+    if (acrossRow_[slot] == y) return out;
     acrossRow_[slot] = y;
-    acrossAt_[slot] = out;
     const std::uint32_t* const pixels = convertedRow(source, y);
     if (enlargedAcross_) {
         std::uint32_t* const blends = blends_.data();
@@ -545,15 +525,9 @@ void FrameScaler::averageAcross(std::uint32_t* out, const std::uint8_t* row) con
     }
 }
 
-void FrameScaler::downRow(const MemorySurface& source, std::int32_t j, std::uint32_t* out) {
+void FrameScaler::sumDown(const MemorySurface& source, std::int32_t j, std::uint32_t* out) {
     const std::size_t from = rows_.from(j), to = rows_.to(j);
     const auto width = static_cast<std::size_t>(fit_.width);
-    if (to - from == 2) {
-        const std::uint32_t* upper = acrossRow(source, rows_.source[from]);
-        const std::uint32_t* lower = acrossRow(source, rows_.source[from + 1]);
-        kernels_->blendDown(out, upper, lower, rows_.weight[from + 1], width);
-        return;
-    }
     std::uint16_t* const sums = sums_.data();
     const auto bytesOf = [](const std::uint32_t* row) { return reinterpret_cast<const std::uint8_t*>(row); };
     kernels_->weighDown(sums, bytesOf(acrossRow(source, rows_.source[from])), rows_.weight[from], 4 * width);
@@ -576,30 +550,24 @@ void FrameScaler::render(const MemorySurface& source, QImage& target) {
     const auto width = static_cast<std::size_t>(fit_.width);
     acrossRow_ = {-1, -1}; // a new frame: nothing made yet
 
-    // A screen row inside one source row is that row made across, copied
-    // again wherever it repeats; a row across an edge blends two of them.
-    // Streamed, every screen row is written once, from rows of our own.
+    // A screen row inside one source row is that row made across; a row
+    // across an edge blends two of them; a row over more than two sums them
+    // in a row of our own first. Each screen row is written once.
     for (std::int32_t j = 0; j < fit_.height; ++j) {
         std::uint32_t* const out = screenRowAt(j);
         const std::size_t t = rows_.from(j), taps = rows_.to(j) - t;
         if (taps == 1) {
-            const std::uint32_t* row = acrossRow(source, rows_.source[t]);
-            if (streaming_)
-                kernels_->streamRow(out, row, width);
-            else if (row != out)
-                std::memcpy(out, row, width * sizeof *out);
-        } else if (!streaming_) {
-            downRow(source, j, out);
+            kernels_->streamRow(out, acrossRow(source, rows_.source[t]), width);
         } else if (taps == 2) {
             const std::uint32_t* upper = acrossRow(source, rows_.source[t]);
             const std::uint32_t* lower = acrossRow(source, rows_.source[t + 1]);
             kernels_->streamBlendDown(out, upper, lower, rows_.weight[t + 1], width);
         } else {
-            downRow(source, j, screenRow_.data());
+            sumDown(source, j, screenRow_.data());
             kernels_->streamRow(out, screenRow_.data(), width);
         }
     }
-    if (streaming_) finishStreaming();
+    finishStreaming();
 }
 
 } // namespace ripple::qt
