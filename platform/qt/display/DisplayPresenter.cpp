@@ -4,6 +4,7 @@
 #include "platform/qt/windows/PaintRequestTarget.h"
 
 #include <QBackingStore>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -58,7 +59,14 @@ void fillAround(QImage& target, const QRect& area, const FrameFit& fit) {
 
 } // namespace
 
-DisplayPresenter::DisplayPresenter(QWidget* parent) : QWidget(parent) {
+DisplayPresenter::FrameWrites DisplayPresenter::frameWritesOn(const QString& platformName) {
+    return platformName == QLatin1String("xcb") || platformName == QLatin1String("offscreen")
+               ? FrameWrites::Straight
+               : FrameWrites::ThroughRepaint;
+}
+
+DisplayPresenter::DisplayPresenter(QWidget* parent)
+    : QWidget(parent), frameWrites_(frameWritesOn(QGuiApplication::platformName())) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -70,15 +78,41 @@ DisplayPresenter::DisplayPresenter(QWidget* parent) : QWidget(parent) {
 
 void DisplayPresenter::showFrame(std::weak_ptr<const MemorySurface> front) {
     front_ = std::move(front);
-    dirty_ = true;
     // Where the last picture went, as long as this one has its size: a
     // source of another size moves the bars.
     const std::shared_ptr<const MemorySurface> shown = front_.lock();
-    if (shown != nullptr && !pictureRect_.isEmpty() &&
-        SourceShape{shown->width(), shown->height(), shown->bitsPerPixel()} == pictureSource_)
+    const bool samePlace = shown != nullptr && !pictureRect_.isEmpty() &&
+                           SourceShape{shown->width(), shown->height(), shown->bitsPerPixel()} == pictureSource_;
+    if (samePlace && frameWrites_ == FrameWrites::Straight && writeStraight(*shown)) return;
+    dirty_ = true;
+    if (samePlace)
         update(pictureRect_);
     else
         update();
+}
+
+bool DisplayPresenter::writeStraight(const MemorySurface& front) {
+    QBackingStore* store = backingStore();
+    if (store == nullptr || !isVisible() || testAttribute(Qt::WA_WState_InPaintEvent) || front.isLost()) return false;
+    // No region: the store neither clears nor waits for the X server (see
+    // the top of the header); the picture is all this writes.
+    store->beginPaint(QRegion());
+    struct EndPaint {
+        QBackingStore* store;
+        ~EndPaint() { store->endPaint(); }
+    } const endPaint{store};
+    QPaintDevice* device = store->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) return false;
+    auto& image = *static_cast<QImage*>(device);
+    // Where this widget lies in the store now, as the last paint found it.
+    const QPoint offset = mapTo(window(), QPoint(0, 0));
+    if (deviceRect(QRect(offset, size()), image.devicePixelRatio()) != backingStoreArea_) return false;
+    QImage* target = backingStore_.over(image, backingStoreArea_);
+    if (target == nullptr) return false;
+    // The same source and target sizes as the last paint: the same fit.
+    scaler_.render(front, *target);
+    store->flush(QRegion(pictureRect_.translated(offset)));
+    return true;
 }
 
 bool DisplayPresenter::eventFilter(QObject* watched, QEvent* event) {
