@@ -16,7 +16,7 @@
 #include "bench/soak/FlipIntervals.h"
 #include "bench/soak/SoakProbe.h"
 #include "platform/qt/display/EmulatedDisplay.h"
-#include "platform/qt/display/VirtualRefresh.h"
+#include "platform/qt/display/pacing/VirtualRefresh.h"
 #include "platform/qt/windows/QtRuntime.h"
 #include "platform/qt/windows/WindowRegistry.h"
 

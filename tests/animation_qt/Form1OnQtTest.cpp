@@ -5,7 +5,7 @@
 #include "animation/Form1.h"
 #include "platform/MemorySurface.h"
 #include "platform/qt/display/DisplayDevice.h"
-#include "platform/qt/display/DisplayPresenter.h"
+#include "platform/qt/display/presenting/RasterPresenter.h"
 #include "platform/qt/windows/QtRuntime.h"
 #include "platform/qt/windows/Twips.h"
 #include "platform/qt/windows/WindowRegistry.h"
@@ -175,7 +175,7 @@ TEST(Form1OnQt, ARepaintInThePassThatSwitchesBackLeavesTheSessionShowingFrames) 
             QEvent activate(QEvent::WindowActivate);
             QCoreApplication::sendEvent(screen, &activate);
             // What an exposure of the re-shown screen does.
-            if (auto* presenter = screen->findChild<qt::DisplayPresenter*>()) presenter->repaint();
+            if (auto* presenter = screen->findChild<qt::RasterPresenter*>()) presenter->repaint();
             else ADD_FAILURE() << "the screen has no presenter";
             stage = Stage::Back;
             break;

@@ -13,8 +13,8 @@
 
 #include "app/Program.h"
 #include "platform/qt/display/DisplayDevice.h"
-#include "platform/qt/display/DisplayPresenter.h"
-#include "platform/qt/display/FrameScaler.h"
+#include "platform/qt/display/presenting/FrameScaler.h"
+#include "platform/qt/display/presenting/RasterPresenter.h"
 #include "platform/qt/windows/QtRuntime.h"
 #include "tests/support/QtTestApplication.h"
 
@@ -171,12 +171,12 @@ const QStringList kRows = {"640x400 8bpp", "640x480 8bpp", "800x600 8bpp"};
 // picture on it.
 struct Screen {
     QWidget* fullScreen = nullptr;
-    qt::DisplayPresenter* presenter = nullptr;
+    qt::RasterPresenter* presenter = nullptr;
 
     static Screen of(const WatchedDisplay& display) {
         Screen s;
         s.fullScreen = display.device().exclusiveWindow();
-        if (s.fullScreen != nullptr) s.presenter = s.fullScreen->findChild<qt::DisplayPresenter*>();
+        if (s.fullScreen != nullptr) s.presenter = s.fullScreen->findChild<qt::RasterPresenter*>();
         return s;
     }
     bool showing() const { return fullScreen != nullptr && presenter != nullptr && fullScreen->isVisible(); }

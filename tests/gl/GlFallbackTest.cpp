@@ -5,8 +5,8 @@
 
 #include "../display/DisplayTestSupport.h"
 #include "platform/DefaultPalette.h"
-#include "platform/qt/display/DisplayPresenter.h"
-#include "platform/qt/display/PresenterChoice.h"
+#include "platform/qt/display/presenting/PresenterChoice.h"
+#include "platform/qt/display/presenting/RasterPresenter.h"
 
 #include <QCoreApplication>
 
@@ -45,7 +45,7 @@ protected:
         return ::testing::internal::GetCapturedStderr();
     }
     GlPresenter* gl() const { return window->findChild<GlPresenter*>(); }
-    DisplayPresenter* raster() const { return window->findChild<DisplayPresenter*>(); }
+    RasterPresenter* raster() const { return window->findChild<RasterPresenter*>(); }
     // A session showing a white frame, given time to show it.
     void whiteSession() {
         takeScreen();
@@ -56,7 +56,7 @@ protected:
     }
     // The raster presenter shows the frame, and no OpenGL is in the way.
     void expectRasterShowsTheFrame() {
-        DisplayPresenter* p = raster();
+        RasterPresenter* p = raster();
         ASSERT_NE(p, nullptr);
         EXPECT_TRUE(p->isVisible());
         if (GlPresenter* g = gl()) {

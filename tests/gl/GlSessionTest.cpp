@@ -6,9 +6,9 @@
 #include "../display/DisplayTestSupport.h"
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
-#include "platform/qt/display/DisplayPresenter.h"
-#include "platform/qt/display/FrameScaler.h"
-#include "platform/qt/display/PresenterChoice.h"
+#include "platform/qt/display/presenting/FrameScaler.h"
+#include "platform/qt/display/presenting/PresenterChoice.h"
+#include "platform/qt/display/presenting/RasterPresenter.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(GlSession, ShowsEachFlippedFrameOnTheScreenWithBlackBars) {
     ASSERT_NE(gl(), nullptr);
-    EXPECT_EQ(window->findChild<DisplayPresenter*>(), nullptr);
+    EXPECT_EQ(window->findChild<RasterPresenter*>(), nullptr);
     ASSERT_TRUE(waitUntilExposed(*gl()));
     flipWith(kPaletteWhite);
     const QImage picture = screenPictureOf(*window);

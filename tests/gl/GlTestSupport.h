@@ -6,7 +6,7 @@
 // from the X server.
 
 #include "platform/MemorySurface.h"
-#include "platform/qt/display/GlPresenter.h"
+#include "platform/qt/display/presenting/GlPresenter.h"
 
 #include <QImage>
 #include <QSize>

@@ -5,8 +5,8 @@
 // would never get to the end.
 
 #include "platform/Failure.h"
-#include "platform/qt/display/CompositorRefresh.h"
 #include "platform/qt/display/DisplayDevice.h"
+#include "platform/qt/display/pacing/CompositorRefresh.h"
 #include "platform/qt/windows/WindowRegistry.h"
 
 #include <QApplication>

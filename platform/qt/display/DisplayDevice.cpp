@@ -1,10 +1,10 @@
 #include "platform/qt/display/DisplayDevice.h"
 
 #include "platform/Failure.h"
-#include "platform/qt/display/DesktopKeepAwake.h"
-#include "platform/qt/display/DisplayExclusiveWindow.h"
 #include "platform/qt/display/QtDirectDraw.h"
-#include "platform/qt/display/ScreenRefresh.h"
+#include "platform/qt/display/keepawake/DesktopKeepAwake.h"
+#include "platform/qt/display/pacing/ScreenRefresh.h"
+#include "platform/qt/display/screen/DisplayExclusiveWindow.h"
 
 #include <QCoreApplication>
 
