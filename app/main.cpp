@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     const auto application = ripple::qt::openApplication(argc, argv);
     ripple::qt::identifyApplication();
 
-    auto runtime = std::make_shared<ripple::qt::QtRuntime>(ripple::qt::EmulatedDisplay::create());
+    auto runtime = std::make_shared<ripple::qt::QtRuntime>(ripple::qt::createEmulatedDisplay());
     ripple::Program program(runtime);
     program.start();
     runtime->run();

@@ -63,7 +63,7 @@ void clickOn(QWidget* screen) {
 // Outside a session the animation window is the window it was designed as:
 // no border, its caption, its place and its client size.
 TEST(Form1OnQt, TheWindowIsBuiltAsDesigned) {
-    auto runtime = std::make_shared<qt::QtRuntime>(qt::EmulatedDisplay::create());
+    auto runtime = std::make_shared<qt::QtRuntime>(qt::createEmulatedDisplay());
     Form1 form(runtime);
     QWidget* window = qt::widgetFor(form.window().handle());
     ASSERT_NE(window, nullptr);
@@ -79,7 +79,7 @@ TEST(Form1OnQt, TheWindowIsBuiltAsDesigned) {
 TEST(Form1OnQt, SessionAnimatesDrawsTheReadoutAndGivesTheDesktopBack) {
     qt::DisplayOptions options;
     options.paced = false;
-    auto display = qt::EmulatedDisplay::create(options);
+    auto display = qt::createEmulatedDisplay(options);
     auto* device = dynamic_cast<qt::DisplayDevice*>(display.get());
     ASSERT_NE(device, nullptr);
     auto runtime = std::make_shared<qt::QtRuntime>(display);
@@ -144,7 +144,7 @@ TEST(Form1OnQt, SessionAnimatesDrawsTheReadoutAndGivesTheDesktopBack) {
 TEST(Form1OnQt, ARepaintInThePassThatSwitchesBackLeavesTheSessionShowingFrames) {
     qt::DisplayOptions options;
     options.paced = false;
-    auto runtime = std::make_shared<qt::QtRuntime>(qt::EmulatedDisplay::create(options));
+    auto runtime = std::make_shared<qt::QtRuntime>(qt::createEmulatedDisplay(options));
     Form1 form(runtime);
 
     enum class Stage { Running, Away, Back, Ended };
@@ -229,7 +229,7 @@ TEST(Form1OnQt, TheScreenIsKeptAwakeForTheSessionAndNotAfterItWhicheverWayItEnds
         SCOPED_TRACE(end.name);
         auto keepAwake = std::make_shared<qt::test::KeepAwakeRecord>();
         auto runtime = std::make_shared<qt::QtRuntime>(
-            qt::EmulatedDisplay::create({.paced = false, .refresh = nullptr, .keepAwake = keepAwake}));
+            qt::createEmulatedDisplay({.paced = false, .refresh = nullptr, .keepAwake = keepAwake}));
         Form1 form(runtime);
         bool awakeWhileRunning = false;
         QTimer user;

@@ -52,9 +52,9 @@ using e2e::UserScript;
 
 // The program's display, watched: when the end of the program gives the
 // desktop back, it says so, and whether the full-screen window is gone.
-class WatchedDisplay final : public qt::EmulatedDisplay {
+class WatchedDisplay final : public EmulatedDisplay {
 public:
-    WatchedDisplay() : real_(qt::EmulatedDisplay::create({.paced = false, .refresh = nullptr, .keepAwake = nullptr})) {}
+    WatchedDisplay() : real_(qt::createEmulatedDisplay({.paced = false, .refresh = nullptr, .keepAwake = nullptr})) {}
 
     std::shared_ptr<DirectX7> newDirectX7() override { return real_->newDirectX7(); }
     void restoreDesktop() noexcept override {
@@ -65,7 +65,7 @@ public:
     qt::DisplayDevice& device() const { return dynamic_cast<qt::DisplayDevice&>(*real_); }
 
 private:
-    std::shared_ptr<qt::EmulatedDisplay> real_;
+    std::shared_ptr<EmulatedDisplay> real_;
 };
 
 // What the child process holds: the application and the program, wired as at

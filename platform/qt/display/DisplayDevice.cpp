@@ -10,7 +10,7 @@
 
 namespace ripple::qt {
 
-std::shared_ptr<EmulatedDisplay> EmulatedDisplay::create(DisplayOptions options) {
+std::shared_ptr<EmulatedDisplay> createEmulatedDisplay(DisplayOptions options) {
     return std::make_shared<DisplayDevice>(std::move(options));
 }
 

@@ -3,7 +3,7 @@
 // The emulated display device: the classic modes shown full screen on
 // whatever monitor there is, whose own mode is never changed.
 
-#include "platform/DirectDraw.h"
+#include "platform/EmulatedDisplay.h"
 #include "platform/qt/display/pacing/RefreshSource.h"
 
 #include <memory>
@@ -23,16 +23,6 @@ struct DisplayOptions {
     std::shared_ptr<KeepAwake> keepAwake;
 };
 
-class EmulatedDisplay {
-public:
-    static std::shared_ptr<EmulatedDisplay> create(DisplayOptions options = {});
-    virtual ~EmulatedDisplay() = default;
-
-    // A new root object of this device.
-    virtual std::shared_ptr<DirectX7> newDirectX7() = 0;
-    // Gives the desktop back as it was: leaves full screen, hides the
-    // exclusive window. Safe to call at any time, also twice.
-    virtual void restoreDesktop() noexcept = 0;
-};
+std::shared_ptr<EmulatedDisplay> createEmulatedDisplay(DisplayOptions options = {});
 
 } // namespace ripple::qt
