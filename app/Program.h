@@ -20,7 +20,6 @@ public:
     // failure in the load handler ends the program before anything is shown.
     void start();
 
-    Form2& form2() { return form2_; }
     // Null until the first "GO!".
     Form1* form1() { return form1_.get(); }
 
