@@ -228,8 +228,8 @@ TEST(Form1OnQt, TheScreenIsKeptAwakeForTheSessionAndNotAfterItWhicheverWayItEnds
     for (const SessionEnd& end : ends) {
         SCOPED_TRACE(end.name);
         auto keepAwake = std::make_shared<qt::test::KeepAwakeRecord>();
-        auto runtime = std::make_shared<qt::QtRuntime>(
-            qt::createEmulatedDisplay({.paced = false, .refresh = nullptr, .keepAwake = keepAwake}));
+        auto runtime = std::make_shared<qt::QtRuntime>(qt::createEmulatedDisplay(
+            {.paced = false, .refresh = nullptr, .keepAwake = keepAwake, .glFaults = nullptr}));
         Form1 form(runtime);
         bool awakeWhileRunning = false;
         QTimer user;

@@ -54,7 +54,8 @@ using e2e::UserScript;
 // desktop back, it says so, and whether the full-screen window is gone.
 class WatchedDisplay final : public EmulatedDisplay {
 public:
-    WatchedDisplay() : real_(qt::createEmulatedDisplay({.paced = false, .refresh = nullptr, .keepAwake = nullptr})) {}
+    WatchedDisplay() : real_(qt::createEmulatedDisplay(
+                                 {.paced = false, .refresh = nullptr, .keepAwake = nullptr, .glFaults = nullptr})) {}
 
     std::shared_ptr<DirectX7> newDirectX7() override { return real_->newDirectX7(); }
     void restoreDesktop() noexcept override {

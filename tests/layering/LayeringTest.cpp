@@ -27,7 +27,8 @@ TEST(Layering, EveryRowIsAPlaceOfTheTreeWithSourceFiles) {
     const std::vector<std::string> files = libraryFiles(kSourceDir);
     for (const Layer& layer : layerTable()) {
         EXPECT_TRUE(std::filesystem::exists(kSourceDir / layer.place)) << layer.place << " is not in " << kSourceDir;
-        const bool holdsOne = std::ranges::any_of(files, [&](const std::string& f) { return layerHolding(f) == &layer; });
+        const bool holdsOne =
+            std::ranges::any_of(files, [&](const std::string& f) { return layerHolding(f) == &layer; });
         EXPECT_TRUE(holdsOne) << layer.place << " holds no .h or .cpp file";
     }
 }

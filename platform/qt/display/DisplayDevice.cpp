@@ -51,7 +51,7 @@ void DisplayDevice::takeScreen(ScreenHolder& holder, QWidget* window) {
             keepAwake(active);
             if (!active && holder_ != nullptr) holder_->screenLost();
         },
-        pacedSwaps);
+        pacedSwaps, options_.glFaults);
     holder_ = &holder;
     keepAwake(true);
     if (pacedSwaps) screenRefresh_ = screenRefresh(exclusiveWindow_->screenRefreshRate(), window);

@@ -10,6 +10,7 @@
 
 namespace ripple::qt {
 
+class GlStepFaults;
 class KeepAwake;
 
 struct DisplayOptions {
@@ -21,6 +22,8 @@ struct DisplayOptions {
     std::shared_ptr<RefreshSource> refresh;
     // What keeps the screen awake during a session; null: the desktop's own.
     std::shared_ptr<KeepAwake> keepAwake;
+    // Steps of OpenGL made to fail as the platform would (tests); null: none.
+    std::shared_ptr<const GlStepFaults> glFaults;
 };
 
 std::shared_ptr<EmulatedDisplay> createEmulatedDisplay(DisplayOptions options = {});

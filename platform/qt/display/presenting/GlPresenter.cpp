@@ -19,10 +19,6 @@ namespace ripple::qt {
 
 namespace {
 
-std::optional<GlStep> failingStep;
-
-bool failsForTesting(GlStep step) { return failingStep == step; }
-
 // The check frame: four palette entries with three different channels each
 // where they can, so that a swap of channels or a mirrored axis shows.
 constexpr std::uint8_t kCheckTopLeft = 36 * 5 + 6 * 2 + 1; // 255, 102, 51
@@ -42,8 +38,6 @@ std::string hex(QRgb colour) {
 }
 
 } // namespace
-
-void failGlStepForTesting(std::optional<GlStep> step) { failingStep = step; }
 
 bool isSoftwareRenderer(const std::string& rendererName) {
     std::string name = rendererName;
@@ -81,7 +75,7 @@ GlPresenter::GlPresenter(QWidget* parent, Settings settings, std::function<void(
     format.setOption(QSurfaceFormat::ResetNotification);
 
     context_.setFormat(format);
-    if (failsForTesting(GlStep::MakeContext) || !context_.create()) {
+    if (stepFails(GlStep::MakeContext) || !context_.create()) {
         failure_ = "no OpenGL context could be made";
         return;
     }
@@ -100,7 +94,7 @@ GlPresenter::GlPresenter(QWidget* parent, Settings settings, std::function<void(
         return;
     }
     try {
-        if (failsForTesting(GlStep::BuildShaders)) throw Failure("the shaders did not build (as the test asked)");
+        if (stepFails(GlStep::BuildShaders)) throw Failure("the shaders did not build (as the test asked)");
         renderer_.create(gl, context_.isOpenGLES());
     } catch (const std::exception& e) {
         failure_ = e.what();
@@ -166,7 +160,7 @@ void GlPresenter::exposed() {
 void GlPresenter::present() {
     if (!failure_.empty() || surface_ == nullptr || !surface_->isExposed()) return;
     try {
-        if (failsForTesting(GlStep::DrawFrame) || !context_.makeCurrent(surface_) || !context_.isValid()) {
+        if (stepFails(GlStep::DrawFrame) || !context_.makeCurrent(surface_) || !context_.isValid()) {
             fail("the OpenGL context was lost");
             return;
         }
@@ -199,12 +193,16 @@ bool GlPresenter::checkFirstFrame(QSize framebuffer) {
     if (fit.x > 0) bar = renderer_.readPixel(fit.x / 2, framebuffer.height() / 2);
     else if (fit.y > 0) bar = renderer_.readPixel(framebuffer.width() / 2, fit.y / 2);
     const QRgb expected = paletteWords()[kCheckTopLeft];
-    if (failsForTesting(GlStep::CheckFirstFrame) || !nearColour(picture, expected) || !nearColour(bar, 0xFF000000u)) {
+    if (stepFails(GlStep::CheckFirstFrame) || !nearColour(picture, expected) || !nearColour(bar, 0xFF000000u)) {
         fail("the first frame read back " + hex(picture) + " in the picture and " + hex(bar) +
              " in a bar instead of " + hex(expected) + " and 000000");
         return false;
     }
     return true;
+}
+
+bool GlPresenter::stepFails(GlStep step) const {
+    return settings_.faults != nullptr && settings_.faults->fails(step);
 }
 
 void GlPresenter::fail(std::string reason) {

@@ -17,6 +17,7 @@
 #include "platform/qt/display/pacing/SwapPacing.h"
 #include "platform/qt/display/presenting/FramePresenter.h"
 #include "platform/qt/display/presenting/GlFrameRenderer.h"
+#include "platform/qt/display/presenting/GlStepFaults.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -26,19 +27,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace ripple::qt {
 
 class GlSurfaceWindow;
-
-// The steps that decide whether OpenGL shows frames, in the order they are taken.
-enum class GlStep { MakeContext, BuildShaders, CheckFirstFrame, DrawFrame };
-
-// Makes step fail from now on as the platform would (none: the platform
-// decides), so that every way of falling back can be tested.
-void failGlStepForTesting(std::optional<GlStep> step);
 
 // Mesa's renderers that run on the CPU: there the raster presenter is faster.
 bool isSoftwareRenderer(const std::string& rendererName);
@@ -51,6 +44,8 @@ public:
         bool pacedSwaps = true;
         // Used even on a software renderer (for troubleshooting and tests).
         bool acceptSoftwareRenderer = false;
+        // Steps made to fail as the platform would (tests); null: none.
+        std::shared_ptr<const GlStepFaults> faults;
     };
 
     // Covers parent and follows its size; parent is also the window that
@@ -79,6 +74,7 @@ private:
     void present();
     bool checkFirstFrame(QSize framebuffer);
     void fail(std::string reason);
+    bool stepFails(GlStep step) const;
     QSize framebufferSize() const;
     std::chrono::nanoseconds refreshPeriod() const;
     bool frontIsLost() const;

@@ -37,14 +37,16 @@ void resetPresenterChoiceForTesting() {
     preferenceWarned = false;
 }
 
-PresenterChoice::PresenterChoice(QWidget* window, bool pacedSwaps) : window_(window) {
+PresenterChoice::PresenterChoice(QWidget* window, bool pacedSwaps, std::shared_ptr<const GlStepFaults> glFaults)
+    : window_(window) {
     const PresenterPreference preference = presenterPreference();
     const bool tryGl = !glFailedBefore && (preference == PresenterPreference::Gl ||
                                            (preference == PresenterPreference::Automatic && !platformShowsNothing()));
     if (tryGl) {
         auto* gl = new GlPresenter(window,
                                    {.pacedSwaps = pacedSwaps,
-                                    .acceptSoftwareRenderer = preference == PresenterPreference::Gl},
+                                    .acceptSoftwareRenderer = preference == PresenterPreference::Gl,
+                                    .faults = std::move(glFaults)},
                                    [this](const std::string& reason) { glFailed(reason); });
         if (gl->failure().empty()) {
             gl_ = gl;

@@ -13,11 +13,13 @@
 #include "platform/MemorySurface.h"
 #include "platform/qt/display/presenting/FramePresenter.h"
 #include "platform/qt/display/presenting/GlPresenter.h"
+#include "platform/qt/display/presenting/GlStepFaults.h"
 #include "platform/qt/display/presenting/RasterPresenter.h"
 
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 namespace ripple::qt {
@@ -33,8 +35,8 @@ void resetPresenterChoiceForTesting();
 
 class PresenterChoice {
 public:
-    // The presenter over window; pacedSwaps as in GlPresenter::Settings.
-    PresenterChoice(QWidget* window, bool pacedSwaps);
+    // The presenter over window; pacedSwaps and glFaults as in GlPresenter::Settings.
+    PresenterChoice(QWidget* window, bool pacedSwaps, std::shared_ptr<const GlStepFaults> glFaults = nullptr);
     ~PresenterChoice();
     PresenterChoice(const PresenterChoice&) = delete;
     PresenterChoice& operator=(const PresenterChoice&) = delete;

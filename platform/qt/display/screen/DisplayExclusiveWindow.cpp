@@ -25,7 +25,7 @@ bool endsSession(const QEvent& event) {
 } // namespace
 
 DisplayExclusiveWindow::DisplayExclusiveWindow(QWidget* window, std::function<void(bool)> onActivation,
-                                               bool pacedSwaps)
+                                               bool pacedSwaps, std::shared_ptr<const GlStepFaults> glFaults)
     : origin_(window), window_(window), onActivation_(std::move(onActivation)) {
     savedFlags_ = window->windowFlags();
     savedState_ = window->windowState();
@@ -46,7 +46,7 @@ DisplayExclusiveWindow::DisplayExclusiveWindow(QWidget* window, std::function<vo
     }
     window->setMinimumSize(0, 0);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    presenter_ = std::make_unique<PresenterChoice>(window, pacedSwaps);
+    presenter_ = std::make_unique<PresenterChoice>(window, pacedSwaps, std::move(glFaults));
     hidePointer();
     QScreen* screen = origin_.screen();
     if (screen != nullptr) window->setScreen(screen);

@@ -36,6 +36,7 @@
 
 namespace ripple::qt {
 
+class GlStepFaults;
 class PresenterChoice;
 
 class DisplayExclusiveWindow final : public QObject {
@@ -43,8 +44,10 @@ class DisplayExclusiveWindow final : public QObject {
 public:
     // onActivation(false) when the window loses activation, (true) when it
     // gets it back. It must not throw.
-    // pacedSwaps: the presenter may pace flips by its swap (see PresenterChoice).
-    DisplayExclusiveWindow(QWidget* window, std::function<void(bool)> onActivation, bool pacedSwaps = false);
+    // pacedSwaps: the presenter may pace flips by its swap; glFaults: steps
+    // of OpenGL made to fail (see PresenterChoice).
+    DisplayExclusiveWindow(QWidget* window, std::function<void(bool)> onActivation, bool pacedSwaps = false,
+                           std::shared_ptr<const GlStepFaults> glFaults = nullptr);
     ~DisplayExclusiveWindow() override;
 
     DisplayExclusiveWindow(const DisplayExclusiveWindow&) = delete;
