@@ -1,9 +1,9 @@
 #include "animation/Form1.h"
 
+#include "animation/PictureChoice.h"
 #include "animation/SessionEndReport.h"
 #include "platform/Failure.h"
 
-#include <filesystem>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -16,8 +16,8 @@ constexpr std::string_view kSurfaceMissing = "frame step: a surface of the sessi
 
 } // namespace
 
-Form1::Form1(std::shared_ptr<Runtime> runtime)
-    : runtime_(std::move(runtime)), state_([this] { endSessionAfterFrameFailure(); }) {
+Form1::Form1(std::shared_ptr<Runtime> runtime, PictureSource picture)
+    : runtime_(std::move(runtime)), picture_(std::move(picture)), state_([this] { endSessionAfterFrameFailure(); }) {
     WindowEvents events;
     events.click = [this] { Form_Click(); };
     events.paint = [this] { Form_Paint(); };
@@ -35,11 +35,7 @@ WindowDesign Form1::layout() {
     return design;
 }
 
-std::string Form1::picturePath(const std::string& programDirectory) {
-    // Joined with the platform's own separator; a backslash is just a
-    // character of a file name here.
-    return (std::filesystem::path(programDirectory) / "backdrop.bmp").string();
-}
+std::string Form1::picturePath(const std::string& programDirectory) { return packagedPicture(programDirectory); }
 
 void Form1::Init(std::int32_t& ScreenWidth, std::int32_t& ScreenHeight, std::int32_t& ScreenBPP) {
     // Before anything that could end the session: a height this far out of
@@ -91,7 +87,8 @@ void Form1::InitSurfaces() {
     state_.ddsdBackdrop.caps = DDSCAPS_SYSTEMMEMORY;
     state_.ddsdBackdrop.width = state_.ddsdBack.width;
     state_.ddsdBackdrop.height = state_.ddsdBack.height;
-    state_.ddsBackdrop = dd().CreateSurfaceFromFile(picturePath(runtime_->programDirectory()), state_.ddsdBackdrop);
+    const std::string picture = picture_ ? picture_() : picturePath(runtime_->programDirectory());
+    state_.ddsBackdrop = dd().CreateSurfaceFromFile(picture, state_.ddsdBackdrop);
 }
 
 void Form1::mainLoop() {
