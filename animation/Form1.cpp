@@ -42,11 +42,17 @@ void Form1::Init(std::int32_t& ScreenWidth, std::int32_t& ScreenHeight, std::int
     // range fails to the caller with the display untouched.
     state_.TextY = checked::toShort(checked::sub32(ScreenHeight, 20));
 
+    // GO! with no row selected passes the mode table's entry 0, all zero;
+    // the display refuses it as designed, and the user is told what to do.
+    const bool noModeChosen = ScreenWidth == 0 && ScreenHeight == 0 && ScreenBPP == 0;
+    bool settingMode = false;
     try {
         if (!state_.dx) state_.dx = runtime_->createDirectX7();
         state_.dd = state_.dx->DirectDrawCreate("");
         state_.dd->SetCooperativeLevel(window_->handle(), kFullScreenExclusiveLevel);
+        settingMode = true;
         state_.dd->SetDisplayMode(ScreenWidth, ScreenHeight, ScreenBPP, 0, 0);
+        settingMode = false;
         window_->show();
 
         state_.ddsdPrimary = DDSURFACEDESC2{};
@@ -68,7 +74,12 @@ void Form1::Init(std::int32_t& ScreenWidth, std::int32_t& ScreenHeight, std::int
         state_.bInit = true;
         state_.bRunning = true;
     } catch (const Failure&) {
-        endSessionAfterStartFailure();
+        if (settingMode && noModeChosen) {
+            reportNoModeChosen(*runtime_);
+            endit();
+        } else {
+            endSessionAfterStartFailure();
+        }
         return;
     } catch (const std::bad_alloc&) {
         // A picture or a mode too large for the memory there is ends this
