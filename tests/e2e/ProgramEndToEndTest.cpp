@@ -415,9 +415,8 @@ void requirePictureCovers(const QImage& shot, const QRect& picture) {
 TEST_F(ProgramEndToEnd, GoWithNoRowSelectedSaysWhyTheSessionCouldNotStart) {
     // Qt may say things of its own in between.
     EXPECT_EXIT(goWithNoRowSelected(), ::testing::ExitedWithCode(0),
-                "ripple: session ended: SetDisplayMode: 0x0 at 0 bits per pixel is not a mode of this display\n"
-                ".*told: The animation could not start: SetDisplayMode: 0x0 at 0 bits per pixel is not a mode of "
-                "this display\n"
+                "ripple: session ended: Choose a display mode in the list, then press GO!\n"
+                ".*told: Choose a display mode in the list, then press GO!\n"
                 ".*box closed\ndesktop restored\n$");
 }
 
