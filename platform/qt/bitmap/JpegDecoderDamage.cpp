@@ -1,19 +1,37 @@
 #include "platform/qt/bitmap/JpegDecoderDamage.h"
 
+#include <algorithm>
+#include <array>
+
 namespace ripple::qt {
 
 namespace {
 
 constexpr const char* kJpegCategory = "qt.gui.imageio.jpeg";
-// How the decoder words bytes it skipped to reach the end-of-image marker.
-constexpr QLatin1StringView kJunkBeforeTheEnd("extraneous bytes before marker 0xd9");
+
+constexpr std::array kHarmless{
+    // Bytes it skipped to reach the end-of-image marker, by when it has
+    // decoded every scan.
+    QLatin1StringView("extraneous bytes before marker 0xd9"),
+    // A sequential scan whose header gives its spectral end as 0 instead of
+    // 63, as older encoders write it; the decoder codes all 64 coefficients.
+    QLatin1StringView("Invalid SOS parameters for sequential JPEG"),
+    // A JFIF header of a later revision than the decoder knows (2.01):
+    // its fields are read as those of 1.02.
+    QLatin1StringView("unknown JFIF revision number"),
+};
 
 } // namespace
 
+std::span<const QLatin1StringView> harmlessJpegWarnings() { return kHarmless; }
+
 std::string jpegDecoderDamage(const ImageReaderMessages& messages) {
     const QStringList warnings = messages.warningsOf(kJpegCategory);
-    if (warnings.isEmpty() || warnings.front().contains(kJunkBeforeTheEnd)) return {};
-    return warnings.front().toStdString();
+    for (const QString& warning : warnings)
+        if (std::none_of(kHarmless.begin(), kHarmless.end(),
+                         [&](QLatin1StringView harmless) { return warning.contains(harmless); }))
+            return warning.toStdString();
+    return {};
 }
 
 } // namespace ripple::qt

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ripple::qt {
 
@@ -66,12 +68,26 @@ public:
             const std::span<const std::uint8_t> body = segment(start);
             if (isFrame(marker)) readFrame(marker, body);
             else if (marker == kSos) readScan(body);
-            else if (!decoderUses(marker, body)) layout_.unused.emplace_back(start, pos_ - start);
+            else if (!decoderUses(marker, body)) drop(start);
         }
     }
 
 private:
     std::size_t left() const { return file_.size() - pos_; }
+
+    // Leaves the segment [start, pos_) out of the decoder's copy, made at
+    // the first one dropped: one copy, whatever the number of segments.
+    void drop(std::size_t start) {
+        if (layout_.withoutUnused.isNull()) layout_.withoutUnused.reserve(static_cast<qsizetype>(file_.size()));
+        keepUpTo(start);
+        kept_ = pos_;
+    }
+
+    void keepUpTo(std::size_t end) {
+        layout_.withoutUnused.append(reinterpret_cast<const char*>(file_.data() + kept_),
+                                     static_cast<qsizetype>(end - kept_));
+        kept_ = end;
+    }
 
     // Markers may be preceded by any number of 0xff fill bytes.
     std::uint8_t nextMarker() {
@@ -192,6 +208,7 @@ private:
             failTruncated("no scan codes component " + decimal(id));
         }
         layout_.length = pos_;
+        if (!layout_.withoutUnused.isNull()) keepUpTo(pos_);
         return layout_;
     }
 
@@ -205,6 +222,7 @@ private:
     bool exif_ = false;
     bool adobe_ = false;
     int iccSegments_ = 0;
+    std::size_t kept_ = 0; // the file's bytes before this are in the decoder's copy, or dropped
 };
 
 } // namespace
@@ -215,16 +233,8 @@ JpegLayout checkJpegLayout(std::span<const std::uint8_t> file) {
 }
 
 QByteArray jpegDecoderInput(std::span<const std::uint8_t> file, const JpegLayout& layout) {
-    const auto* bytes = reinterpret_cast<const char*>(file.data());
-    if (layout.unused.empty()) return QByteArray::fromRawData(bytes, static_cast<qsizetype>(layout.length));
-    QByteArray kept;
-    std::size_t from = 0;
-    for (const auto& [offset, size] : layout.unused) {
-        kept.append(bytes + from, static_cast<qsizetype>(offset - from));
-        from = offset + size;
-    }
-    kept.append(bytes + from, static_cast<qsizetype>(layout.length - from));
-    return kept;
+    if (!layout.withoutUnused.isNull()) return layout.withoutUnused;
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(layout.length));
 }
 
 } // namespace ripple::qt

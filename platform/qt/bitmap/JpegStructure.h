@@ -14,8 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <utility>
-#include <vector>
 
 namespace ripple::qt {
 
@@ -39,10 +37,11 @@ struct JpegLayout {
     int scans = 0;
     // The picture is bytes [0, length): through its end-of-image marker.
     std::size_t length = 0;
-    // Segments (offset, size) the decoder is not given: comments and
-    // application data other than JFIF, Exif, ICC profile and Adobe segments,
-    // which the decoder would keep in memory for nothing.
-    std::vector<std::pair<std::size_t, std::size_t>> unused;
+    // The picture without the segments the decoder is not given: comments
+    // and application data other than JFIF, Exif, ICC profile and Adobe
+    // segments, which the decoder would keep in memory for nothing. Null
+    // when there are none.
+    QByteArray withoutUnused;
 };
 
 // Walks the markers of a file that starts with a JPEG's start-of-image marker.

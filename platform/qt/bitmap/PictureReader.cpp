@@ -1,8 +1,8 @@
 #include "platform/qt/bitmap/PictureReader.h"
 
 #include "platform/Failure.h"
-#include "platform/qt/bitmap/PictureSizeCheck.h"
 #include "platform/qt/bitmap/CompositeOverBlack.h"
+#include "platform/qt/bitmap/ExifOrientation.h"
 #include "platform/qt/bitmap/ImageReaderMessages.h"
 #include "platform/qt/bitmap/JpegDecoderDamage.h"
 #include "platform/qt/bitmap/PictureSizeCheck.h"
@@ -82,13 +82,13 @@ QImage readFirstFrame(Reading& reading, std::size_t images) {
 } // namespace
 
 QImage readPng(const QByteArray& data, const PngLayout& layout) {
-    Reading reading(withoutColourKey(data, layout), "png");
+    Reading reading(data, "png");
     const QImage image = reading.next();
     // Its header's size passed the size check; the decoded one must be it.
     if (image.width() != static_cast<int>(layout.width) || image.height() != static_cast<int>(layout.height))
         failDecoding("decoded to " + std::to_string(image.width()) + " x " + std::to_string(image.height()) +
                      " pixels instead of " + std::to_string(layout.width) + " x " + std::to_string(layout.height));
-    return compositeOverBlack(applyColourKey(image, layout));
+    return orientedByExif(compositeOverBlack(applyColourKey(image, layout)), layout.orientation);
 }
 
 QImage readJpeg(const QByteArray& data) {
