@@ -13,12 +13,6 @@ constexpr std::array kHarmless{
     // Bytes it skipped to reach the end-of-image marker, by when it has
     // decoded every scan.
     QLatin1StringView("extraneous bytes before marker 0xd9"),
-    // A sequential scan whose header gives its spectral end as 0 instead of
-    // 63, as older encoders write it; the decoder codes all 64 coefficients.
-    QLatin1StringView("Invalid SOS parameters for sequential JPEG"),
-    // A JFIF header of a later revision than the decoder knows (2.01):
-    // its fields are read as those of 1.02.
-    QLatin1StringView("unknown JFIF revision number"),
 };
 
 } // namespace

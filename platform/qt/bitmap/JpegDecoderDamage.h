@@ -6,9 +6,11 @@
 // collected messages under Qt's JPEG category. It reports only its first
 // warning of a picture, so a harmless one may hide a later one: cuts are
 // settled before it runs, by the structure walk (every scan's data runs to
-// the marker after it, the file to its end-of-image marker). A warning
-// refuses the picture unless it is one of a few that speak of neither
-// damaged nor missing data, listed in one place.
+// the marker after it, the file to its end-of-image marker), and the fields
+// sound files get wrong are put right in the decoder's copy (see
+// JpegLayout::forDecoder) so that they cost no warning. A warning refuses
+// the picture unless it is one of a few that speak of neither damaged nor
+// missing data, listed in one place.
 
 #include "platform/qt/bitmap/ImageReaderMessages.h"
 
