@@ -6,7 +6,7 @@
 
 namespace ripple::qt {
 
-QImage applyColourKey(const QImage& opaque, const PngLayout& layout) {
+QImage applyColourKey(QImage opaque, const PngLayout& layout) {
     if (!layout.colourKey) return opaque;
     const std::array<std::uint16_t, 3>& key = *layout.colourKey;
     if (layout.bitDepth == 16) {

@@ -15,6 +15,6 @@ namespace ripple::qt {
 
 // opaque is the picture read from the file without its key. Its pixels of
 // the key's colour are black: a fully transparent pixel over black.
-QImage applyColourKey(const QImage& opaque, const PngLayout& layout);
+QImage applyColourKey(QImage opaque, const PngLayout& layout);
 
 } // namespace ripple::qt
