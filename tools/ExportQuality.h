@@ -19,7 +19,7 @@ struct EncoderSettings {
 
 constexpr EncoderSettings encoderSettings(Quality quality) {
     switch (quality) {
-    case Quality::Draft: return {28, "veryfast", 1};
+    case Quality::Draft: return {22, "veryfast", 1};
     case Quality::Share: return {20, "faster", 6};
     case Quality::High: return {16, "slow", 9};
     }

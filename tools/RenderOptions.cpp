@@ -178,7 +178,7 @@ std::string usageText() {
            "                 (W and H from 16 to 8192): scaled sharply to the largest\n"
            "                 size that keeps its shape, centred between black bars\n"
            "  --quality Q    draft, share (default) or high:\n"
-           "                   .mp4  x264 crf 28 / 20 / 16, preset veryfast / faster / slow\n"
+           "                   .mp4  x264 crf 22 / 20 / 16, preset veryfast / faster / slow\n"
            "                   .png  zlib level 1 / 6 / 9 (the pixels are exact at every Q)\n"
            "  --out ...      where the frames go (default the directory frames); a\n"
            "                 directory is created if missing, a file's folder must exist\n"
