@@ -42,6 +42,16 @@ std::vector<std::string> withPicture(std::vector<std::string> args, const fs::pa
     return args;
 }
 
+// The same run twice: into file, then as BMP frames into folder; both must
+// succeed, and say nothing when no one watches.
+void renderFileAndFrames(const std::vector<std::string>& args, const fs::path& file, const fs::path& folder) {
+    for (const fs::path& out : {file, folder}) {
+        const Finished run = runToEnd(withPicture(args, out));
+        ASSERT_EQ(exitStatus(run.status), 0) << out << ": " << run.error;
+        EXPECT_EQ(run.error, "") << out << ": standard error is not a terminal: no progress";
+    }
+}
+
 // frame-0001.bmp ... frame-<count>.bmp: the frames a file holds.
 std::vector<RgbPicture> bmpFrames(const fs::path& folder, int count) {
     std::vector<RgbPicture> frames;
@@ -51,13 +61,6 @@ std::vector<RgbPicture> bmpFrames(const fs::path& folder, int count) {
         frames.push_back(decodeBmpAsRgb(readBytes(folder / ("frame-" + number + ".bmp"))));
     }
     return frames;
-}
-
-std::vector<std::string> namesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 struct PngChunk {
@@ -97,11 +100,7 @@ TEST_P(AnimatedPng, DecodedByAnotherReaderEqualsTheBmpFramesPixelForPixel) {
     TempDir dir;
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--frames", std::to_string(c.frames)});
-    const Finished png = runToEnd(withPicture(args, dir.path() / "ripple.png"));
-    ASSERT_EQ(exitStatus(png.status), 0) << png.error;
-    EXPECT_EQ(png.error, "") << "standard error is not a terminal: no progress";
-    const Finished bmp = runToEnd(withPicture(args, dir.path() / "frames"));
-    ASSERT_EQ(exitStatus(bmp.status), 0) << bmp.error;
+    ASSERT_NO_FATAL_FAILURE(renderFileAndFrames(args, dir.path() / "ripple.png", dir.path() / "frames"));
 
     const MediaStream stream = readMedia(dir.path() / "ripple.png");
     EXPECT_EQ(stream.codec, "apng");
@@ -182,11 +181,7 @@ class Mp4Video : public testing::TestWithParam<VideoRun> {};
 TEST_P(Mp4Video, HasTheAskedCodecSizeRateAndFramesNearTheSource) {
     const VideoRun& c = GetParam();
     TempDir dir;
-    const Finished video = runToEnd(withPicture(c.args, dir.path() / "ripple.mp4"));
-    ASSERT_EQ(exitStatus(video.status), 0) << video.error;
-    EXPECT_EQ(video.error, "") << "standard error is not a terminal: no progress";
-    const Finished bmp = runToEnd(withPicture(c.args, dir.path() / "frames"));
-    ASSERT_EQ(exitStatus(bmp.status), 0) << bmp.error;
+    ASSERT_NO_FATAL_FAILURE(renderFileAndFrames(c.args, dir.path() / "ripple.mp4", dir.path() / "frames"));
 
     const MediaStream stream = readMedia(dir.path() / "ripple.mp4");
     EXPECT_EQ(stream.codec, "h264");

@@ -104,13 +104,6 @@ std::vector<IndexedPicture> expectedFrames(const IndexedPicture& input, std::int
     return out;
 }
 
-std::vector<std::string> namesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct GoodRun {
     std::int32_t width;
     std::int32_t height;
