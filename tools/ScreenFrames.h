@@ -5,7 +5,7 @@
 // kept, centred between black bars.
 
 #include "platform/MemorySurface.h"
-#include "platform/qt/display/FrameScaler.h"
+#include "platform/qt/display/presenting/FrameScaler.h"
 #include "tools/FrameSink.h"
 #include "tools/RenderOptions.h"
 
