@@ -31,9 +31,6 @@ Mp4Writer::Mp4Writer(const std::filesystem::path& target, std::int32_t width, st
     // The libraries' notes (x264's statistics among them) are not the
     // user's business; their failures come back as error codes, told below.
     av_log_set_level(AV_LOG_QUIET);
-    if (width % 2 != 0 || height % 2 != 0)
-        throw Failure(target.string() + ": H.264 in yuv420p needs even sides, got " + std::to_string(width) + "x" +
-                      std::to_string(height));
 
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
     if (codec == nullptr) throw Failure(target.string() + ": this FFmpeg has no libx264 encoder");

@@ -1,6 +1,7 @@
 #include "tools/RenderOptions.h"
 
 #include "platform/Failure.h"
+#include "tools/ExportQuality.h"
 
 #include <algorithm>
 #include <charconv>
@@ -147,6 +148,26 @@ RenderOptions parseRenderOptions(std::span<const std::string_view> args) {
     return options;
 }
 
+namespace {
+
+// The settings of each --quality, as the help states them.
+std::string qualityLines() {
+    const EncoderSettings draft = encoderSettings(Quality::Draft);
+    const EncoderSettings share = encoderSettings(Quality::Share);
+    const EncoderSettings high = encoderSettings(Quality::High);
+    const auto three = [](const std::string& a, const std::string& b, const std::string& c) {
+        return a + " / " + b + " / " + c;
+    };
+    const auto number = [](int value) { return std::to_string(value); };
+    const std::string crf = three(number(draft.crf), number(share.crf), number(high.crf));
+    const std::string preset = three(draft.preset, share.preset, high.preset);
+    const std::string level = three(number(draft.zlibLevel), number(share.zlibLevel), number(high.zlibLevel));
+    return "                   .mp4  x264 crf " + crf + ", preset " + preset + "\n" +
+           "                   .png  zlib level " + level + " (the pixels are exact at every Q)\n";
+}
+
+} // namespace
+
 std::string usageText() {
     return "usage: ripple-render [--size WxH] [--frames N | --seconds S] [--phase P]\n"
            "                     [--screen WxH] [--quality Q] [--out DIR | FILE.png | FILE.mp4]\n"
@@ -177,9 +198,8 @@ std::string usageText() {
            "  --screen WxH   each frame as a session shows it on a monitor of WxH\n"
            "                 (W and H from 16 to 8192): scaled sharply to the largest\n"
            "                 size that keeps its shape, centred between black bars\n"
-           "  --quality Q    draft, share (default) or high:\n"
-           "                   .mp4  x264 crf 22 / 20 / 16, preset veryfast / faster / slow\n"
-           "                   .png  zlib level 1 / 6 / 9 (the pixels are exact at every Q)\n"
+           "  --quality Q    draft, share (default) or high:\n" +
+           qualityLines() +
            "  --out ...      where the frames go (default the directory frames); a\n"
            "                 directory is created if missing, a file's folder must exist\n"
            "  --help         print this text\n"
