@@ -31,7 +31,6 @@ public:
     // The picture the next session shows, and the paths looked at to find it.
     PictureChoice nextPicture();
 
-    Form2& form2() { return form2_; }
     // Null until the first "GO!".
     Form1* form1() { return form1_.get(); }
 

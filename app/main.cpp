@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/Program.h"
 #include "platform/qt/display/EmulatedDisplay.h"
+#include "platform/qt/display/keepawake/SessionBus.h"
 #include "platform/qt/windows/ApplicationIdentity.h"
 #include "platform/qt/windows/ApplicationStart.h"
 #include "platform/qt/windows/QtRuntime.h"
@@ -29,13 +30,15 @@ int main(int argc, char** argv) {
         break;
     }
 
+    // Before Qt starts: nothing may autolaunch a session bus where none runs.
+    ripple::qt::keepSessionBusFromStarting();
     // Qt sees the program's name alone: every argument is ours, and a picture
     // named like one of Qt's options is still a picture.
     int qtArgc = 1;
     const auto application = ripple::qt::openApplication(qtArgc, argv);
     ripple::qt::identifyApplication();
 
-    auto runtime = std::make_shared<ripple::qt::QtRuntime>(ripple::qt::EmulatedDisplay::create());
+    auto runtime = std::make_shared<ripple::qt::QtRuntime>(ripple::qt::createEmulatedDisplay());
     ripple::Program program(runtime, line.picture);
     program.start();
     runtime->run();

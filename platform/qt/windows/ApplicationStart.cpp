@@ -1,7 +1,6 @@
 #include "platform/qt/windows/ApplicationStart.h"
 
 #include "platform/qt/windows/ProgramExit.h"
-#include "platform/qt/windows/SessionBus.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -93,7 +92,6 @@ constexpr int kLeastScreenDepth = 15;
 } // namespace
 
 std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
-    keepSessionBusFromStarting();
     const QtMessageHandler previous = qInstallMessageHandler(holdMessage);
     auto application = std::make_unique<QApplication>(argc, argv);
     if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr && screen->depth() < kLeastScreenDepth)
