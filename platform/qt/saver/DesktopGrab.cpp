@@ -58,8 +58,7 @@ QImage readBack(xcb_connection_t* connection, xcb_pixmap_t pixmap, std::uint8_t 
 
 } // namespace
 
-QImage grabDesktop(xcb_connection_t* connection, std::uint32_t host, std::uint32_t window, int width, int height,
-                   int timeoutMs) {
+QImage grabDesktop(xcb_connection_t* connection, std::uint32_t host, int width, int height, int timeoutMs) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
         throw Failure("the window is too large or too small to grab the desktop into");
     const QString helper = helperPath();
@@ -83,7 +82,7 @@ QImage grabDesktop(xcb_connection_t* connection, std::uint32_t host, std::uint32
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(helper, {hex(window), hex(pixmap)});
+    process.start(helper, {hex(host), hex(pixmap)});
     if (!process.waitForStarted(timeoutMs)) throw Failure(std::string(kGetImageHelper) + " cannot be started");
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();

@@ -110,9 +110,8 @@ std::shared_ptr<MemorySurface> SaverSession::load(saver::PictureSource source) {
     const auto [width, height] = settings_.options.mode;
     switch (source) {
     case saver::PictureSource::Desktop: {
-        QWidget* ours = screen_.widget();
-        const QImage desktop = grabDesktop(host_.connection(), host_.id(), static_cast<std::uint32_t>(ours->winId()),
-                                           host_.size().width(), host_.size().height());
+        const QImage desktop =
+            grabDesktop(host_.connection(), host_.id(), host_.size().width(), host_.size().height());
         return pictureSurface(desktop, "the desktop", width, height, kBitsPerPixel);
     }
     case saver::PictureSource::ImageDirectory: return randomDirectoryPicture();
