@@ -1,13 +1,15 @@
 #include "app/hack/FallbackPicture.h"
 
-#include "animation/Form1.h"
+#include "animation/PictureChoice.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace ripple {
 
 std::string fallbackPicture(const std::string& hackDirectory) {
-    return Form1::picturePath((std::filesystem::path(hackDirectory).parent_path() / "ripple").string());
+    const std::string programDirectory = (std::filesystem::path(hackDirectory).parent_path() / "ripple").string();
+    return choosePicture(std::nullopt, PictureEnvironment::ofThisProcess(programDirectory)).path;
 }
 
 } // namespace ripple

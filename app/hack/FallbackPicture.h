@@ -1,6 +1,8 @@
 #pragma once
 
-// The picture the screen saver shows when nothing else can be shown.
+// The picture the screen saver shows when nothing else can be shown: the
+// user's own picture, otherwise the packaged one, chosen as a session
+// chooses it.
 
 #include <string>
 

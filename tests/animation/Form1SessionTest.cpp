@@ -3,8 +3,13 @@
 #include "tests/animation/Form1Fixture.h"
 
 #include "platform/Failure.h"
+#include "tests/double/FakeDirectDraw.h"
 #include "tests/double/FakeDisplay.h"
 #include "tests/double/ProgramEnded.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace ripple {
 namespace {
@@ -13,6 +18,7 @@ using fake::FakeDisplay;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 const Log kEndit = {"RestoreDisplayMode", "handle(Form1)", "SetCooperativeLevel(Form1,8)",
                                "unload(Form1)"};
@@ -24,29 +30,63 @@ Log tail(const Log& log, std::size_t n) {
     return n > log.size() ? log : Log(log.end() - static_cast<std::ptrdiff_t>(n), log.end());
 }
 
-TEST_F(Form1Test, SessionStartTakesTheDisplayAndBuildsEverythingInOrder) {
-    EXPECT_EQ(sessionOf(1), "");
-    const Log all = steps(1);
-    const Log start(all.begin(), all.begin() + 16);
-    EXPECT_THAT(start, ElementsAre("createDirectX7", "DirectDrawCreate", "handle(Form1)", "build(Form1)",
-                                   "SetCooperativeLevel(Form1,81)", "SetDisplayMode(640,480,8)", "show(Form1)",
-                                   "CreateSurface(33,536,1)", "GetAttachedSurface(primary1,4)",
-                                   "GetSurfaceDesc(back1)", "SetFontTransparency(back1,1)",
-                                   "SetForeColor(back1,255,255,255)", "programDirectory",
-                                   "CreateSurfaceFromFile(/opt/ripple/backdrop.bmp)", "Lock(file1,0,0,640,480)",
-                                   "Unlock(file1,0,0,640,480)"));
-    EXPECT_EQ(all[16], "TestCooperativeLevel");
+// What the one who starts a session sees. While it runs: the screen held in
+// the chosen mode, the animation window over it, and a frame flipped to it
+// for every step, showing the picture from the program's directory rippling
+// from the centre, with the readout drawn over it in white at the bottom
+// left. Once it is over: the desktop's own mode, the screen free, the window
+// gone, and nothing said.
+TEST_F(Form1Test, ASessionShowsFramesAndLeavesTheDisplayRestored) {
+    std::optional<DisplayMode> mode;
+    std::optional<std::string> holder;
+    bool windowShown = false;
+    std::vector<std::uint8_t> shown, picture;
+    std::optional<fake::DrawnText> readout;
+    at(2, [&] { // the first frame has been flipped
+        mode = display().currentMode();
+        holder = display().exclusiveWindow();
+        windowShown = rt->window("Form1")->visible();
+        const auto front = display().primary();
+        const auto file = display().lastFileSurface();
+        for (std::int32_t y = 0; y < 480; ++y)
+            for (std::int32_t x = 0; x < 640; ++x) {
+                shown.push_back(front->at(x, y));
+                picture.push_back(file->at(x, y));
+            }
+        // The readout is drawn on the back buffer, which the flip then shows.
+        const auto& texts = display().back()->texts();
+        if (!texts.empty()) readout = texts.back();
+    });
+    EXPECT_EQ(sessionOf(3), "");
 
-    EXPECT_EQ(form.state().TextY, 460);
-    EXPECT_EQ(form.state().rScreen, (RECT{0, 0, 640, 480}));
-    EXPECT_EQ(form.state().ddsdBackdrop.flags, 7);
-    EXPECT_EQ(form.state().ddsdBackdrop.caps, 2048);
-    EXPECT_EQ(form.state().ddsdBackdrop.width, 640);
-    EXPECT_EQ(form.state().ddsdBackdrop.height, 480);
-    EXPECT_EQ(form.state().rippleUnit.CX(), 321);
-    EXPECT_EQ(form.state().rippleUnit.CY(), 241);
-    EXPECT_EQ(form.state().rippleUnit.Freq(), 0.3f);
-    EXPECT_TRUE(form.state().bInit);
+    EXPECT_EQ(mode, (DisplayMode{640, 480, 8}));
+    EXPECT_EQ(holder, "Form1");
+    EXPECT_TRUE(windowShown);
+    // The window shows only once the screen is in the mode, never at its
+    // design size over the desktop.
+    EXPECT_LT(indexOf("SetDisplayMode(640,480,8)"), indexOf("show(Form1)"));
+    EXPECT_EQ(log().count("CreateSurfaceFromFile(/opt/ripple/backdrop.bmp)"), 1u);
+    // The whole picture, rewritten in place: its top row untouched, the centre
+    // pixel taken 4 columns to its right (the first frame's shift there is
+    // round(15 sin(-0.3)) = -4), the pixel ten to the right of it 6 columns to
+    // its left (round(15 sin(9 x 0.3)) = 6): rings 2 pi / 0.3 pixels apart.
+    EXPECT_EQ(shown, picture);
+    ASSERT_EQ(shown.size(), 640u * 480u);
+    for (std::int32_t x = 0; x < 640; ++x) ASSERT_EQ(shown[static_cast<std::size_t>(x)], FakeDisplay::patternByte(x, 0, 0));
+    EXPECT_EQ(shown[241 * 640 + 321], FakeDisplay::patternByte(325, 241, 0));
+    EXPECT_EQ(shown[241 * 640 + 331], FakeDisplay::patternByte(325, 241, 0));
+    ASSERT_TRUE(readout.has_value());
+    EXPECT_EQ(readout->x, 10);
+    EXPECT_EQ(readout->y, 460);
+    EXPECT_EQ(readout->text, text("000.000"));
+    EXPECT_EQ(readout->colour, kWhite);
+    EXPECT_TRUE(readout->transparent);
+    EXPECT_EQ(display().flips(), 3);
+
+    EXPECT_TRUE(display().desktopMode());
+    EXPECT_EQ(display().exclusiveWindow(), std::nullopt);
+    EXPECT_FALSE(form.window().exists());
+    EXPECT_THAT(rt->toldUser(), ElementsAre());
 }
 
 TEST_F(Form1Test, AClickEndsTheSessionAndTheLoopLeavesAtOnce) {
@@ -113,15 +153,39 @@ TEST_F(Form1Test, TheUserIsToldTheReasonAsTheLineGivesIt) {
     EXPECT_THAT(rt->toldUser(), ElementsAre("The animation could not start: no such file: /opt/rip ple /backdrop.bmp"));
 }
 
-TEST_F(Form1Test, NoModeSelectedPassesZerosAndTheRefusedModeEndsTheSession) {
+TEST_F(Form1Test, NoModeSelectedPassesZerosAndTheRefusedModeEndsTheSessionWithAdvice) {
     const std::string err = session(0, 0, 0);
-    EXPECT_THAT(err, HasSubstr("ripple: session ended: SetDisplayMode: 0x0 at 0 bits"));
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
-    EXPECT_THAT(rt->toldUser(), ElementsAre(HasSubstr("The animation could not start: SetDisplayMode: 0x0 at 0 bits")));
+    EXPECT_EQ(err, "ripple: session ended: Choose a display mode in the list, then press GO!\n");
+    EXPECT_THAT(rt->toldUser(), ElementsAre("Choose a display mode in the list, then press GO!"));
+    EXPECT_EQ(log().count("SetDisplayMode(0,0,0)"), 1u);
     EXPECT_EQ(form.state().TextY, -20);
     EXPECT_EQ(log().count("CreateSurface"), 0u);
     EXPECT_EQ(tail(log().entries(), 4), kEndit);
     EXPECT_TRUE(display().desktopMode());
+}
+
+TEST_F(Form1Test, TheAdviceIsForTheZeroModeRefusedOnly) {
+    // Table: a mode the display refuses, or an earlier step failing with the
+    // zero mode, keeps the platform's own reason.
+    struct Case {
+        const char* fault;
+        std::int32_t width, height, bpp;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"", 0, 480, 8, "SetDisplayMode: 0x480 at 8 bits"},
+                          Case{"", 640, 480, 0, "SetDisplayMode: 640x480 at 0 bits"},
+                          Case{"SetCooperativeLevel", 0, 0, 0, "SetCooperativeLevel"}}) {
+        auto runtime = std::make_shared<fake::FakeRuntime>();
+        if (*c.fault != 0) runtime->faults().failNext(c.fault);
+        Form1 other(runtime);
+        ::testing::internal::CaptureStderr();
+        std::int32_t w = c.width, h = c.height, bpp = c.bpp;
+        other.Init(w, h, bpp);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_THAT(err, HasSubstr(c.reason));
+        EXPECT_THAT(err, Not(HasSubstr("Choose")));
+        EXPECT_THAT(runtime->toldUser(), ElementsAre(HasSubstr("The animation could not start: ")));
+    }
 }
 
 TEST_F(Form1Test, HeightBeyondAShortFailsBeforeTouchingTheDisplay) {

@@ -2,7 +2,7 @@
 
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
-#include "platform/qt/display/DisplayPresenter.h"
+#include "platform/qt/display/presenting/RasterPresenter.h"
 #include "platform/qt/windows/ClickRequestTarget.h"
 #include "platform/qt/windows/PaintRequestTarget.h"
 #include "platform/qt/windows/WindowRegistry.h"
@@ -22,7 +22,7 @@ namespace {
 class ExclusiveWindow : public DisplayTest {
 protected:
     QRect screenRect() const { return QGuiApplication::primaryScreen()->geometry(); }
-    DisplayPresenter* presenter() const { return window->findChild<DisplayPresenter*>(); }
+    RasterPresenter* presenter() const { return window->findChild<RasterPresenter*>(); }
 };
 
 TEST_F(ExclusiveWindow, CoversTheWholeScreenWithoutABorder) {
@@ -43,7 +43,7 @@ TEST_F(ExclusiveWindow, CoversTheScreenEvenWithAFixedSizeOrWhenPlacedBeforeShowi
 
 TEST_F(ExclusiveWindow, ThePresenterCoversTheWindowIsOpaqueAndLetsClicksThrough) {
     takeScreen();
-    DisplayPresenter* p = presenter();
+    RasterPresenter* p = presenter();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->geometry(), window->rect());
     EXPECT_TRUE(p->testAttribute(Qt::WA_OpaquePaintEvent));
@@ -58,7 +58,7 @@ TEST_F(ExclusiveWindow, ShowsTheFrontBufferScaledWithBlackAroundIt) {
     makeChain();
     fill(dynamic_cast<MemorySurface&>(*back), kPaletteWhite);
     primary->Flip(nullptr, DDFLIP_WAIT);
-    DisplayPresenter* p = presenter();
+    RasterPresenter* p = presenter();
     ASSERT_NE(p, nullptr);
     const QImage grabbed = p->grab().toImage(); // paints it
     const QImage& picture = p->picture();
@@ -195,27 +195,44 @@ TEST_F(ExclusiveWindowFocus, ASessionSwitchedAwayFromLeavesTheFocusWhereTheUserT
     EXPECT_EQ(active(), elsewhere.get());
 }
 
-class PaintCounter final : public QWidget, public PaintRequestTarget {
+// A window that, like the program's, takes the paint and click requests of
+// the display and counts them, and counts its own paints.
+class RequestCounter final : public QWidget, public PaintRequestTarget, public ClickRequestTarget {
 public:
     int paints = 0;
     int paintRequests = 0;
+    int clickRequests = 0;
     void requestPaint() override { ++paintRequests; }
+    void requestClick() override { ++clickRequests; }
 
 protected:
     void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
-class ExclusiveWindowPaints : public ExclusiveWindow {
+class ExclusiveWindowRequests : public ExclusiveWindow {
 protected:
     void SetUp() override {
         ExclusiveWindow::SetUp();
         forgetWidget(handle);
-        window = std::make_unique<PaintCounter>();
+        window = std::make_unique<RequestCounter>();
         handle = registerWidget(window.get());
     }
-    int paints() const { return static_cast<PaintCounter&>(*window).paints; }
-    int paintRequests() const { return static_cast<PaintCounter&>(*window).paintRequests; }
+    const RequestCounter& counter() const { return static_cast<RequestCounter&>(*window); }
+    int paints() const { return counter().paints; }
+    int paintRequests() const { return counter().paintRequests; }
+    int clickRequests() const { return counter().clickRequests; }
+    // Whether the window took the key.
+    bool press(Qt::Key key) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &e);
+        return e.isAccepted();
+    }
+    // The window manager's close goes through the platform window.
+    void closeByWindowManager() { window->windowHandle()->close(); }
 };
+
+using ExclusiveWindowPaints = ExclusiveWindowRequests;
+using ExclusiveWindowClicks = ExclusiveWindowRequests;
 
 TEST_F(ExclusiveWindowPaints, ShowingAFrameRepaintsThePresenterNotTheWindowBeneath) {
     window->show();
@@ -264,31 +281,6 @@ TEST_F(ExclusiveWindowPaints, WhileTheChainIsLostAPlatformRepaintAsksForNoPaintH
     presenter()->repaint();
     EXPECT_EQ(paintRequests(), before + 1);
 }
-
-class ClickCounter final : public QWidget, public ClickRequestTarget {
-public:
-    int clickRequests = 0;
-    void requestClick() override { ++clickRequests; }
-};
-
-class ExclusiveWindowClicks : public ExclusiveWindow {
-protected:
-    void SetUp() override {
-        ExclusiveWindow::SetUp();
-        forgetWidget(handle);
-        window = std::make_unique<ClickCounter>();
-        handle = registerWidget(window.get());
-    }
-    int clickRequests() const { return static_cast<ClickCounter&>(*window).clickRequests; }
-    // Whether the window took the key.
-    bool press(Qt::Key key) {
-        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(window.get(), &e);
-        return e.isAccepted();
-    }
-    // The window manager's close goes through the platform window.
-    void closeByWindowManager() { window->windowHandle()->close(); }
-};
 
 TEST_F(ExclusiveWindowClicks, EscapeAndTheWindowManagersCloseAskForTheClickHandler) {
     takeScreen();

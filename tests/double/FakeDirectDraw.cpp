@@ -77,7 +77,7 @@ void FakeSurface::DrawText(std::int32_t x, std::int32_t y, std::string_view text
     world_->call(entry("DrawText", {name_, decimal(x), decimal(y), text}));
     if (atCurrentPosition) throw Failure("DrawText: drawing at the current position is not supported");
     requireUsable("DrawText");
-    texts_.emplace_back(text);
+    texts_.push_back({x, y, std::string(text), foreColor(), fontTransparent()});
 }
 
 std::int32_t FakeSurface::BltFast(std::int32_t x, std::int32_t y, const SurfacePtr& source, const RECT& sourceRect,
@@ -129,7 +129,11 @@ void FakeDirectDraw7::SetCooperativeLevel(WindowHandle window, std::int32_t flag
     if (flags != DDSCL_NORMAL && flags != kFullScreenExclusiveLevel)
         throw Failure("SetCooperativeLevel: unsupported flags " + decimal(flags));
     // Leaving exclusive mode loses the flipping chain, as on the real device.
-    if (level_ == kFullScreenExclusiveLevel && flags != kFullScreenExclusiveLevel) world_->display.loseSurfaces();
+    if (level_ == kFullScreenExclusiveLevel && flags != kFullScreenExclusiveLevel) {
+        world_->display.loseSurfaces();
+        world_->display.exclusiveWindow_.reset();
+    }
+    if (flags == kFullScreenExclusiveLevel) world_->display.exclusiveWindow_ = world_->windowName(window);
     level_ = flags;
 }
 

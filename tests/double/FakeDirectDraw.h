@@ -15,6 +15,16 @@ namespace ripple::fake {
 
 struct FakeWorld;
 
+// A text drawn on a surface, as it would look: where, what, in which colour,
+// and whether the picture shows through around its strokes.
+struct DrawnText {
+    std::int32_t x;
+    std::int32_t y;
+    std::string text;
+    Colour colour;
+    bool transparent;
+};
+
 class FakeSurface : public MemorySurface {
 public:
     // A primary surface gets its back buffer as `attached`.
@@ -28,7 +38,7 @@ public:
     void GetSurfaceDesc(DDSURFACEDESC2& desc) override;
     void SetFontTransparency(bool transparent) override;
     void SetForeColor(Colour colour) override;
-    // Draws nothing; keeps the text.
+    // Draws nothing; keeps the text as drawn.
     void DrawText(std::int32_t x, std::int32_t y, std::string_view text, bool atCurrentPosition) override;
     std::int32_t BltFast(std::int32_t x, std::int32_t y, const SurfacePtr& source, const RECT& sourceRect,
                          std::int32_t flags) override;
@@ -36,14 +46,14 @@ public:
     void Flip(const SurfacePtr& target, std::int32_t flags) override;
 
     const std::string& name() const { return name_; }
-    const std::vector<std::string>& texts() const { return texts_; }
+    const std::vector<DrawnText>& texts() const { return texts_; }
     std::uint8_t at(std::int32_t x, std::int32_t y) const { return bits()[y * pitch() + x]; }
 
 private:
     std::shared_ptr<FakeWorld> world_;
     std::string name_;
     std::shared_ptr<FakeSurface> attached_;
-    std::vector<std::string> texts_;
+    std::vector<DrawnText> texts_;
     bool inLock_ = false;
 };
 

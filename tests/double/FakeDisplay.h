@@ -32,6 +32,8 @@ public:
     // The mode set now; none while the desktop has its own mode.
     const std::optional<DisplayMode>& currentMode() const { return currentMode_; }
     bool desktopMode() const { return !currentMode_; }
+    // The window that holds the screen in exclusive mode; none outside a session.
+    const std::optional<std::string>& exclusiveWindow() const { return exclusiveWindow_; }
 
     // Picture files. Every path loads except those marked missing; a loaded
     // surface holds patternByte(x, y, seed) with the path's seed (default 0).
@@ -64,6 +66,7 @@ private:
 
     std::vector<DisplayMode> modes_;
     std::optional<DisplayMode> currentMode_;
+    std::optional<std::string> exclusiveWindow_;
     std::set<std::string> missing_;
     std::map<std::string, std::uint8_t> seeds_;
     std::deque<std::int32_t> statuses_;

@@ -11,7 +11,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <stdexcept>
+#include <string>
+#include <tuple>
 
 namespace ripple::qt {
 namespace {
@@ -39,30 +42,71 @@ protected:
     QtRuntime runtime{display};
 };
 
-struct FailureCase {
+// Runs body inside the load handler of a window, as showing it does.
+void inLoadHandler(QtRuntime&, std::function<void()> body) {
+    WindowEvents events;
+    events.load = std::move(body);
+    auto window = test::makeWindow(test::optionsLikeDesign(), std::move(events));
+    window->show();
+}
+
+// Runs body inside the paint handler of a shown window, through the pump.
+void inPaintHandler(QtRuntime& runtime, std::function<void()> body) {
+    WindowEvents events;
+    events.paint = std::move(body);
+    auto window = test::makeWindow(test::animationLikeDesign(), std::move(events));
+    window->show();
+    test::pumpUntil(runtime, [] { return false; });
+}
+
+struct HandlerCase {
     const char* name;
-    std::function<void()> fail;
-    const char* line;
+    void (*run)(QtRuntime&, std::function<void()> body);
 };
 
-TEST_F(ProgramEndTest, AFailureLeavingAHandlerEndsTheProgramWithStatusOne) {
-    const FailureCase cases[] = {
-        {"Failure", [] { throw Failure("SetDisplayMode refused 0 x 0 x 0"); },
-         "ripple: SetDisplayMode refused 0 x 0 x 0\ndesktop restored\n$"},
-        {"other exception", [] { throw std::out_of_range("row 7"); }, "ripple: row 7\ndesktop restored\n$"},
-        {"not an exception", [] { throw 42; }, "ripple: unexpected failure\ndesktop restored\n$"},
-        {"message of two lines", [] { throw Failure("first\nsecond"); }, "ripple: first second\ndesktop restored\n$"},
-    };
-    for (const FailureCase& c : cases) {
-        EXPECT_EXIT(
-            {
-                inClickHandler(runtime, c.fail);
-                std::fputs("the pump came back\n", stderr);
-            },
-            ::testing::ExitedWithCode(1), c.line)
-            << c.name;
-    }
+struct FailureCase {
+    const char* name;
+    void (*fail)();
+    const char* line; // what stderr ends with
+};
+
+void PrintTo(const HandlerCase& c, std::ostream* os) { *os << c.name << " handler"; }
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+const HandlerCase kHandlers[] = {
+    {"Click", inClickHandler},
+    {"Load", inLoadHandler},
+    {"Paint", inPaintHandler},
+};
+
+const FailureCase kFailures[] = {
+    {"Failure", [] { throw Failure("SetDisplayMode refused 0 x 0 x 0"); }, "ripple: SetDisplayMode refused 0 x 0 x 0\n"},
+    {"OtherException", [] { throw std::out_of_range("row 7"); }, "ripple: row 7\n"},
+    {"NotAnException", [] { throw 42; }, "ripple: unexpected failure\n"},
+    {"MessageOfTwoLines", [] { throw Failure("first\nsecond"); }, "ripple: first second\n"},
+};
+
+class HandlerFailure : public ProgramEndTest,
+                       public ::testing::WithParamInterface<std::tuple<HandlerCase, FailureCase>> {};
+
+// Whichever handler it leaves, a failure ends the program at once with status
+// 1 and one line; the load handler's ends it before the window shows.
+TEST_P(HandlerFailure, EndsTheProgramWithStatusOneAndOneLine) {
+    const auto& [handler, failure] = GetParam();
+    EXPECT_EXIT(
+        {
+            handler.run(runtime, failure.fail);
+            std::fputs("the handler's caller went on\n", stderr);
+        },
+        ::testing::ExitedWithCode(1), std::string(failure.line) + "desktop restored\n$");
 }
+
+INSTANTIATE_TEST_SUITE_P(Handlers, HandlerFailure,
+                         ::testing::Combine(::testing::ValuesIn(kHandlers), ::testing::ValuesIn(kFailures)),
+                         [](const ::testing::TestParamInfo<HandlerFailure::ParamType>& param) {
+                             return std::string(std::get<0>(param.param).name) + "Handler" +
+                                    std::get<1>(param.param).name;
+                         });
 
 TEST_F(ProgramEndTest, AFailureNeverReachesTheProcedureThatPumped) {
     EXPECT_EXIT(
@@ -81,30 +125,6 @@ TEST_F(ProgramEndTest, AFailureNeverReachesTheProcedureThatPumped) {
             });
         },
         ::testing::ExitedWithCode(1), "ripple: inner handler\ndesktop restored\n$");
-}
-
-TEST_F(ProgramEndTest, AFailureInTheLoadHandlerEndsTheProgramBeforeTheWindowShows) {
-    EXPECT_EXIT(
-        {
-            WindowEvents events;
-            events.load = [] { throw Failure("no display modes"); };
-            auto window = test::makeWindow(test::optionsLikeDesign(), std::move(events));
-            window->show();
-            std::fputs("shown\n", stderr);
-        },
-        ::testing::ExitedWithCode(1), "ripple: no display modes\ndesktop restored\n$");
-}
-
-TEST_F(ProgramEndTest, AFailureInThePaintHandlerEndsTheProgram) {
-    EXPECT_EXIT(
-        {
-            WindowEvents events;
-            events.paint = [] { throw Failure("surface lost"); };
-            auto window = test::makeWindow(test::animationLikeDesign(), std::move(events));
-            window->show();
-            test::pumpUntil(runtime, [] { return false; });
-        },
-        ::testing::ExitedWithCode(1), "ripple: surface lost\ndesktop restored\n$");
 }
 
 TEST_F(ProgramEndTest, AWindowClosedByThePlatformEndsTheProgramAtOnceWithoutHandlers) {

@@ -1,7 +1,7 @@
 #include "platform/qt/saver/HostedScreen.h"
 
 #include "platform/Failure.h"
-#include "platform/qt/display/ScreenRefresh.h"
+#include "platform/qt/display/pacing/ScreenRefresh.h"
 
 #include <QPalette>
 #include <QScreen>

@@ -9,8 +9,8 @@
 // focus, no keeping the screen awake, the daemon's own pointer.
 
 #include "platform/MemorySurface.h"
-#include "platform/qt/display/EmulatedDisplay.h"
-#include "platform/qt/display/PresenterChoice.h"
+#include "platform/qt/display/pacing/RefreshSource.h"
+#include "platform/qt/display/presenting/PresenterChoice.h"
 #include "platform/qt/saver/HostWindow.h"
 
 #include <QWidget>
