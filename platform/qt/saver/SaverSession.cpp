@@ -1,5 +1,6 @@
 #include "platform/qt/saver/SaverSession.h"
 
+#include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
 #include "platform/qt/bitmap/BitmapLoader.h"
 #include "platform/qt/display/TextRenderer.h"
@@ -144,10 +145,12 @@ std::shared_ptr<MemorySurface> SaverSession::randomDirectoryPicture() {
 std::shared_ptr<MemorySurface> SaverSession::plainPicture() const {
     // Squares of two greys: the ripple still shows over them.
     const auto [width, height] = settings_.options.mode;
+    const std::uint8_t dark = nearestPaletteIndex({96, 96, 96});
+    const std::uint8_t light = nearestPaletteIndex({160, 160, 160});
     auto picture = std::make_shared<MemorySurface>(width, height, kBitsPerPixel);
     for (std::int32_t y = 0; y < height; ++y)
         for (std::int32_t x = 0; x < width; ++x)
-            picture->bits()[y * picture->pitch() + x] = ((x / 32 + y / 32) % 2 == 0) ? 7 : 8;
+            picture->bits()[y * picture->pitch() + x] = ((x / 32 + y / 32) % 2 == 0) ? dark : light;
     return picture;
 }
 
