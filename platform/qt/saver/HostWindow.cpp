@@ -35,7 +35,7 @@ std::string hex(std::uint32_t id) {
 
 } // namespace
 
-HostWindow::HostWindow(std::uint32_t id) : HostWindow(connectToDisplay(), id) {}
+HostWindow::HostWindow(std::uint32_t id) : HostWindow(connectToDisplay(), id, false) {}
 
 std::unique_ptr<HostWindow> HostWindow::rootWindow() {
     xcb_connection_t* connection = connectToDisplay();
@@ -44,10 +44,11 @@ std::unique_ptr<HostWindow> HostWindow::rootWindow() {
         xcb_disconnect(connection);
         throw Failure("the X display has no screen");
     }
-    return std::unique_ptr<HostWindow>(new HostWindow(connection, screen->root));
+    return std::unique_ptr<HostWindow>(new HostWindow(connection, screen->root, true));
 }
 
-HostWindow::HostWindow(xcb_connection_t* connection, std::uint32_t id) : connection_(connection), id_(id) {
+HostWindow::HostWindow(xcb_connection_t* connection, std::uint32_t id, bool isRoot)
+    : connection_(connection), id_(id), isRoot_(isRoot) {
     // Watching starts before the size is asked, so that no change between
     // the two goes unseen.
     const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;

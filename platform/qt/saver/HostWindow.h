@@ -31,6 +31,8 @@ public:
     HostWindow& operator=(const HostWindow&) = delete;
 
     std::uint32_t id() const { return id_; }
+    // The screen's root window: a child of it is a top-level window.
+    bool isRoot() const { return isRoot_; }
     QSize size() const { return size_; }
     bool isGone() const { return gone_; }
     // The connection the window is watched over, for reading pictures back.
@@ -42,12 +44,13 @@ signals:
     void gone();
 
 private:
-    HostWindow(xcb_connection_t* connection, std::uint32_t id);
+    HostWindow(xcb_connection_t* connection, std::uint32_t id, bool isRoot);
     void readEvents();
 
     xcb_connection_t* connection_;
     std::uint32_t id_;
     QSize size_;
+    bool isRoot_;
     bool gone_ = false;
     std::unique_ptr<QSocketNotifier> notifier_;
 };

@@ -11,7 +11,10 @@ namespace ripple::qt {
 HostedScreen::HostedScreen(HostWindow& host, bool paced) : host_(host), paced_(paced) {
     foreign_.reset(QWindow::fromWinId(host.id()));
     if (foreign_ == nullptr) throw Failure("the window system cannot draw in a window of another program");
-    widget_ = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint);
+    // Over the root window ours is a top-level one, which no window manager
+    // may frame or move.
+    widget_ = std::make_unique<QWidget>(
+        nullptr, host.isRoot() ? Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint : Qt::FramelessWindowHint);
     // Black wherever no frame is drawn yet.
     QPalette palette = widget_->palette();
     palette.setColor(QPalette::Window, Qt::black);
