@@ -1,5 +1,7 @@
 #include "tests/saver/XTestSupport.h"
 
+#include "platform/qt/saver/XcbReply.h"
+
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -19,12 +21,6 @@ extern char** environ;
 namespace ripple::test {
 
 namespace {
-
-struct FreeReply {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 
 const xcb_screen_t* firstScreen(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data; }
 
@@ -58,7 +54,7 @@ std::uint32_t XDisplay::createWindow(int width, int height, std::uint32_t backgr
                       std::uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL,
                       values);
     xcb_map_window(connection_, window);
-    ReplyPtr<xcb_get_input_focus_reply_t>(
+    qt::XcbReply<xcb_get_input_focus_reply_t>(
         xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); // a round trip
     return window;
 }
@@ -78,7 +74,7 @@ Pixels XDisplay::read(std::uint32_t window) {
     Pixels pixels;
     const auto wh = size(window);
     if (!wh) return pixels;
-    const ReplyPtr<xcb_get_image_reply_t> image(xcb_get_image_reply(
+    const qt::XcbReply<xcb_get_image_reply_t> image(xcb_get_image_reply(
         connection_,
         xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, std::uint16_t(wh->first),
                       std::uint16_t(wh->second), ~0u),
@@ -95,7 +91,7 @@ Pixels XDisplay::read(std::uint32_t window) {
 }
 
 std::vector<std::uint32_t> XDisplay::children(std::uint32_t window) {
-    const ReplyPtr<xcb_query_tree_reply_t> tree(
+    const qt::XcbReply<xcb_query_tree_reply_t> tree(
         xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
     if (tree == nullptr) return {};
     const xcb_window_t* first = xcb_query_tree_children(tree.get());
@@ -103,7 +99,7 @@ std::vector<std::uint32_t> XDisplay::children(std::uint32_t window) {
 }
 
 std::optional<std::pair<int, int>> XDisplay::size(std::uint32_t window) {
-    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+    const qt::XcbReply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
     if (geometry == nullptr) return std::nullopt;
     return std::pair{int(geometry->width), int(geometry->height)};
@@ -127,7 +123,7 @@ void XDisplay::paintRootStripes(std::uint32_t first, std::uint32_t second, int s
     xcb_clear_area(connection_, 0, screen->root, 0, 0, 0, 0);
     xcb_free_gc(connection_, gc);
     xcb_free_pixmap(connection_, pixmap);
-    ReplyPtr<xcb_get_input_focus_reply_t>(
+    qt::XcbReply<xcb_get_input_focus_reply_t>(
         xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 

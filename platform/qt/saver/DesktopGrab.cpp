@@ -1,6 +1,7 @@
 #include "platform/qt/saver/DesktopGrab.h"
 
 #include "platform/Failure.h"
+#include "platform/qt/saver/XcbReply.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -14,10 +15,6 @@
 namespace ripple::qt {
 
 namespace {
-
-struct FreeReply {
-    void operator()(void* p) const { std::free(p); }
-};
 
 QString hex(std::uint32_t id) { return QStringLiteral("0x") + QString::number(id, 16); }
 
@@ -44,7 +41,7 @@ QImage readBack(xcb_connection_t* connection, xcb_pixmap_t pixmap, std::uint8_t 
     if ((depth != 24 && depth != 32) || format == nullptr || format->bits_per_pixel != 32 ||
         setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
         throw Failure("the screen's pixels (depth " + std::to_string(depth) + ") are in a format not read here");
-    const std::unique_ptr<xcb_get_image_reply_t, FreeReply> reply(xcb_get_image_reply(
+    const XcbReply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
         connection,
         xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, 0, 0, static_cast<std::uint16_t>(width),
                       static_cast<std::uint16_t>(height), ~0u),
@@ -62,7 +59,7 @@ QImage grabDesktop(xcb_connection_t* connection, std::uint32_t host, int width, 
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
         throw Failure("the window is too large or too small to grab the desktop into");
     const QString helper = helperPath();
-    const std::unique_ptr<xcb_get_geometry_reply_t, FreeReply> geometry(
+    const XcbReply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, host), nullptr));
     if (geometry == nullptr) throw Failure("the window to grab the desktop for has gone");
 

@@ -1,6 +1,7 @@
 #include "platform/qt/saver/HostWindow.h"
 
 #include "platform/Failure.h"
+#include "platform/qt/saver/XcbReply.h"
 
 #include <xcb/xcb.h>
 
@@ -11,12 +12,6 @@
 namespace ripple::qt {
 
 namespace {
-
-struct FreeReply {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 
 xcb_connection_t* connectToDisplay() {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
@@ -53,8 +48,8 @@ HostWindow::HostWindow(xcb_connection_t* connection, std::uint32_t id, bool isRo
     // the two goes unseen.
     const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     const xcb_void_cookie_t select = xcb_change_window_attributes_checked(connection_, id_, XCB_CW_EVENT_MASK, &mask);
-    const ReplyPtr<xcb_generic_error_t> selectError(xcb_request_check(connection_, select));
-    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+    const XcbReply<xcb_generic_error_t> selectError(xcb_request_check(connection_, select));
+    const XcbReply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, id_), nullptr));
     if (selectError != nullptr || geometry == nullptr) {
         xcb_disconnect(connection_);
@@ -76,7 +71,7 @@ void HostWindow::readEvents() {
     bool resizedNow = false;
     bool goneNow = false;
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-        const ReplyPtr<xcb_generic_event_t> owned(event);
+        const XcbReply<xcb_generic_event_t> owned(event);
         switch (event->response_type & 0x7f) {
         case XCB_CONFIGURE_NOTIFY: {
             const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
