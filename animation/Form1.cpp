@@ -1,9 +1,9 @@
 #include "animation/Form1.h"
 
+#include "animation/PictureChoice.h"
 #include "animation/SessionEndReport.h"
 #include "platform/Failure.h"
 
-#include <filesystem>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -16,8 +16,8 @@ constexpr std::string_view kSurfaceMissing = "frame step: a surface of the sessi
 
 } // namespace
 
-Form1::Form1(std::shared_ptr<Runtime> runtime)
-    : runtime_(std::move(runtime)), state_([this] { endSessionAfterFrameFailure(); }) {
+Form1::Form1(std::shared_ptr<Runtime> runtime, PictureSource picture)
+    : runtime_(std::move(runtime)), picture_(std::move(picture)), state_([this] { endSessionAfterFrameFailure(); }) {
     WindowEvents events;
     events.click = [this] { Form_Click(); };
     events.paint = [this] { Form_Paint(); };
@@ -35,22 +35,24 @@ WindowDesign Form1::layout() {
     return design;
 }
 
-std::string Form1::picturePath(const std::string& programDirectory) {
-    // Joined with the platform's own separator; a backslash is just a
-    // character of a file name here.
-    return (std::filesystem::path(programDirectory) / "backdrop.bmp").string();
-}
+std::string Form1::picturePath(const std::string& programDirectory) { return packagedPicture(programDirectory); }
 
 void Form1::Init(std::int32_t& ScreenWidth, std::int32_t& ScreenHeight, std::int32_t& ScreenBPP) {
     // Before anything that could end the session: a height this far out of
     // range fails to the caller with the display untouched.
     state_.TextY = checked::toShort(checked::sub32(ScreenHeight, 20));
 
+    // GO! with no row selected passes the mode table's entry 0, all zero;
+    // the display refuses it as designed, and the user is told what to do.
+    const bool noModeChosen = ScreenWidth == 0 && ScreenHeight == 0 && ScreenBPP == 0;
+    bool settingMode = false;
     try {
         if (!state_.dx) state_.dx = runtime_->createDirectX7();
         state_.dd = state_.dx->DirectDrawCreate("");
         state_.dd->SetCooperativeLevel(window_->handle(), kFullScreenExclusiveLevel);
+        settingMode = true;
         state_.dd->SetDisplayMode(ScreenWidth, ScreenHeight, ScreenBPP, 0, 0);
+        settingMode = false;
         window_->show();
 
         state_.ddsdPrimary = DDSURFACEDESC2{};
@@ -72,7 +74,12 @@ void Form1::Init(std::int32_t& ScreenWidth, std::int32_t& ScreenHeight, std::int
         state_.bInit = true;
         state_.bRunning = true;
     } catch (const Failure&) {
-        endSessionAfterStartFailure();
+        if (settingMode && noModeChosen) {
+            reportNoModeChosen(*runtime_);
+            endit();
+        } else {
+            endSessionAfterStartFailure();
+        }
         return;
     } catch (const std::bad_alloc&) {
         // A picture or a mode too large for the memory there is ends this
@@ -91,7 +98,8 @@ void Form1::InitSurfaces() {
     state_.ddsdBackdrop.caps = DDSCAPS_SYSTEMMEMORY;
     state_.ddsdBackdrop.width = state_.ddsdBack.width;
     state_.ddsdBackdrop.height = state_.ddsdBack.height;
-    state_.ddsBackdrop = dd().CreateSurfaceFromFile(picturePath(runtime_->programDirectory()), state_.ddsdBackdrop);
+    const std::string picture = picture_ ? picture_() : picturePath(runtime_->programDirectory());
+    state_.ddsBackdrop = dd().CreateSurfaceFromFile(picture, state_.ddsdBackdrop);
 }
 
 void Form1::mainLoop() {

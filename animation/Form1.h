@@ -48,12 +48,16 @@ public:
         FrameRateReadout readout;
     };
 
-    explicit Form1(std::shared_ptr<Runtime> runtime);
+    // Gives the picture file of a session, asked at every session start.
+    using PictureSource = std::function<std::string()>;
+
+    // Without a picture source, sessions show the packaged picture.
+    explicit Form1(std::shared_ptr<Runtime> runtime, PictureSource picture = {});
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
 
     static WindowDesign layout();
-    // The picture file: backdrop.bmp in the program's directory.
+    // The packaged picture: backdrop.bmp in the program's directory.
     static std::string picturePath(const std::string& programDirectory);
 
     // Starts a session in that mode and runs its loop until the session ends.
@@ -89,6 +93,7 @@ private:
 
     std::shared_ptr<Runtime> runtime_;
     std::shared_ptr<Window> window_;
+    PictureSource picture_;
     State state_;
 };
 

@@ -16,24 +16,33 @@ bool breaksTheLine(char c) { return c == '\n' || c == '\r'; }
 // Told about a session that ends for want of memory, so it must not depend on
 // getting more: without it the user is not told, and the line on stderr has
 // said it all the same.
-void tellTheUser(Runtime& runtime, SessionStage stage, std::string_view what) {
+void tellTheUser(Runtime& runtime, std::string_view lead, std::string_view what) {
     try {
-        std::string message(stage == SessionStage::Starting ? "The animation could not start: "
-                                                            : "The animation stopped: ");
+        std::string message(lead);
         for (char c : what) message += breaksTheLine(c) ? ' ' : c;
         runtime.tellUser(message);
     } catch (const std::bad_alloc&) {
     }
 }
 
-} // namespace
-
-void reportSessionEnd(Runtime& runtime, SessionStage stage, std::string_view what) {
+void writeTheLine(std::string_view what) {
     std::fputs("ripple: session ended: ", stderr);
     for (char c : what) std::fputc(breaksTheLine(c) ? ' ' : c, stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
-    tellTheUser(runtime, stage, what);
+}
+
+} // namespace
+
+void reportSessionEnd(Runtime& runtime, SessionStage stage, std::string_view what) {
+    writeTheLine(what);
+    tellTheUser(runtime, stage == SessionStage::Starting ? "The animation could not start: " : "The animation stopped: ",
+                what);
+}
+
+void reportNoModeChosen(Runtime& runtime) {
+    writeTheLine(kNoModeChosen);
+    tellTheUser(runtime, "", kNoModeChosen);
 }
 
 void reportCurrentFailure(Runtime& runtime, SessionStage stage) {

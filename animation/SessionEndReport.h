@@ -12,6 +12,8 @@ namespace ripple {
 
 // What the report says when the session ran out of memory.
 inline constexpr std::string_view kOutOfMemory = "out of memory";
+// What the report says when GO! was pressed before a mode was chosen.
+inline constexpr std::string_view kNoModeChosen = "Choose a display mode in the list, then press GO!";
 
 // How far the session had come when the failure ended it.
 enum class SessionStage {
@@ -26,5 +28,10 @@ void reportSessionEnd(Runtime& runtime, SessionStage stage, std::string_view wha
 // The same for the Failure being handled now; for code that runs inside a
 // failure path it did not write. Says so when no Failure is being handled.
 void reportCurrentFailure(Runtime& runtime, SessionStage stage);
+
+// The session could not start because no mode was chosen: the line on
+// stderr as above with kNoModeChosen as the reason, and to the user that
+// advice alone, which is no failure of the program's.
+void reportNoModeChosen(Runtime& runtime);
 
 } // namespace ripple

@@ -1,20 +1,42 @@
-// The program start: the options window, then the event pump until the end
-// of the program.
+// The program start: the command line, the options window, then the event
+// pump until the end of the program.
 
+#include "app/CommandLine.h"
 #include "app/Program.h"
 #include "platform/qt/display/EmulatedDisplay.h"
 #include "platform/qt/windows/ApplicationIdentity.h"
 #include "platform/qt/windows/ApplicationStart.h"
 #include "platform/qt/windows/QtRuntime.h"
 
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
-    const auto application = ripple::qt::openApplication(argc, argv);
+    const ripple::CommandLine line = ripple::readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+    case ripple::CommandLine::Action::Help:
+        std::fputs(ripple::usageText().c_str(), stdout);
+        return 0;
+    case ripple::CommandLine::Action::Version:
+        std::fputs(ripple::versionText().c_str(), stdout);
+        return 0;
+    case ripple::CommandLine::Action::Refuse:
+        std::fprintf(stderr, "ripple: %s (ripple --help lists the options)\n", line.refusal.c_str());
+        return ripple::kCommandLineRefused;
+    case ripple::CommandLine::Action::Run:
+        break;
+    }
+
+    // Qt sees the program's name alone: every argument is ours, and a picture
+    // named like one of Qt's options is still a picture.
+    int qtArgc = 1;
+    const auto application = ripple::qt::openApplication(qtArgc, argv);
     ripple::qt::identifyApplication();
 
-    auto runtime = std::make_shared<ripple::qt::QtRuntime>(ripple::qt::EmulatedDisplay::create());
-    ripple::Program program(runtime);
+    auto runtime = std::make_shared<ripple::qt::QtRuntime>(ripple::qt::createEmulatedDisplay());
+    ripple::Program program(runtime, line.picture);
     program.start();
     runtime->run();
 }

@@ -5,7 +5,7 @@
 // 8-bit path of a session is kept.
 
 #include "PresentFixture.h"
-#include "platform/qt/display/FrameScaler.h"
+#include "platform/qt/display/presenting/FrameScaler.h"
 
 #include <cstring>
 #include <vector>

@@ -4,7 +4,7 @@
 // size: the floor of writing every screen pixel once.
 
 #include "PresentFixture.h"
-#include "platform/qt/display/FrameScaler.h"
+#include "platform/qt/display/presenting/FrameScaler.h"
 
 namespace ripple::bench {
 

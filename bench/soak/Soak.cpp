@@ -16,7 +16,7 @@
 #include "bench/soak/FlipIntervals.h"
 #include "bench/soak/SoakProbe.h"
 #include "platform/qt/display/EmulatedDisplay.h"
-#include "platform/qt/display/VirtualRefresh.h"
+#include "platform/qt/display/pacing/VirtualRefresh.h"
 #include "platform/qt/windows/QtRuntime.h"
 #include "platform/qt/windows/WindowRegistry.h"
 
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
 
     ripple::qt::DisplayOptions display;
     display.paced = options.paced;
-    auto runtime = std::make_shared<ripple::qt::QtRuntime>(ripple::qt::EmulatedDisplay::create(display));
+    auto runtime = std::make_shared<ripple::qt::QtRuntime>(ripple::qt::createEmulatedDisplay(display));
     ripple::Form1 form(runtime);
     ripple::soak::SoakProbe probe(options.frames);
     ripple::soak::FlipIntervals intervals;

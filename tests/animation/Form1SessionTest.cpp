@@ -18,6 +18,7 @@ using fake::FakeDisplay;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 const Log kEndit = {"RestoreDisplayMode", "handle(Form1)", "SetCooperativeLevel(Form1,8)",
                                "unload(Form1)"};
@@ -152,15 +153,39 @@ TEST_F(Form1Test, TheUserIsToldTheReasonAsTheLineGivesIt) {
     EXPECT_THAT(rt->toldUser(), ElementsAre("The animation could not start: no such file: /opt/rip ple /backdrop.bmp"));
 }
 
-TEST_F(Form1Test, NoModeSelectedPassesZerosAndTheRefusedModeEndsTheSession) {
+TEST_F(Form1Test, NoModeSelectedPassesZerosAndTheRefusedModeEndsTheSessionWithAdvice) {
     const std::string err = session(0, 0, 0);
-    EXPECT_THAT(err, HasSubstr("ripple: session ended: SetDisplayMode: 0x0 at 0 bits"));
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
-    EXPECT_THAT(rt->toldUser(), ElementsAre(HasSubstr("The animation could not start: SetDisplayMode: 0x0 at 0 bits")));
+    EXPECT_EQ(err, "ripple: session ended: Choose a display mode in the list, then press GO!\n");
+    EXPECT_THAT(rt->toldUser(), ElementsAre("Choose a display mode in the list, then press GO!"));
+    EXPECT_EQ(log().count("SetDisplayMode(0,0,0)"), 1u);
     EXPECT_EQ(form.state().TextY, -20);
     EXPECT_EQ(log().count("CreateSurface"), 0u);
     EXPECT_EQ(tail(log().entries(), 4), kEndit);
     EXPECT_TRUE(display().desktopMode());
+}
+
+TEST_F(Form1Test, TheAdviceIsForTheZeroModeRefusedOnly) {
+    // Table: a mode the display refuses, or an earlier step failing with the
+    // zero mode, keeps the platform's own reason.
+    struct Case {
+        const char* fault;
+        std::int32_t width, height, bpp;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"", 0, 480, 8, "SetDisplayMode: 0x480 at 8 bits"},
+                          Case{"", 640, 480, 0, "SetDisplayMode: 640x480 at 0 bits"},
+                          Case{"SetCooperativeLevel", 0, 0, 0, "SetCooperativeLevel"}}) {
+        auto runtime = std::make_shared<fake::FakeRuntime>();
+        if (*c.fault != 0) runtime->faults().failNext(c.fault);
+        Form1 other(runtime);
+        ::testing::internal::CaptureStderr();
+        std::int32_t w = c.width, h = c.height, bpp = c.bpp;
+        other.Init(w, h, bpp);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_THAT(err, HasSubstr(c.reason));
+        EXPECT_THAT(err, Not(HasSubstr("Choose")));
+        EXPECT_THAT(runtime->toldUser(), ElementsAre(HasSubstr("The animation could not start: ")));
+    }
 }
 
 TEST_F(Form1Test, HeightBeyondAShortFailsBeforeTouchingTheDisplay) {

@@ -5,7 +5,7 @@
 #include "animation/Form1.h"
 #include "platform/MemorySurface.h"
 #include "platform/qt/display/DisplayDevice.h"
-#include "platform/qt/display/DisplayPresenter.h"
+#include "platform/qt/display/presenting/RasterPresenter.h"
 #include "platform/qt/windows/QtRuntime.h"
 #include "platform/qt/windows/Twips.h"
 #include "platform/qt/windows/WindowRegistry.h"
@@ -63,7 +63,7 @@ void clickOn(QWidget* screen) {
 // Outside a session the animation window is the window it was designed as:
 // no border, its caption, its place and its client size.
 TEST(Form1OnQt, TheWindowIsBuiltAsDesigned) {
-    auto runtime = std::make_shared<qt::QtRuntime>(qt::EmulatedDisplay::create());
+    auto runtime = std::make_shared<qt::QtRuntime>(qt::createEmulatedDisplay());
     Form1 form(runtime);
     QWidget* window = qt::widgetFor(form.window().handle());
     ASSERT_NE(window, nullptr);
@@ -79,7 +79,7 @@ TEST(Form1OnQt, TheWindowIsBuiltAsDesigned) {
 TEST(Form1OnQt, SessionAnimatesDrawsTheReadoutAndGivesTheDesktopBack) {
     qt::DisplayOptions options;
     options.paced = false;
-    auto display = qt::EmulatedDisplay::create(options);
+    auto display = qt::createEmulatedDisplay(options);
     auto* device = dynamic_cast<qt::DisplayDevice*>(display.get());
     ASSERT_NE(device, nullptr);
     auto runtime = std::make_shared<qt::QtRuntime>(display);
@@ -144,7 +144,7 @@ TEST(Form1OnQt, SessionAnimatesDrawsTheReadoutAndGivesTheDesktopBack) {
 TEST(Form1OnQt, ARepaintInThePassThatSwitchesBackLeavesTheSessionShowingFrames) {
     qt::DisplayOptions options;
     options.paced = false;
-    auto runtime = std::make_shared<qt::QtRuntime>(qt::EmulatedDisplay::create(options));
+    auto runtime = std::make_shared<qt::QtRuntime>(qt::createEmulatedDisplay(options));
     Form1 form(runtime);
 
     enum class Stage { Running, Away, Back, Ended };
@@ -175,7 +175,7 @@ TEST(Form1OnQt, ARepaintInThePassThatSwitchesBackLeavesTheSessionShowingFrames) 
             QEvent activate(QEvent::WindowActivate);
             QCoreApplication::sendEvent(screen, &activate);
             // What an exposure of the re-shown screen does.
-            if (auto* presenter = screen->findChild<qt::DisplayPresenter*>()) presenter->repaint();
+            if (auto* presenter = screen->findChild<qt::RasterPresenter*>()) presenter->repaint();
             else ADD_FAILURE() << "the screen has no presenter";
             stage = Stage::Back;
             break;
@@ -228,8 +228,8 @@ TEST(Form1OnQt, TheScreenIsKeptAwakeForTheSessionAndNotAfterItWhicheverWayItEnds
     for (const SessionEnd& end : ends) {
         SCOPED_TRACE(end.name);
         auto keepAwake = std::make_shared<qt::test::KeepAwakeRecord>();
-        auto runtime = std::make_shared<qt::QtRuntime>(
-            qt::EmulatedDisplay::create({.paced = false, .refresh = nullptr, .keepAwake = keepAwake}));
+        auto runtime = std::make_shared<qt::QtRuntime>(qt::createEmulatedDisplay(
+            {.paced = false, .refresh = nullptr, .keepAwake = keepAwake, .glFaults = nullptr}));
         Form1 form(runtime);
         bool awakeWhileRunning = false;
         QTimer user;

@@ -1,7 +1,7 @@
 // Pacing by the compositor's frame callbacks, on a scripted compositor with
 // a clock of its own: no test waits for real time.
 
-#include "platform/qt/display/CompositorRefresh.h"
+#include "platform/qt/display/pacing/CompositorRefresh.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 namespace ripple::qt::test {
 
 void DisplayTest::SetUp() {
-    display = EmulatedDisplay::create({.paced = paced, .refresh = refresh, .keepAwake = keepAwake});
+    display = createEmulatedDisplay({.paced = paced, .refresh = refresh, .keepAwake = keepAwake, .glFaults = glFaults});
     dd = display->newDirectX7()->DirectDrawCreate("");
     window = std::make_unique<QWidget>();
     window->setWindowTitle("exclusive test window");

@@ -15,6 +15,10 @@
 #include <memory>
 #include <string>
 
+namespace ripple::qt {
+class GlStepFaults;
+}
+
 namespace ripple::qt::test {
 
 // A refresh that never sleeps and counts how often a flip waited for it and
@@ -43,6 +47,8 @@ protected:
     std::shared_ptr<CountingRefresh> refresh = std::make_shared<CountingRefresh>();
     bool paced = true;
     std::shared_ptr<KeepAwakeRecord> keepAwake = std::make_shared<KeepAwakeRecord>();
+    // Set before SetUp: steps of OpenGL made to fail.
+    std::shared_ptr<const GlStepFaults> glFaults;
     std::shared_ptr<EmulatedDisplay> display;
     std::shared_ptr<DirectDraw7> dd;
     std::unique_ptr<QWidget> window;

@@ -2,7 +2,7 @@
 
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
-#include "platform/qt/display/DisplayPresenter.h"
+#include "platform/qt/display/presenting/RasterPresenter.h"
 #include "platform/qt/windows/ClickRequestTarget.h"
 #include "platform/qt/windows/PaintRequestTarget.h"
 #include "platform/qt/windows/WindowRegistry.h"
@@ -22,7 +22,7 @@ namespace {
 class ExclusiveWindow : public DisplayTest {
 protected:
     QRect screenRect() const { return QGuiApplication::primaryScreen()->geometry(); }
-    DisplayPresenter* presenter() const { return window->findChild<DisplayPresenter*>(); }
+    RasterPresenter* presenter() const { return window->findChild<RasterPresenter*>(); }
 };
 
 TEST_F(ExclusiveWindow, CoversTheWholeScreenWithoutABorder) {
@@ -43,7 +43,7 @@ TEST_F(ExclusiveWindow, CoversTheScreenEvenWithAFixedSizeOrWhenPlacedBeforeShowi
 
 TEST_F(ExclusiveWindow, ThePresenterCoversTheWindowIsOpaqueAndLetsClicksThrough) {
     takeScreen();
-    DisplayPresenter* p = presenter();
+    RasterPresenter* p = presenter();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->geometry(), window->rect());
     EXPECT_TRUE(p->testAttribute(Qt::WA_OpaquePaintEvent));
@@ -58,7 +58,7 @@ TEST_F(ExclusiveWindow, ShowsTheFrontBufferScaledWithBlackAroundIt) {
     makeChain();
     fill(dynamic_cast<MemorySurface&>(*back), kPaletteWhite);
     primary->Flip(nullptr, DDFLIP_WAIT);
-    DisplayPresenter* p = presenter();
+    RasterPresenter* p = presenter();
     ASSERT_NE(p, nullptr);
     const QImage grabbed = p->grab().toImage(); // paints it
     const QImage& picture = p->picture();

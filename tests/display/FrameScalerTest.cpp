@@ -1,7 +1,7 @@
 #include "DisplayTestSupport.h"
 
 #include "platform/DefaultPalette.h"
-#include "platform/qt/display/FrameScaler.h"
+#include "platform/qt/display/presenting/FrameScaler.h"
 #include "tests/AllocationCount.h"
 
 #include <QString>

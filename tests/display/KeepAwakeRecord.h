@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/qt/display/KeepAwake.h"
+#include "platform/qt/display/keepawake/KeepAwake.h"
 
 namespace ripple::qt::test {
 

@@ -5,9 +5,9 @@
 
 #include "DisplayTestSupport.h"
 
-#include "platform/qt/display/DesktopKeepAwake.h"
-#include "platform/qt/display/ScreenSaverInhibit.h"
-#include "platform/qt/display/ScreenSaverReset.h"
+#include "platform/qt/display/keepawake/DesktopKeepAwake.h"
+#include "platform/qt/display/keepawake/ScreenSaverInhibit.h"
+#include "platform/qt/display/keepawake/ScreenSaverReset.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -7,8 +7,8 @@
 
 #include "DisplayTestSupport.h"
 
-#include "platform/qt/display/DisplayPresenter.h"
-#include "platform/qt/display/FrameScaler.h"
+#include "platform/qt/display/presenting/FrameScaler.h"
+#include "platform/qt/display/presenting/RasterPresenter.h"
 
 #include <QBackingStore>
 #include <QCoreApplication>
@@ -70,7 +70,7 @@ protected:
         // 16:10 on the offscreen platform's 4:3 screen: bars above and below.
         takeScreen(640, 400, 8);
         makeChain();
-        presenter = window->findChild<DisplayPresenter*>();
+        presenter = window->findChild<RasterPresenter*>();
         ASSERT_NE(presenter, nullptr);
         presenter->installEventFilter(&spy);
         QCoreApplication::processEvents();
@@ -108,7 +108,7 @@ protected:
         store.setPixel(store.width() / 2, 0, kGreen);
     }
 
-    DisplayPresenter* presenter = nullptr;
+    RasterPresenter* presenter = nullptr;
     PaintSpy spy;
     FrameFit fit; // of the last expected picture
 };

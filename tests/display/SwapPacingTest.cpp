@@ -1,4 +1,4 @@
-#include "platform/qt/display/SwapPacing.h"
+#include "platform/qt/display/pacing/SwapPacing.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "tests/support/QtTestApplication.h"
 
 #include "platform/DefaultPalette.h"
-#include "platform/qt/display/DisplayPresenter.h"
+#include "platform/qt/display/presenting/RasterPresenter.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -74,7 +74,7 @@ protected:
         options->activateWindow();
         QCoreApplication::processEvents();
     }
-    DisplayPresenter* presenter() const { return window->findChild<DisplayPresenter*>(); }
+    RasterPresenter* presenter() const { return window->findChild<RasterPresenter*>(); }
 
     QScreen* left = nullptr;
     QScreen* right = nullptr;
@@ -111,7 +111,7 @@ TEST_F(TwoScreens, AWindowAcrossBothMonitorsBelongsToTheOneUnderItsMiddle) {
 }
 
 // The picture as it is painted next.
-QSize paintedSize(DisplayPresenter& p) {
+QSize paintedSize(RasterPresenter& p) {
     p.grab();
     return p.picture().size();
 }

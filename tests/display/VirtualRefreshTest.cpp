@@ -1,4 +1,4 @@
-#include "platform/qt/display/VirtualRefresh.h"
+#include "platform/qt/display/pacing/VirtualRefresh.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 
 #include "app/Program.h"
 #include "platform/qt/display/DisplayDevice.h"
-#include "platform/qt/display/DisplayPresenter.h"
-#include "platform/qt/display/FrameScaler.h"
+#include "platform/qt/display/presenting/FrameScaler.h"
+#include "platform/qt/display/presenting/RasterPresenter.h"
 #include "platform/qt/windows/QtRuntime.h"
 #include "tests/support/QtTestApplication.h"
 
@@ -52,9 +52,10 @@ using e2e::UserScript;
 
 // The program's display, watched: when the end of the program gives the
 // desktop back, it says so, and whether the full-screen window is gone.
-class WatchedDisplay final : public qt::EmulatedDisplay {
+class WatchedDisplay final : public EmulatedDisplay {
 public:
-    WatchedDisplay() : real_(qt::EmulatedDisplay::create({.paced = false, .refresh = nullptr, .keepAwake = nullptr})) {}
+    WatchedDisplay() : real_(qt::createEmulatedDisplay(
+                                 {.paced = false, .refresh = nullptr, .keepAwake = nullptr, .glFaults = nullptr})) {}
 
     std::shared_ptr<DirectX7> newDirectX7() override { return real_->newDirectX7(); }
     void restoreDesktop() noexcept override {
@@ -65,7 +66,7 @@ public:
     qt::DisplayDevice& device() const { return dynamic_cast<qt::DisplayDevice&>(*real_); }
 
 private:
-    std::shared_ptr<qt::EmulatedDisplay> real_;
+    std::shared_ptr<EmulatedDisplay> real_;
 };
 
 // What the child process holds: the application and the program, wired as at
@@ -171,12 +172,12 @@ const QStringList kRows = {"640x400 8bpp", "640x480 8bpp", "800x600 8bpp"};
 // picture on it.
 struct Screen {
     QWidget* fullScreen = nullptr;
-    qt::DisplayPresenter* presenter = nullptr;
+    qt::RasterPresenter* presenter = nullptr;
 
     static Screen of(const WatchedDisplay& display) {
         Screen s;
         s.fullScreen = display.device().exclusiveWindow();
-        if (s.fullScreen != nullptr) s.presenter = s.fullScreen->findChild<qt::DisplayPresenter*>();
+        if (s.fullScreen != nullptr) s.presenter = s.fullScreen->findChild<qt::RasterPresenter*>();
         return s;
     }
     bool showing() const { return fullScreen != nullptr && presenter != nullptr && fullScreen->isVisible(); }
@@ -414,9 +415,8 @@ void requirePictureCovers(const QImage& shot, const QRect& picture) {
 TEST_F(ProgramEndToEnd, GoWithNoRowSelectedSaysWhyTheSessionCouldNotStart) {
     // Qt may say things of its own in between.
     EXPECT_EXIT(goWithNoRowSelected(), ::testing::ExitedWithCode(0),
-                "ripple: session ended: SetDisplayMode: 0x0 at 0 bits per pixel is not a mode of this display\n"
-                ".*told: The animation could not start: SetDisplayMode: 0x0 at 0 bits per pixel is not a mode of "
-                "this display\n"
+                "ripple: session ended: Choose a display mode in the list, then press GO!\n"
+                ".*told: Choose a display mode in the list, then press GO!\n"
                 ".*box closed\ndesktop restored\n$");
 }
 

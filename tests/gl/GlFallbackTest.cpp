@@ -5,8 +5,8 @@
 
 #include "../display/DisplayTestSupport.h"
 #include "platform/DefaultPalette.h"
-#include "platform/qt/display/DisplayPresenter.h"
-#include "platform/qt/display/PresenterChoice.h"
+#include "platform/qt/display/presenting/PresenterChoice.h"
+#include "platform/qt/display/presenting/RasterPresenter.h"
 
 #include <QCoreApplication>
 
@@ -32,11 +32,11 @@ class Choice : public DisplayTest {
 protected:
     void SetUp() override {
         resetPresenterChoiceForTesting();
+        glFaults = failing;
         DisplayTest::SetUp();
         ::testing::internal::CaptureStderr();
     }
     void TearDown() override {
-        failGlStepForTesting(std::nullopt);
         if (!stderrTaken_) ::testing::internal::GetCapturedStderr();
         DisplayTest::TearDown();
     }
@@ -45,7 +45,8 @@ protected:
         return ::testing::internal::GetCapturedStderr();
     }
     GlPresenter* gl() const { return window->findChild<GlPresenter*>(); }
-    DisplayPresenter* raster() const { return window->findChild<DisplayPresenter*>(); }
+    RasterPresenter* raster() const { return window->findChild<RasterPresenter*>(); }
+    void failAt(std::optional<GlStep> step) { failing->step = step; }
     // A session showing a white frame, given time to show it.
     void whiteSession() {
         takeScreen();
@@ -56,7 +57,7 @@ protected:
     }
     // The raster presenter shows the frame, and no OpenGL is in the way.
     void expectRasterShowsTheFrame() {
-        DisplayPresenter* p = raster();
+        RasterPresenter* p = raster();
         ASSERT_NE(p, nullptr);
         EXPECT_TRUE(p->isVisible());
         if (GlPresenter* g = gl()) {
@@ -67,6 +68,7 @@ protected:
     }
 
 private:
+    const std::shared_ptr<FailingGlStep> failing = std::make_shared<FailingGlStep>();
     bool stderrTaken_ = false;
 };
 
@@ -80,7 +82,7 @@ struct FailingStep {
 class FallbackAt : public Choice, public ::testing::WithParamInterface<FailingStep> {};
 
 TEST_P(FallbackAt, LeavesTheRasterPresenterShowingTheFrameWithOneLineWhy) {
-    failGlStepForTesting(GetParam().step);
+    failAt(GetParam().step);
     whiteSession();
     expectRasterShowsTheFrame();
     const std::string said = takeStderr();
@@ -102,7 +104,7 @@ TEST_F(Choice, AContextLostLaterHandsTheLastFrameToTheRasterPresenter) {
     whiteSession();
     ASSERT_NE(gl(), nullptr);
     ASSERT_EQ(gl()->failure(), "");
-    failGlStepForTesting(GlStep::DrawFrame);
+    failAt(GlStep::DrawFrame);
     fill(dynamic_cast<MemorySurface&>(*back), kPaletteWhite);
     primary->Flip(nullptr, DDFLIP_WAIT);
     expectRasterShowsTheFrame();
@@ -110,9 +112,9 @@ TEST_F(Choice, AContextLostLaterHandsTheLastFrameToTheRasterPresenter) {
 }
 
 TEST_F(Choice, AfterAFailureOpenGlIsNotTriedAgainNorSaidAgain) {
-    failGlStepForTesting(GlStep::MakeContext);
+    failAt(GlStep::MakeContext);
     whiteSession();
-    failGlStepForTesting(std::nullopt);
+    failAt(std::nullopt);
     dd->RestoreDisplayMode();
     whiteSession();
     EXPECT_EQ(gl(), nullptr);

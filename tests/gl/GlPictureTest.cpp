@@ -4,7 +4,7 @@
 
 #include "GlTestSupport.h"
 
-#include "platform/qt/display/DisplayPresenter.h"
+#include "platform/qt/display/presenting/RasterPresenter.h"
 
 #include <QCoreApplication>
 
@@ -28,7 +28,7 @@ TEST_P(GlPicture, IsTheSharpScalingOfTheFrontBufferWithBlackBars) {
 
     QImage glPicture;
     {
-        GlPresenter gl(screen.get(), {.pacedSwaps = false, .acceptSoftwareRenderer = true},
+        GlPresenter gl(screen.get(), {.pacedSwaps = false, .acceptSoftwareRenderer = true, .faults = nullptr},
                        [](const std::string& reason) { ADD_FAILURE() << reason; });
         ASSERT_EQ(gl.failure(), "");
         ASSERT_TRUE(waitUntilExposed(gl));
@@ -41,7 +41,7 @@ TEST_P(GlPicture, IsTheSharpScalingOfTheFrontBufferWithBlackBars) {
     EXPECT_TRUE(nearPictures(glPicture, sharpReference(*front, c.screen), 2));
 
     // The raster presenter shows the same picture, bars included.
-    DisplayPresenter raster(screen.get());
+    RasterPresenter raster(screen.get());
     raster.showFrame(front);
     raster.repaint();
     EXPECT_TRUE(nearPictures(glPicture, screenPictureOf(*screen)));

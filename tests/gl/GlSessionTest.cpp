@@ -6,9 +6,9 @@
 #include "../display/DisplayTestSupport.h"
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
-#include "platform/qt/display/DisplayPresenter.h"
-#include "platform/qt/display/FrameScaler.h"
-#include "platform/qt/display/PresenterChoice.h"
+#include "platform/qt/display/presenting/FrameScaler.h"
+#include "platform/qt/display/presenting/PresenterChoice.h"
+#include "platform/qt/display/presenting/RasterPresenter.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(GlSession, ShowsEachFlippedFrameOnTheScreenWithBlackBars) {
     ASSERT_NE(gl(), nullptr);
-    EXPECT_EQ(window->findChild<DisplayPresenter*>(), nullptr);
+    EXPECT_EQ(window->findChild<RasterPresenter*>(), nullptr);
     ASSERT_TRUE(waitUntilExposed(*gl()));
     flipWith(kPaletteWhite);
     const QImage picture = screenPictureOf(*window);
@@ -96,7 +96,7 @@ TEST_F(GlSession, EndsCleanlyAndTheNextSessionIsOnOpenGlAgain) {
 TEST(GlPacing, SwapsPaceFlipsUntilJudgedAndAreJudgedAgainAfterExclusiveModeComesBack) {
     resetPresenterChoiceForTesting();
     const std::unique_ptr<QWidget> screen = shownScreen({640, 480});
-    GlPresenter gl(screen.get(), {.pacedSwaps = true, .acceptSoftwareRenderer = true},
+    GlPresenter gl(screen.get(), {.pacedSwaps = true, .acceptSoftwareRenderer = true, .faults = nullptr},
                    [](const std::string& reason) { ADD_FAILURE() << reason; });
     ASSERT_TRUE(waitUntilExposed(gl));
     auto front = std::make_shared<MemorySurface>(320, 240, 8);
@@ -118,7 +118,7 @@ TEST(GlPacing, SwapsPaceFlipsUntilJudgedAndAreJudgedAgainAfterExclusiveModeComes
 
 TEST(GlPacing, AnUnpacedPresenterNeverPacesFlips) {
     const std::unique_ptr<QWidget> screen = shownScreen({640, 480});
-    GlPresenter gl(screen.get(), {.pacedSwaps = false, .acceptSoftwareRenderer = true},
+    GlPresenter gl(screen.get(), {.pacedSwaps = false, .acceptSoftwareRenderer = true, .faults = nullptr},
                    [](const std::string& reason) { ADD_FAILURE() << reason; });
     ASSERT_TRUE(waitUntilExposed(gl));
     gl.showFrame(std::make_shared<MemorySurface>(320, 240, 8));

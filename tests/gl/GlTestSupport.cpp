@@ -1,7 +1,7 @@
 #include "GlTestSupport.h"
 
 #include "platform/DefaultPalette.h"
-#include "platform/qt/display/FrameScaler.h"
+#include "platform/qt/display/presenting/FrameScaler.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -6,7 +6,8 @@
 // from the X server.
 
 #include "platform/MemorySurface.h"
-#include "platform/qt/display/GlPresenter.h"
+#include "platform/qt/display/presenting/GlPresenter.h"
+#include "platform/qt/display/presenting/GlStepFaults.h"
 
 #include <QImage>
 #include <QSize>
@@ -16,9 +17,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ripple::qt::test {
+
+// The one step of OpenGL that fails, as the platform would make it, from
+// the next time it is taken; none: the platform decides.
+class FailingGlStep final : public GlStepFaults {
+public:
+    bool fails(GlStep s) const override { return step == s; }
+    std::optional<GlStep> step;
+};
 
 // A frameless top-level window at the top-left of the X screen, shown and exposed.
 std::unique_ptr<QWidget> shownScreen(QSize size);

@@ -5,8 +5,8 @@
 // would never get to the end.
 
 #include "platform/Failure.h"
-#include "platform/qt/display/CompositorRefresh.h"
 #include "platform/qt/display/DisplayDevice.h"
+#include "platform/qt/display/pacing/CompositorRefresh.h"
 #include "platform/qt/windows/WindowRegistry.h"
 
 #include <QApplication>
@@ -45,7 +45,7 @@ TEST(CompositorPacing, FlipsFollowTheCompositorsCallbacksAndAHiddenSessionNeverB
     application();
     ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("wayland"))
         << "needs a Wayland compositor: tests/wayland/run-under-weston.sh runs this test";
-    const std::shared_ptr<EmulatedDisplay> display = EmulatedDisplay::create(); // paced by the screen's own pace
+    const std::shared_ptr<EmulatedDisplay> display = createEmulatedDisplay(); // paced by the screen's own pace
     const std::shared_ptr<DirectDraw7> dd = display->newDirectX7()->DirectDrawCreate("");
     auto window = std::make_unique<QWidget>();
     const WindowHandle handle = registerWidget(window.get());

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     const std::int32_t w = argc > 4 ? std::atoi(argv[2]) : 640, h = argc > 4 ? std::atoi(argv[3]) : 480,
                        bpp = argc > 4 ? std::atoi(argv[4]) : 8;
     try {
-        auto display = qt::EmulatedDisplay::create();
+        auto display = qt::createEmulatedDisplay();
         QWidget window;
         window.setWindowTitle("display-check");
         window.setGeometry(157, 108, 471, 375);

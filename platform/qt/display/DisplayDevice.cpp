@@ -1,16 +1,16 @@
 #include "platform/qt/display/DisplayDevice.h"
 
 #include "platform/Failure.h"
-#include "platform/qt/display/DesktopKeepAwake.h"
-#include "platform/qt/display/DisplayExclusiveWindow.h"
 #include "platform/qt/display/QtDirectDraw.h"
-#include "platform/qt/display/ScreenRefresh.h"
+#include "platform/qt/display/keepawake/DesktopKeepAwake.h"
+#include "platform/qt/display/pacing/ScreenRefresh.h"
+#include "platform/qt/display/screen/DisplayExclusiveWindow.h"
 
 #include <QCoreApplication>
 
 namespace ripple::qt {
 
-std::shared_ptr<EmulatedDisplay> EmulatedDisplay::create(DisplayOptions options) {
+std::shared_ptr<EmulatedDisplay> createEmulatedDisplay(DisplayOptions options) {
     return std::make_shared<DisplayDevice>(std::move(options));
 }
 
@@ -51,7 +51,7 @@ void DisplayDevice::takeScreen(ScreenHolder& holder, QWidget* window) {
             keepAwake(active);
             if (!active && holder_ != nullptr) holder_->screenLost();
         },
-        pacedSwaps);
+        pacedSwaps, options_.glFaults);
     holder_ = &holder;
     keepAwake(true);
     if (pacedSwaps) screenRefresh_ = screenRefresh(exclusiveWindow_->screenRefreshRate(), window);

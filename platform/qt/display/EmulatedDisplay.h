@@ -3,24 +3,14 @@
 // The emulated display device: the classic modes shown full screen on
 // whatever monitor there is, whose own mode is never changed.
 
-#include "platform/DirectDraw.h"
+#include "platform/EmulatedDisplay.h"
+#include "platform/qt/display/pacing/RefreshSource.h"
 
 #include <memory>
 
 namespace ripple::qt {
 
-// Where a flip waits: the display's refresh, or a source a test controls.
-class RefreshSource {
-public:
-    virtual ~RefreshSource() = default;
-    // Blocks, without spinning, until the next refresh after the last one waited for.
-    virtual void waitForNextRefresh() = 0;
-    // A frame has just been handed to the screen (to be painted in the next
-    // event-pump pass). A source paced by the compositor asks it here to say
-    // when it wants the next one.
-    virtual void framePresented() {}
-};
-
+class GlStepFaults;
 class KeepAwake;
 
 struct DisplayOptions {
@@ -32,18 +22,10 @@ struct DisplayOptions {
     std::shared_ptr<RefreshSource> refresh;
     // What keeps the screen awake during a session; null: the desktop's own.
     std::shared_ptr<KeepAwake> keepAwake;
+    // Steps of OpenGL made to fail as the platform would (tests); null: none.
+    std::shared_ptr<const GlStepFaults> glFaults;
 };
 
-class EmulatedDisplay {
-public:
-    static std::shared_ptr<EmulatedDisplay> create(DisplayOptions options = {});
-    virtual ~EmulatedDisplay() = default;
-
-    // A new root object of this device.
-    virtual std::shared_ptr<DirectX7> newDirectX7() = 0;
-    // Gives the desktop back as it was: leaves full screen, hides the
-    // exclusive window. Safe to call at any time, also twice.
-    virtual void restoreDesktop() noexcept = 0;
-};
+std::shared_ptr<EmulatedDisplay> createEmulatedDisplay(DisplayOptions options = {});
 
 } // namespace ripple::qt

@@ -1,7 +1,7 @@
 #include "platform/qt/display/FlipChainSurface.h"
 
 #include "platform/Failure.h"
-#include "platform/qt/display/DisplayDevice.h"
+#include "platform/qt/display/ScreenDevice.h"
 #include "platform/qt/display/TextRenderer.h"
 
 #include <string>
@@ -20,14 +20,14 @@ constexpr std::int32_t kDescBackBufferCount = 32;
 
 std::pair<std::shared_ptr<FlipChainSurface>, std::shared_ptr<FlipChainSurface>>
 FlipChainSurface::makeChain(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel,
-                            std::weak_ptr<DisplayDevice> device, std::weak_ptr<const ScreenHolder> holder) {
+                            std::weak_ptr<ScreenDevice> device, std::weak_ptr<const ScreenHolder> holder) {
     auto primary = std::make_shared<FlipChainSurface>(width, height, bitsPerPixel, kPrimaryCaps, device, holder);
     primary->back_ = std::make_shared<FlipChainSurface>(width, height, bitsPerPixel, kBackBufferCaps, device, holder);
     return {primary, primary->back_};
 }
 
 FlipChainSurface::FlipChainSurface(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel,
-                                   std::int32_t caps, std::weak_ptr<DisplayDevice> device,
+                                   std::int32_t caps, std::weak_ptr<ScreenDevice> device,
                                    std::weak_ptr<const ScreenHolder> holder)
     : MemorySurface(width, height, bitsPerPixel, caps), device_(std::move(device)), holder_(std::move(holder)) {}
 
@@ -58,7 +58,7 @@ void FlipChainSurface::Flip(const SurfacePtr& target, std::int32_t flags) {
     requireUsable("Flip");
     back_->requireUsable("Flip (back buffer)");
     const std::shared_ptr<const ScreenHolder> holder = holder_.lock();
-    const std::shared_ptr<DisplayDevice> device = device_.lock();
+    const std::shared_ptr<ScreenDevice> device = device_.lock();
     if (holder == nullptr || device == nullptr)
         throw Failure("Flip: the display object of this surface has been released");
     device->present(*holder, shared_from_this(), *back_, flags);

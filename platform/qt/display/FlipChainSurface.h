@@ -12,7 +12,7 @@
 
 namespace ripple::qt {
 
-class DisplayDevice;
+class ScreenDevice;
 class ScreenHolder;
 
 class FlipChainSurface final : public MemorySurface, public std::enable_shared_from_this<FlipChainSurface> {
@@ -20,11 +20,11 @@ public:
     // Primary and back buffer of width x height at bitsPerPixel, made by
     // holder, the display object that shows them on device.
     static std::pair<std::shared_ptr<FlipChainSurface>, std::shared_ptr<FlipChainSurface>>
-    makeChain(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel, std::weak_ptr<DisplayDevice> device,
+    makeChain(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel, std::weak_ptr<ScreenDevice> device,
               std::weak_ptr<const ScreenHolder> holder);
 
     FlipChainSurface(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel, std::int32_t caps,
-                     std::weak_ptr<DisplayDevice> device, std::weak_ptr<const ScreenHolder> holder);
+                     std::weak_ptr<ScreenDevice> device, std::weak_ptr<const ScreenHolder> holder);
 
     // On the primary, DDSCAPS_BACKBUFFER gives the back buffer.
     SurfacePtr GetAttachedSurface(std::int32_t caps) override;
@@ -39,7 +39,7 @@ private:
     std::shared_ptr<FlipChainSurface> back_; // set on the primary only
     // Neither is kept alive by its surfaces: a chain whose display object has
     // been released no longer flips.
-    std::weak_ptr<DisplayDevice> device_;
+    std::weak_ptr<ScreenDevice> device_;
     std::weak_ptr<const ScreenHolder> holder_;
 };
 

@@ -14,7 +14,7 @@ std::shared_ptr<DirectDraw7> QtDirectX7::DirectDrawCreate(const std::string& gui
     return std::make_shared<QtDirectDraw>(device_);
 }
 
-QtDirectDraw::QtDirectDraw(std::shared_ptr<DisplayDevice> device) : device_(std::move(device)) {}
+QtDirectDraw::QtDirectDraw(std::shared_ptr<ScreenDevice> device) : device_(std::move(device)) {}
 
 QtDirectDraw::~QtDirectDraw() {
     // Releasing the object that holds the screen gives the desktop back.

@@ -3,9 +3,9 @@
 // The root object and the DirectDraw object of the emulated display.
 
 #include "platform/DirectDraw.h"
-#include "platform/qt/display/DisplayDevice.h"
 #include "platform/qt/display/DisplayModes.h"
 #include "platform/qt/display/FlipChainSurface.h"
+#include "platform/qt/display/ScreenDevice.h"
 
 #include <memory>
 #include <optional>
@@ -14,12 +14,12 @@ namespace ripple::qt {
 
 class QtDirectX7 final : public DirectX7 {
 public:
-    explicit QtDirectX7(std::shared_ptr<DisplayDevice> device) : device_(std::move(device)) {}
+    explicit QtDirectX7(std::shared_ptr<ScreenDevice> device) : device_(std::move(device)) {}
     // "" is the emulated display; there is no other device.
     std::shared_ptr<DirectDraw7> DirectDrawCreate(const std::string& guid) override;
 
 private:
-    std::shared_ptr<DisplayDevice> device_;
+    std::shared_ptr<ScreenDevice> device_;
 };
 
 // Cooperative levels: DDSCL_NORMAL (8) and full-screen exclusive (81). At the
@@ -33,7 +33,7 @@ class QtDirectDraw final : public DirectDraw7,
                            public ScreenHolder,
                            public std::enable_shared_from_this<QtDirectDraw> {
 public:
-    explicit QtDirectDraw(std::shared_ptr<DisplayDevice> device);
+    explicit QtDirectDraw(std::shared_ptr<ScreenDevice> device);
     ~QtDirectDraw() override;
 
     void SetCooperativeLevel(WindowHandle window, std::int32_t flags) override;
@@ -52,7 +52,7 @@ public:
 private:
     void loseChain() noexcept;
 
-    std::shared_ptr<DisplayDevice> device_;
+    std::shared_ptr<ScreenDevice> device_;
     std::int32_t level_ = 0;
     WindowHandle window_ = 0;
     std::optional<DisplayMode> mode_;

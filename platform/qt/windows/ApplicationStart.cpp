@@ -3,7 +3,9 @@
 #include "platform/qt/windows/ProgramExit.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QMessageLogContext>
+#include <QScreen>
 #include <QString>
 
 #include <mutex>
@@ -69,11 +71,31 @@ void replayHeld(QtMessageHandler handler) {
     }
 }
 
+// Below 16 bits per pixel Qt's raster engine has no paint engine for the
+// screen's windows (an 8-bit PseudoColor X screen, say): every window stays
+// black and every paint says so on stderr. A screen of depth 15 stores 16
+// bits a pixel, and Qt paints on it.
+constexpr int kLeastBitsPerPixel = 16;
+constexpr int kLeastScreenDepth = 15;
+
+[[noreturn]] void failForWantOfColours(int depth) {
+    {
+        // What Qt said on the way is of no help beside our line.
+        const std::lock_guard lock(heldMutex);
+        held.clear();
+    }
+    failProgram("the screen's colour depth is too low (" + std::to_string(depth) +
+                " bits; the program needs at least " + std::to_string(kLeastBitsPerPixel) +
+                " bits per pixel on the desktop)");
+}
+
 } // namespace
 
 std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
     const QtMessageHandler previous = qInstallMessageHandler(holdMessage);
     auto application = std::make_unique<QApplication>(argc, argv);
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr && screen->depth() < kLeastScreenDepth)
+        failForWantOfColours(screen->depth());
     qInstallMessageHandler(previous);
     replayHeld(previous);
     return application;

@@ -8,7 +8,7 @@
 // inside Qt's event dispatch and inside the program's own loops, which must
 // neither be unwound nor see a live QApplication destroyed under them.
 
-#include "platform/qt/display/EmulatedDisplay.h"
+#include "platform/EmulatedDisplay.h"
 
 #include <memory>
 #include <string_view>

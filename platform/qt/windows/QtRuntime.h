@@ -3,7 +3,7 @@
 // The program's window toolkit and run-time services on Qt 6 Widgets.
 //
 //     QApplication app(argc, argv);
-//     auto runtime = std::make_shared<ripple::qt::QtRuntime>(ripple::qt::EmulatedDisplay::create());
+//     auto runtime = std::make_shared<ripple::qt::QtRuntime>(ripple::qt::createEmulatedDisplay());
 //     ... create and show the first window ...
 //     runtime->run();
 //
@@ -13,8 +13,8 @@
 // display's desktop first and never return. A message told to the user comes
 // up in a box once the pump runs with no handler running (see UserNotice.h).
 
+#include "platform/EmulatedDisplay.h"
 #include "platform/Runtime.h"
-#include "platform/qt/display/EmulatedDisplay.h"
 #include "platform/qt/windows/UserNotice.h"
 
 #include <memory>

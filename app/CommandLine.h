@@ -1,0 +1,37 @@
+#pragma once
+
+// The program's command line, read before any window system is opened so
+// that --help and --version answer without a display:
+//
+//     ripple [PICTURE]
+//     ripple --help | -h
+//     ripple --version
+//
+// "--" ends the options, so a picture whose name starts with "-" can be given.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ripple {
+
+struct CommandLine {
+    enum class Action { Run, Help, Version, Refuse };
+
+    Action action = Action::Run;
+    std::optional<std::string> picture;  // Run: the picture named, if any
+    std::string refusal;                 // Refuse: what is wrong, in a few words
+};
+
+// arguments: the command line after the program's name.
+CommandLine readCommandLine(const std::vector<std::string>& arguments);
+
+// The text --help prints, ending in a newline.
+std::string usageText();
+// The line --version prints, ending in a newline.
+std::string versionText();
+
+// Exit status of a command line that was refused.
+inline constexpr int kCommandLineRefused = 2;
+
+} // namespace ripple

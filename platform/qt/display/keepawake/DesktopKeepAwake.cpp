@@ -1,0 +1,35 @@
+#include "platform/qt/display/keepawake/DesktopKeepAwake.h"
+
+#include "platform/qt/display/keepawake/ScreenSaverReset.h"
+
+#include <QGuiApplication>
+
+namespace ripple::qt {
+
+std::shared_ptr<KeepAwake> DesktopKeepAwake::forThisDesktop() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return nullptr;
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return nullptr;
+    return std::make_shared<DesktopKeepAwake>(QDBusConnection::sessionBus(), ScreenSaverReset::forThisDisplay());
+}
+
+DesktopKeepAwake::DesktopKeepAwake(QDBusConnection bus, std::unique_ptr<KeepAwake> fallback)
+    : fallback_(std::move(fallback)), service_(std::move(bus), [this] { serviceRefused(); }) {}
+
+void DesktopKeepAwake::hold() noexcept {
+    held_ = true;
+    service_.hold();
+}
+
+void DesktopKeepAwake::release() noexcept {
+    held_ = false;
+    service_.release();
+    if (fallback_) fallback_->release();
+}
+
+void DesktopKeepAwake::serviceRefused() noexcept {
+    // The answer may come after the session has ended.
+    if (held_ && fallback_) fallback_->hold();
+}
+
+} // namespace ripple::qt

@@ -1,0 +1,37 @@
+#pragma once
+
+// The desktop's own ways of keeping the screen awake, together: its screen
+// saver service on D-Bus, and, where the service is missing or refuses, a
+// fallback (on X11, resetting the X screen saver). On Wayland the service is
+// the only way.
+
+#include "platform/qt/display/keepawake/KeepAwake.h"
+#include "platform/qt/display/keepawake/ScreenSaverInhibit.h"
+
+#include <QDBusConnection>
+
+#include <memory>
+
+namespace ripple::qt {
+
+class DesktopKeepAwake final : public KeepAwake {
+public:
+    // What the platform the application runs on offers; null where there is
+    // no screen to keep awake (the offscreen and minimal platforms).
+    static std::shared_ptr<KeepAwake> forThisDesktop();
+
+    // Asks the service on bus; fallback (may be null) holds while it cannot.
+    DesktopKeepAwake(QDBusConnection bus, std::unique_ptr<KeepAwake> fallback);
+
+    void hold() noexcept override;
+    void release() noexcept override;
+
+private:
+    void serviceRefused() noexcept;
+
+    bool held_ = false;
+    std::unique_ptr<KeepAwake> fallback_;
+    ScreenSaverInhibit service_; // last: its answers reach the members above
+};
+
+} // namespace ripple::qt

@@ -1,0 +1,510 @@
+#include "platform/qt/display/presenting/FrameScaler.h"
+
+#include "platform/DefaultPalette.h"
+#include "platform/Failure.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define RIPPLE_SCALER_AVX2 __attribute__((target("avx2")))
+#endif
+
+namespace ripple::qt {
+
+namespace {
+
+// Pictures bigger than this are written past the cache: a 2880x2160
+// picture is 25 MB, more than a processor's cache holds, while 1440x1080
+// (6 MB) is still there for whoever reads it next.
+constexpr std::int64_t kStreamedPictureBytes = 8 << 20;
+
+std::array<std::uint32_t, 256> makePaletteWords() {
+    std::array<std::uint32_t, 256> words{};
+    const Palette& p = defaultPalette();
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = 0xFF000000u | std::uint32_t{p[i].r} << 16 | std::uint32_t{p[i].g} << 8 | std::uint32_t{p[i].b};
+    return words;
+}
+
+// RGB565 to 0xFFRRGGBB, widening each channel by repeating its top bits so
+// that full intensity stays full (31 -> 255, 63 -> 255).
+inline std::uint32_t wordFrom565(std::uint16_t v) {
+    const std::uint32_t r = (v >> 11) & 31u, g = (v >> 5) & 63u, b = v & 31u;
+    return 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+}
+
+// --- Row kernels -------------------------------------------------------------
+//
+// Loops over whole rows, taking pointers and counts so that the compiler
+// sees no member a store could change. The portable ones are plain enough to
+// be vectorised; the AVX2 ones do by hand what the compiler does not find.
+
+// 8-bit pixels through the palette.
+inline void lookUpPlain(std::uint32_t* __restrict out, const std::uint8_t* __restrict in,
+                        const std::uint32_t* __restrict palette, std::size_t count) {
+    for (std::size_t x = 0; x < count; ++x) out[x] = palette[in[x]];
+}
+
+// (a (256 - w) + b w + 128) / 256 for each channel of two pixels: two
+// channels at a time, each in its own 16 bits of the word, where the sum
+// has room.
+inline std::uint32_t blendWords(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    const std::uint32_t v = 256u - w;
+    const std::uint32_t redBlue = (((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w + 0x00800080u) >> 8) & 0x00FF00FFu;
+    const std::uint32_t alphaGreen =
+        (((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w + 0x00800080u) & 0xFF00FF00u;
+    return redBlue | alphaGreen;
+}
+
+// The blend across each edge of a row, pixel k with pixel k + 1, the right
+// one weighing weights[k].
+inline void blendAcrossPlain(std::uint32_t* __restrict out, const std::uint32_t* __restrict row,
+                             const std::uint16_t* __restrict weights, std::size_t edges) {
+    for (std::size_t k = 0; k < edges; ++k) out[k] = blendWords(row[k], row[k + 1], weights[k]);
+}
+
+// Two rows blended into the screen row between them, the lower weighing w.
+inline void blendDownPlain(std::uint32_t* __restrict out, const std::uint32_t* __restrict upper,
+                           const std::uint32_t* __restrict lower, std::uint32_t w, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) out[i] = blendWords(upper[i], lower[i], w);
+}
+
+// Each screen column takes a source pixel or the blend across the edge to
+// its right: column i takes entry pick[i] & 0x7FFFFFFF of the blends if
+// pick[i]'s top bit is set, else of the pixels.
+inline void spreadPlain(std::uint32_t* __restrict out, const std::uint32_t* pixels, const std::uint32_t* blends,
+                        const std::uint32_t* __restrict pick, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t p = pick[i];
+        const std::uint32_t* const from = (p >> 31) != 0 ? blends : pixels;
+        out[i] = from[p & 0x7FFFFFFFu];
+    }
+}
+
+// Below a scale of 1, a screen row sums several rows channel by channel,
+// in 256ths of a level (at most 255 x 256), and is rounded at the end.
+inline void weighDownPlain(std::uint16_t* __restrict sum, const std::uint8_t* __restrict row, std::uint16_t weight,
+                           std::size_t bytes) {
+    for (std::size_t b = 0; b < bytes; ++b) sum[b] = static_cast<std::uint16_t>(row[b] * weight);
+}
+inline void addDownPlain(std::uint16_t* __restrict sum, const std::uint8_t* __restrict row, std::uint16_t weight,
+                         std::size_t bytes) {
+    for (std::size_t b = 0; b < bytes; ++b) sum[b] = static_cast<std::uint16_t>(sum[b] + row[b] * weight);
+}
+inline void roundSumsPlain(std::uint8_t* __restrict out, const std::uint16_t* __restrict sum, std::size_t bytes) {
+    for (std::size_t b = 0; b < bytes; ++b) out[b] = static_cast<std::uint8_t>((sum[b] + 128u) >> 8);
+}
+
+// A finished row copied to the screen. The portable rows write through the
+// cache; the AVX2 ones stream past it (see kStreamedPictureBytes).
+inline void copyRowPlain(std::uint32_t* __restrict out, const std::uint32_t* __restrict row, std::size_t count) {
+    std::memcpy(out, row, count * sizeof *out);
+}
+
+// Makes the streamed rows visible to whoever reads the picture next.
+inline void finishStreaming() {
+#if defined(__x86_64__)
+    _mm_sfence();
+#endif
+}
+
+#if defined(RIPPLE_SCALER_AVX2)
+
+// Eight lookups at a time, each loaded into its place in a vector: quicker
+// than the processor's own gather, and one store for the eight.
+RIPPLE_SCALER_AVX2 inline __m128i lookUpFour(std::uint32_t indexes, const std::uint32_t* palette) {
+    __m128i v = _mm_cvtsi32_si128(static_cast<int>(palette[indexes & 0xFF]));
+    v = _mm_insert_epi32(v, static_cast<int>(palette[(indexes >> 8) & 0xFF]), 1);
+    v = _mm_insert_epi32(v, static_cast<int>(palette[(indexes >> 16) & 0xFF]), 2);
+    return _mm_insert_epi32(v, static_cast<int>(palette[indexes >> 24]), 3);
+}
+
+RIPPLE_SCALER_AVX2 void lookUpAvx2(std::uint32_t* out, const std::uint8_t* in, const std::uint32_t* palette,
+                                   std::size_t count) {
+    std::size_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        std::uint32_t low, high;
+        std::memcpy(&low, in + x, 4);
+        std::memcpy(&high, in + x + 4, 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_set_m128i(lookUpFour(high, palette), lookUpFour(low, palette)));
+    }
+    lookUpPlain(out + x, in + x, palette, count - x);
+}
+
+// blendWords for eight pixels in one multiply-and-add of byte pairs, which
+// takes unsigned weights and signed levels: with each level moved down by
+// 128, a (256 - w) + b w comes out 32768 short, within 16 signed bits, and
+// (256 - w, w) fit a byte each for w from 1 to 255. (Where w is 0 the pair
+// wraps to (0, 0); no column takes such a blend.) pairsLow and pairsHigh
+// hold each channel's pair for the pixels that unpacking puts in the low
+// and the high half of each 128-bit lane: 0, 1, 4, 5 and 2, 3, 6, 7.
+RIPPLE_SCALER_AVX2 inline __m256i blendEight(__m256i a, __m256i b, __m256i pairsLow, __m256i pairsHigh) {
+    const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i restore = _mm256_set1_epi16(static_cast<short>(32768 + 128)); // and half a level, to round
+    a = _mm256_xor_si256(a, flip);
+    b = _mm256_xor_si256(b, flip);
+    const __m256i low = _mm256_maddubs_epi16(pairsLow, _mm256_unpacklo_epi8(a, b));
+    const __m256i high = _mm256_maddubs_epi16(pairsHigh, _mm256_unpackhi_epi8(a, b));
+    return _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(low, restore), 8),
+                               _mm256_srli_epi16(_mm256_add_epi16(high, restore), 8));
+}
+
+// The byte pairs (256 - w, w) for weights of 1 to 255 in 16 bits.
+RIPPLE_SCALER_AVX2 inline __m256i weightPairs(__m256i w) {
+    return _mm256_or_si256(_mm256_sub_epi8(_mm256_setzero_si256(), w), _mm256_slli_epi16(w, 8));
+}
+
+RIPPLE_SCALER_AVX2 inline __m256i loadEight(const std::uint32_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+RIPPLE_SCALER_AVX2 inline void storeEight(std::uint32_t* p, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+RIPPLE_SCALER_AVX2 void blendAcrossAvx2(std::uint32_t* out, const std::uint32_t* row, const std::uint16_t* weights,
+                                        std::size_t edges) {
+    // Each edge's pair for its four channels, from the eight edges' weights
+    // in both lanes.
+    const __m256i lowEdges = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3, //
+                                              8, 9, 8, 9, 8, 9, 8, 9, 10, 11, 10, 11, 10, 11, 10, 11);
+    const __m256i highEdges = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7, //
+                                               12, 13, 12, 13, 12, 13, 12, 13, 14, 15, 14, 15, 14, 15, 14, 15);
+    std::size_t k = 0;
+    for (; k + 8 <= edges; k += 8) {
+        const __m256i pairs = weightPairs(
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + k))));
+        storeEight(out + k, blendEight(loadEight(row + k), loadEight(row + k + 1),
+                                       _mm256_shuffle_epi8(pairs, lowEdges), _mm256_shuffle_epi8(pairs, highEdges)));
+    }
+    blendAcrossPlain(out + k, row + k, weights + k, edges - k);
+}
+
+// How many pixels of a row to make one at a time before out reaches a
+// 32-byte boundary: the wide stores are then whole, never split across two
+// lines of the cache. (Qt's images start 16 bytes into a line.)
+inline std::size_t pixelsBeforeAligned(const std::uint32_t* out, std::size_t count) {
+    return std::min(count, (0u - reinterpret_cast<std::uintptr_t>(out)) % 32 / sizeof *out);
+}
+
+// Stores through the cache, or streamed past it: whole 32-byte blocks that
+// bypass the cache, so that a line is never read before it is overwritten.
+// Each row starts with single pixels up to a 32-byte boundary, as the
+// streamed stores require.
+enum class Stores { Cached, Streamed };
+
+template <Stores stores>
+RIPPLE_SCALER_AVX2 inline void putEight(std::uint32_t* p, __m256i v) {
+    if constexpr (stores == Stores::Streamed)
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(p), v);
+    else
+        storeEight(p, v);
+}
+
+template <Stores stores>
+RIPPLE_SCALER_AVX2 void blendDownAvx2(std::uint32_t* out, const std::uint32_t* upper, const std::uint32_t* lower,
+                                      std::uint32_t w, std::size_t count) {
+    const __m256i pairs = weightPairs(_mm256_set1_epi16(static_cast<short>(w)));
+    std::size_t i = pixelsBeforeAligned(out, count);
+    blendDownPlain(out, upper, lower, w, i);
+    for (; i + 8 <= count; i += 8)
+        putEight<stores>(out + i, blendEight(loadEight(upper + i), loadEight(lower + i), pairs, pairs));
+    blendDownPlain(out + i, upper + i, lower + i, w, count - i);
+}
+
+RIPPLE_SCALER_AVX2 void streamRowAvx2(std::uint32_t* out, const std::uint32_t* row, std::size_t count) {
+    std::size_t i = pixelsBeforeAligned(out, count);
+    copyRowPlain(out, row, i);
+    for (; i + 8 <= count; i += 8) putEight<Stores::Streamed>(out + i, loadEight(row + i));
+    copyRowPlain(out + i, row + i, count - i);
+}
+
+// Eight columns at a time: both candidates permuted into place from the
+// eight pixels starting at the first column's (the columns move on by one
+// source pixel at most, and the permutation reads only the low three bits
+// of each lane), and the top bit picks one.
+RIPPLE_SCALER_AVX2 void spreadAvx2(std::uint32_t* out, const std::uint32_t* pixels, const std::uint32_t* blends,
+                                   const std::uint32_t* pick, std::size_t count) {
+    std::size_t i = pixelsBeforeAligned(out, count);
+    spreadPlain(out, pixels, blends, pick, i);
+    for (; i + 8 <= count; i += 8) {
+        const std::uint32_t first = pick[i] & 0x7FFFFFFFu;
+        const __m256i lanes = _mm256_sub_epi32(loadEight(pick + i), _mm256_set1_epi32(static_cast<int>(first)));
+        const __m256i p = _mm256_permutevar8x32_epi32(loadEight(pixels + first), lanes);
+        const __m256i e = _mm256_permutevar8x32_epi32(loadEight(blends + first), lanes);
+        storeEight(out + i, _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(p), _mm256_castsi256_ps(e),
+                                                                  _mm256_castsi256_ps(lanes))));
+    }
+    spreadPlain(out + i, pixels, blends, pick + i, count - i);
+}
+
+RIPPLE_SCALER_AVX2 void weighDownAvx2(std::uint16_t* sum, const std::uint8_t* row, std::uint16_t weight,
+                                      std::size_t bytes) {
+    weighDownPlain(sum, row, weight, bytes);
+}
+RIPPLE_SCALER_AVX2 void addDownAvx2(std::uint16_t* sum, const std::uint8_t* row, std::uint16_t weight,
+                                    std::size_t bytes) {
+    addDownPlain(sum, row, weight, bytes);
+}
+RIPPLE_SCALER_AVX2 void roundSumsAvx2(std::uint8_t* out, const std::uint16_t* sum, std::size_t bytes) {
+    roundSumsPlain(out, sum, bytes);
+}
+
+#endif
+
+} // namespace
+
+struct FrameScaler::Kernels {
+    void (*lookUp)(std::uint32_t*, const std::uint8_t*, const std::uint32_t*, std::size_t);
+    void (*blendAcross)(std::uint32_t*, const std::uint32_t*, const std::uint16_t*, std::size_t);
+    void (*blendDown)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::uint32_t, std::size_t);
+    void (*spread)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::size_t);
+    void (*weighDown)(std::uint16_t*, const std::uint8_t*, std::uint16_t, std::size_t);
+    void (*addDown)(std::uint16_t*, const std::uint8_t*, std::uint16_t, std::size_t);
+    void (*roundSums)(std::uint8_t*, const std::uint16_t*, std::size_t);
+    // For pictures too big to stay in the cache.
+    void (*streamRow)(std::uint32_t*, const std::uint32_t*, std::size_t);
+    void (*streamBlendDown)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::uint32_t, std::size_t);
+};
+
+const FrameScaler::Kernels& FrameScaler::kernelsFor(Instructions instructions) {
+    static const Kernels portable{lookUpPlain,    blendAcrossPlain, blendDownPlain, spreadPlain,
+                                  weighDownPlain, addDownPlain,     roundSumsPlain, copyRowPlain,
+                                  blendDownPlain};
+#if defined(RIPPLE_SCALER_AVX2)
+    static const Kernels avx2{lookUpAvx2,    blendAcrossAvx2, blendDownAvx2<Stores::Cached>, spreadAvx2,
+                              weighDownAvx2, addDownAvx2,     roundSumsAvx2, streamRowAvx2,
+                              blendDownAvx2<Stores::Streamed>};
+    if (instructions == Instructions::Avx2) return avx2;
+#endif
+    return portable;
+}
+
+const std::array<std::uint32_t, 256>& paletteWords() {
+    static const std::array<std::uint32_t, 256> words = makePaletteWords();
+    return words;
+}
+
+FrameFit fitFrame(std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t targetWidth,
+                  std::int32_t targetHeight) {
+    if (sourceWidth <= 0 || sourceHeight <= 0 || targetWidth <= 0 || targetHeight <= 0) return {};
+    FrameFit f;
+    // Compare the aspect ratios exactly, in integers.
+    if (std::int64_t{sourceWidth} * targetHeight <= std::int64_t{targetWidth} * sourceHeight) {
+        f.height = targetHeight;
+        f.width = static_cast<std::int32_t>(std::int64_t{sourceWidth} * targetHeight / sourceHeight);
+    } else {
+        f.width = targetWidth;
+        f.height = static_cast<std::int32_t>(std::int64_t{sourceHeight} * targetWidth / sourceWidth);
+    }
+    f.x = (targetWidth - f.width) / 2;
+    f.y = (targetHeight - f.height) / 2;
+    return f;
+}
+
+bool FrameScaler::available(Instructions instructions) {
+    switch (instructions) {
+    case Instructions::Portable:
+        return true;
+    case Instructions::Avx2:
+#if defined(RIPPLE_SCALER_AVX2)
+        return __builtin_cpu_supports("avx2") != 0;
+#else
+        return false;
+#endif
+    }
+    return false;
+}
+
+FrameScaler::Instructions FrameScaler::best() {
+    static const Instructions found = available(Instructions::Avx2) ? Instructions::Avx2 : Instructions::Portable;
+    return found;
+}
+
+FrameScaler::FrameScaler(Instructions instructions) : kernels_(&kernelsFor(instructions)) {
+    if (!available(instructions)) throw Failure("present: this processor cannot run the scaler's AVX2 rows");
+}
+
+void FrameScaler::sampleAxis(AxisTaps& taps, std::int32_t screenCount, std::int32_t sourceCount) {
+    taps.begin.assign(static_cast<std::size_t>(screenCount) + 1, 0);
+    taps.source.clear();
+    taps.weight.clear();
+    // In units of 1/n of a source pixel (n screen pixels over c source
+    // pixels), screen pixel i covers [i c, (i + 1) c] and source pixel k
+    // covers [k n, (k + 1) n]: all whole numbers, so the weights are exact.
+    const std::int64_t n = screenCount, c = sourceCount;
+    for (std::int64_t i = 0; i < n; ++i) {
+        const std::int64_t low = i * c, high = low + c;
+        std::int64_t before = 0; // round(256 x share covered so far)
+        for (std::int64_t k = low / n; k * n < high; ++k) {
+            const std::int64_t covered = std::min((k + 1) * n, high) - low;
+            const std::int64_t upTo = (512 * covered + c) / (2 * c);
+            if (upTo == before) continue; // a sliver that rounds to nothing
+            taps.source.push_back(static_cast<std::int32_t>(k));
+            taps.weight.push_back(static_cast<std::uint16_t>(upTo - before));
+            before = upTo;
+        }
+        taps.begin[static_cast<std::size_t>(i) + 1] = static_cast<std::int32_t>(taps.source.size());
+    }
+}
+
+void FrameScaler::prepare(const MemorySurface& source, QImage& target) {
+    sourceWidth_ = source.width();
+    sourceHeight_ = source.height();
+    sourceBits_ = source.bitsPerPixel();
+    targetWidth_ = target.width();
+    targetHeight_ = target.height();
+    fit_ = fitFrame(sourceWidth_, sourceHeight_, targetWidth_, targetHeight_);
+    sampleAxis(columns_, fit_.width, sourceWidth_);
+    sampleAxis(rows_, fit_.height, sourceHeight_);
+
+    // Wide kernels read up to a block of eight past the last pixel they use.
+    const std::size_t padded = static_cast<std::size_t>(sourceWidth_) + 8;
+    const auto width = static_cast<std::size_t>(fit_.width);
+    enlargedAcross_ = fit_.width >= sourceWidth_;
+    edgeWeights_.assign(padded, 0);
+    spreadPick_.assign(width, 0);
+    if (enlargedAcross_) {
+        for (std::int32_t i = 0; i < fit_.width; ++i) {
+            const std::size_t t = columns_.from(i);
+            const auto k = static_cast<std::uint32_t>(columns_.source[t]);
+            const bool acrossEdge = columns_.to(i) - t == 2;
+            if (acrossEdge) edgeWeights_[k] = columns_.weight[t + 1];
+            spreadPick_[static_cast<std::size_t>(i)] = k | (acrossEdge ? 0x80000000u : 0u);
+        }
+    }
+    firstShownAt_.assign(static_cast<std::size_t>(sourceHeight_), -1);
+    for (std::int32_t j = fit_.height - 1; j >= 0; --j)
+        if (rows_.to(j) - rows_.from(j) == 1) firstShownAt_[static_cast<std::size_t>(rows_.source[rows_.from(j)])] = j;
+    converted_.assign(padded, 0);
+    blends_.assign(padded, 0);
+    for (auto& row : across_) row.assign(width, 0);
+    acrossRow_ = {-1, -1};
+    sums_.assign(enlargedAcross_ ? 0 : 4 * width, 0);
+    streaming_ = std::int64_t{fit_.width} * fit_.height * 4 > kStreamedPictureBytes;
+    screenRow_.assign(width, 0);
+    target.fill(0xFF000000u);
+}
+
+const std::uint32_t* FrameScaler::convertedRow(const MemorySurface& source, std::int32_t y) {
+    std::uint32_t* const out = converted_.data();
+    const std::uint8_t* in = source.bits() + y * source.pitch();
+    const std::int32_t width = sourceWidth_;
+    switch (sourceBits_) {
+    case 8:
+        kernels_->lookUp(out, in, paletteWords().data(), static_cast<std::size_t>(width));
+        break;
+    case 16: {
+        const auto* in16 = reinterpret_cast<const std::uint16_t*>(in);
+        for (std::int32_t x = 0; x < width; ++x) out[x] = wordFrom565(in16[x]);
+        break;
+    }
+    default: {
+        const auto* in32 = reinterpret_cast<const std::uint32_t*>(in);
+        for (std::int32_t x = 0; x < width; ++x) out[x] = in32[x] | 0xFF000000u;
+        break;
+    }
+    }
+    return out;
+}
+
+const std::uint32_t* FrameScaler::acrossRow(const MemorySurface& source, std::int32_t y) {
+    // Screen rows ask for source rows in order, and each screen row for two
+    // neighbours at most when enlarged, so a row is made once a frame. It is
+    // made straight into the first screen row that shows it alone, if one
+    // does and the picture stays in the cache, where the rows across an edge
+    // next to it find it; else in a row of our own.
+    const std::size_t slot = static_cast<std::size_t>(y) & 1u;
+    if (acrossRow_[slot] == y) return acrossAt_[slot];
+    const std::int32_t shownAt = streaming_ ? -1 : firstShownAt_[static_cast<std::size_t>(y)];
+    std::uint32_t* const out = shownAt < 0 ? across_[slot].data() : screenRowAt(shownAt);
+    acrossRow_[slot] = y;
+    acrossAt_[slot] = out;
+    const std::uint32_t* const pixels = convertedRow(source, y);
+    if (enlargedAcross_) {
+        std::uint32_t* const blends = blends_.data();
+        kernels_->blendAcross(blends, pixels, edgeWeights_.data(), static_cast<std::size_t>(sourceWidth_) - 1);
+        kernels_->spread(out, pixels, blends, spreadPick_.data(), static_cast<std::size_t>(fit_.width));
+    } else {
+        averageAcross(out, reinterpret_cast<const std::uint8_t*>(pixels));
+    }
+    return out;
+}
+
+void FrameScaler::averageAcross(std::uint32_t* out, const std::uint8_t* row) const {
+    // A picture narrower than its source: each screen pixel sums its taps.
+    const std::int32_t* const begin = columns_.begin.data();
+    const std::int32_t* const source = columns_.source.data();
+    const std::uint16_t* const weight = columns_.weight.data();
+    for (std::int32_t i = 0; i < fit_.width; ++i) {
+        std::uint8_t bytes[4];
+        for (std::size_t c = 0; c < 4; ++c) {
+            std::uint32_t sum = 128;
+            for (std::int32_t t = begin[i]; t < begin[i + 1]; ++t)
+                sum += std::uint32_t{weight[t]} * row[4 * static_cast<std::size_t>(source[t]) + c];
+            bytes[c] = static_cast<std::uint8_t>(sum >> 8);
+        }
+        std::memcpy(out + i, bytes, sizeof bytes);
+    }
+}
+
+void FrameScaler::downRow(const MemorySurface& source, std::int32_t j, std::uint32_t* out) {
+    const std::size_t from = rows_.from(j), to = rows_.to(j);
+    const auto width = static_cast<std::size_t>(fit_.width);
+    if (to - from == 2) {
+        const std::uint32_t* upper = acrossRow(source, rows_.source[from]);
+        const std::uint32_t* lower = acrossRow(source, rows_.source[from + 1]);
+        kernels_->blendDown(out, upper, lower, rows_.weight[from + 1], width);
+        return;
+    }
+    std::uint16_t* const sums = sums_.data();
+    const auto bytesOf = [](const std::uint32_t* row) { return reinterpret_cast<const std::uint8_t*>(row); };
+    kernels_->weighDown(sums, bytesOf(acrossRow(source, rows_.source[from])), rows_.weight[from], 4 * width);
+    for (std::size_t t = from + 1; t < to; ++t)
+        kernels_->addDown(sums, bytesOf(acrossRow(source, rows_.source[t])), rows_.weight[t], 4 * width);
+    kernels_->roundSums(reinterpret_cast<std::uint8_t*>(out), sums, 4 * width);
+}
+
+void FrameScaler::render(const MemorySurface& source, QImage& target) {
+    if (target.format() != QImage::Format_RGB32) throw Failure("present: the target image is not 32-bit RGB");
+    if (source.width() != sourceWidth_ || source.height() != sourceHeight_ || source.bitsPerPixel() != sourceBits_ ||
+        target.width() != targetWidth_ || target.height() != targetHeight_)
+        prepare(source, target);
+    if (fit_.width == 0 || fit_.height == 0) return;
+
+    // bits() once: every further access goes through these pointers, so the
+    // image is detached (if ever) only here.
+    targetBits_ = target.bits();
+    targetPitch_ = target.bytesPerLine();
+    const auto width = static_cast<std::size_t>(fit_.width);
+    acrossRow_ = {-1, -1}; // a new frame: nothing made yet
+
+    // A screen row inside one source row is that row made across, copied
+    // again wherever it repeats; a row across an edge blends two of them.
+    // Streamed, every screen row is written once, from rows of our own.
+    for (std::int32_t j = 0; j < fit_.height; ++j) {
+        std::uint32_t* const out = screenRowAt(j);
+        const std::size_t t = rows_.from(j), taps = rows_.to(j) - t;
+        if (taps == 1) {
+            const std::uint32_t* row = acrossRow(source, rows_.source[t]);
+            if (streaming_)
+                kernels_->streamRow(out, row, width);
+            else if (row != out)
+                std::memcpy(out, row, width * sizeof *out);
+        } else if (!streaming_) {
+            downRow(source, j, out);
+        } else if (taps == 2) {
+            const std::uint32_t* upper = acrossRow(source, rows_.source[t]);
+            const std::uint32_t* lower = acrossRow(source, rows_.source[t + 1]);
+            kernels_->streamBlendDown(out, upper, lower, rows_.weight[t + 1], width);
+        } else {
+            downRow(source, j, screenRow_.data());
+            kernels_->streamRow(out, screenRow_.data(), width);
+        }
+    }
+    if (streaming_) finishStreaming();
+}
+
+} // namespace ripple::qt

@@ -1,0 +1,236 @@
+#include "platform/qt/display/presenting/GlPresenter.h"
+
+#include "platform/DefaultPalette.h"
+#include "platform/Failure.h"
+#include "platform/qt/display/pacing/VirtualRefresh.h"
+#include "platform/qt/display/presenting/GlSurfaceWindow.h"
+#include "platform/qt/windows/PaintRequestTarget.h"
+
+#include <QEvent>
+#include <QScreen>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+namespace ripple::qt {
+
+namespace {
+
+// The check frame: four palette entries with three different channels each
+// where they can, so that a swap of channels or a mirrored axis shows.
+constexpr std::uint8_t kCheckTopLeft = 36 * 5 + 6 * 2 + 1; // 255, 102, 51
+constexpr std::uint8_t kCheckTopRight = 36 * 1 + 6 * 4 + 5; // 51, 204, 255
+constexpr std::uint8_t kCheckBottomLeft = 6 * 5;            // 0, 255, 0
+constexpr std::uint8_t kCheckBottomRight = kPaletteWhite;
+
+bool nearColour(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 1;
+}
+
+std::string hex(QRgb colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%06x", colour & 0xFFFFFFu);
+    return text;
+}
+
+} // namespace
+
+bool isSoftwareRenderer(const std::string& rendererName) {
+    std::string name = rendererName;
+    std::ranges::transform(name, name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (name.find(software) != std::string::npos) return true;
+    return false;
+}
+
+GlPresenter::GlPresenter(QWidget* parent, Settings settings, std::function<void(const std::string&)> onFailure)
+    : QWidget(parent), settings_(settings), onFailure_(std::move(onFailure)), checkFrame_(2, 2, 8),
+      pacing_(refreshPeriod()) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(parent->rect());
+    checkFrame_.bits()[0] = kCheckTopLeft;
+    checkFrame_.bits()[1] = kCheckTopRight;
+    checkFrame_.bits()[checkFrame_.pitch()] = kCheckBottomLeft;
+    checkFrame_.bits()[checkFrame_.pitch() + 1] = kCheckBottomRight;
+
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setRenderableType(QSurfaceFormat::DefaultRenderableType);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    format.setAlphaBufferSize(0);
+    format.setDepthBufferSize(0);
+    format.setStencilBufferSize(0);
+    format.setSamples(0);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setSwapInterval(settings_.pacedSwaps ? 1 : 0);
+    // A reset (a GPU hang, a driver update) then shows as a context that
+    // can no longer be made current.
+    format.setOption(QSurfaceFormat::ResetNotification);
+
+    context_.setFormat(format);
+    if (stepFails(GlStep::MakeContext) || !context_.create()) {
+        failure_ = "no OpenGL context could be made";
+        return;
+    }
+    offscreen_.setFormat(context_.format());
+    offscreen_.create();
+    if (!context_.makeCurrent(&offscreen_)) {
+        failure_ = "the OpenGL context could not be made current";
+        return;
+    }
+    QOpenGLFunctions& gl = *context_.functions();
+    gl.initializeOpenGLFunctions();
+    if (const GLubyte* name = gl.glGetString(GL_RENDERER)) rendererName_ = reinterpret_cast<const char*>(name);
+    if (!settings_.acceptSoftwareRenderer && isSoftwareRenderer(rendererName_)) {
+        failure_ = "OpenGL runs on the CPU here (" + rendererName_ + "), where the raster presenter is faster";
+        context_.doneCurrent();
+        return;
+    }
+    try {
+        if (stepFails(GlStep::BuildShaders)) throw Failure("the shaders did not build (as the test asked)");
+        renderer_.create(gl, context_.isOpenGLES());
+    } catch (const std::exception& e) {
+        failure_ = e.what();
+        context_.doneCurrent();
+        return;
+    }
+    context_.doneCurrent();
+
+    surface_ = new GlSurfaceWindow(parent, [this] { exposed(); });
+    surface_->setFormat(context_.format());
+    container_ = QWidget::createWindowContainer(surface_, this);
+    container_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    container_->setFocusPolicy(Qt::NoFocus);
+    container_->setGeometry(rect());
+    parent->installEventFilter(this);
+    constructed_ = true;
+    show();
+}
+
+GlPresenter::~GlPresenter() {
+    // The context goes before the window it drew into (a child, deleted
+    // after this body), taking its textures and programs with it.
+    if (parentWidget() != nullptr) parentWidget()->removeEventFilter(this);
+}
+
+QWindow* GlPresenter::surfaceWindow() const { return surface_; }
+
+QSize GlPresenter::framebufferSize() const {
+    const qreal ratio = surface_->devicePixelRatio();
+    return {static_cast<int>(std::lround(surface_->width() * ratio)),
+            static_cast<int>(std::lround(surface_->height() * ratio))};
+}
+
+std::chrono::nanoseconds GlPresenter::refreshPeriod() const {
+    const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : nullptr;
+    return qt::refreshPeriod(screen != nullptr ? screen->refreshRate() : 0.0);
+}
+
+bool GlPresenter::frontIsLost() const {
+    const std::shared_ptr<const MemorySurface> front = front_.lock();
+    return front != nullptr && front->isLost();
+}
+
+void GlPresenter::showFrame(std::weak_ptr<const MemorySurface> front) {
+    front_ = std::move(front);
+    present();
+}
+
+bool GlPresenter::pacesFlips() const {
+    // Only a swap that happens can pace: not before the window is shown.
+    return failure_.empty() && settings_.pacedSwaps && surface_ != nullptr && surface_->isExposed() &&
+           pacing_.swapPacesFlips();
+}
+
+void GlPresenter::exposed() {
+    present();
+    // The platform's repaint: the window's paint handler is told, as the
+    // raster presenter tells it, and not while the chain is lost.
+    if (!failure_.empty() || frontIsLost()) return;
+    if (auto* target = dynamic_cast<PaintRequestTarget*>(parentWidget())) target->requestPaint();
+}
+
+void GlPresenter::present() {
+    if (!failure_.empty() || surface_ == nullptr || !surface_->isExposed()) return;
+    try {
+        if (stepFails(GlStep::DrawFrame) || !context_.makeCurrent(surface_) || !context_.isValid()) {
+            fail("the OpenGL context was lost");
+            return;
+        }
+        const QSize framebuffer = framebufferSize();
+        // Another screen has a refresh of its own, and may wait where the last did not.
+        if (const QScreen* screen = parentWidget()->screen(); screen != screen_) {
+            if (screen_ != nullptr) pacing_.restart(refreshPeriod());
+            screen_ = screen;
+        }
+        if (!checked_) {
+            if (!checkFirstFrame(framebuffer)) return;
+            checked_ = true;
+        }
+        if (const std::shared_ptr<const MemorySurface> front = front_.lock()) renderer_.draw(*front, framebuffer);
+        else renderer_.clear();
+        context_.swapBuffers(surface_);
+        if (settings_.pacedSwaps)
+            pacing_.swapped(std::chrono::steady_clock::now().time_since_epoch());
+    } catch (const std::exception& e) {
+        fail(e.what());
+    }
+}
+
+bool GlPresenter::checkFirstFrame(QSize framebuffer) {
+    renderer_.draw(checkFrame_, framebuffer);
+    const FrameFit fit = renderer_.fit();
+    if (fit.width < 8 || fit.height < 8) return true; // too small a screen to tell blocks apart
+    const QRgb picture = renderer_.readPixel(fit.x + fit.width / 4, fit.y + fit.height / 4);
+    QRgb bar = 0xFF000000u;
+    if (fit.x > 0) bar = renderer_.readPixel(fit.x / 2, framebuffer.height() / 2);
+    else if (fit.y > 0) bar = renderer_.readPixel(framebuffer.width() / 2, fit.y / 2);
+    const QRgb expected = paletteWords()[kCheckTopLeft];
+    if (stepFails(GlStep::CheckFirstFrame) || !nearColour(picture, expected) || !nearColour(bar, 0xFF000000u)) {
+        fail("the first frame read back " + hex(picture) + " in the picture and " + hex(bar) +
+             " in a bar instead of " + hex(expected) + " and 000000");
+        return false;
+    }
+    return true;
+}
+
+bool GlPresenter::stepFails(GlStep step) const {
+    return settings_.faults != nullptr && settings_.faults->fails(step);
+}
+
+void GlPresenter::fail(std::string reason) {
+    if (!failure_.empty()) return;
+    failure_ = std::move(reason);
+    hide();
+    if (constructed_ && onFailure_) onFailure_(failure_);
+}
+
+bool GlPresenter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != parentWidget()) return false;
+    switch (event->type()) {
+    case QEvent::Resize: setGeometry(parentWidget()->rect()); break;
+    // Exclusive mode is lost with the activation and regained with it; the
+    // display may differ afterwards (another output, a driver that now
+    // waits).
+    case QEvent::WindowDeactivate: awayFromScreen_ = true; break;
+    case QEvent::WindowActivate:
+        if (awayFromScreen_) pacing_.restart(refreshPeriod());
+        awayFromScreen_ = false;
+        break;
+    default: break;
+    }
+    return false;
+}
+
+void GlPresenter::resizeEvent(QResizeEvent*) {
+    if (container_ != nullptr) container_->setGeometry(rect());
+}
+
+} // namespace ripple::qt

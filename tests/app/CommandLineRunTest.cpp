@@ -1,0 +1,69 @@
+// The program's command line as a script meets it: --help and --version
+// answer on stdout and exit 0 with no display at all (so no window can have
+// opened), and a bad command line gets one line on stderr and status 2.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace ripple {
+namespace {
+
+struct RunCase {
+    const char* name;
+    QStringList arguments;
+    int status;
+    std::string out;  // the start of stdout
+    std::string err;  // all of stderr
+};
+
+void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
+
+class CommandLineRunTest : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(CommandLineRunTest, AnswersWithoutADisplay) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        environment.remove(QString::fromLatin1(name));
+    // No compositor's socket to be found either.
+    QTemporaryDir runtimeDir;
+    ASSERT_TRUE(runtimeDir.isValid());
+    environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(RIPPLE_PROGRAM_PATH, GetParam().arguments);
+    ASSERT_TRUE(program.waitForFinished(-1)) << program.errorString().toStdString();
+
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "the program crashed";
+    EXPECT_EQ(program.exitCode(), GetParam().status);
+    const std::string out = program.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(out.starts_with(GetParam().out)) << out;
+    if (GetParam().out.empty()) {
+        EXPECT_EQ(out, "");
+    }
+    EXPECT_EQ(program.readAllStandardError().toStdString(), GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CommandLineRunTest,
+    ::testing::Values(
+        RunCase{"Help", {"--help"}, 0, "Usage: ripple [PICTURE]\n", ""},
+        RunCase{"ShortHelpWithAPicture", {"photo.jpg", "-h"}, 0, "Usage: ripple [PICTURE]\n", ""},
+        RunCase{"Version", {"--version"}, 0, "ripple " RIPPLE_VERSION "\n", ""},
+        RunCase{"UnknownOption", {"--fullscreen"}, 2, "",
+                "ripple: unknown option --fullscreen (ripple --help lists the options)\n"},
+        RunCase{"TwoPictures", {"a.png", "b c.png"}, 2, "",
+                "ripple: more than one picture given (a.png, b c.png) (ripple --help lists the options)\n"},
+        // Past the command line the program goes on to look for a display.
+        RunCase{"APictureNeedsADisplay", {"--", "-photo.png"}, 1, "",
+                "ripple: no display could be opened (DISPLAY unset, WAYLAND_DISPLAY unset)\n"}),
+    [](const ::testing::TestParamInfo<RunCase>& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace ripple
