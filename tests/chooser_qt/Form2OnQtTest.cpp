@@ -87,7 +87,7 @@ protected:
         return nullptr;
     }
 
-    std::shared_ptr<qt::QtRuntime> runtime = std::make_shared<qt::QtRuntime>(qt::EmulatedDisplay::create());
+    std::shared_ptr<qt::QtRuntime> runtime = std::make_shared<qt::QtRuntime>(qt::createEmulatedDisplay());
     std::unique_ptr<Form2> form;
     QWidget* window = nullptr;
 };
