@@ -3,6 +3,7 @@
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
 #include "platform/qt/display/TextRenderer.h"
+#include "tests/AllocationCount.h"
 
 #include <QFile>
 #include <QFontInfo>
@@ -158,6 +159,10 @@ TEST_F(Text, IsClippedToTheSurface) {
     const int clipped = inkOf(small, 0).count;
     EXPECT_GT(clipped, 0);
     EXPECT_LT(clipped, full);
+    // Exactly the part of the whole line that falls on it, ink and outline.
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x)
+            ASSERT_EQ(valueAt(small, x, y), valueAt(whole, x + 30, y + 16)) << x << "," << y;
     MemorySurface edge(30, 12, 8);
     text().draw(edge, 25, 8, "Hello", kWhite, true);
     text().draw(edge, 1000, 1000, "Hello", kWhite, true);
@@ -171,6 +176,17 @@ TEST_F(Text, WithoutTransparencyTheCellIsFilledBlackFirst) {
     text().draw(s, 10, 5, "Hi", kWhite, false);
     EXPECT_EQ(s.bits()[6 * s.pitch() + 10], kPaletteBlack); // top-left of the cell
     EXPECT_EQ(s.bits()[0], 7);                               // outside the cell
+}
+
+TEST_F(Text, DrawingCharactersDrawnBeforeAllocatesNothing) {
+    for (const int bits : {8, 16, 32}) {
+        MemorySurface s(320, 40, bits);
+        text().draw(s, 10, 5, "Frames per Second 059.940", kWhite, false);
+        const long before = ripple::test::allocationCount();
+        text().draw(s, 10, 5, "Frames per Second 060.060", kWhite, false);
+        text().draw(s, -4, 30, "Frames per Second 000.000", kWhite, true);
+        EXPECT_EQ(ripple::test::allocationCount(), before) << bits << " bits";
+    }
 }
 
 TEST_F(Text, MalformedUtf8DrawsReplacementsInsteadOfFailing) {
