@@ -260,8 +260,9 @@ RIPPLE_SCALER_AVX2 void blendAcrossAvx2(std::uint32_t* out, const std::uint32_t*
 // How many pixels of a row to make one at a time before out reaches a
 // 32-byte boundary: the wide stores are then whole, never split across two
 // lines of the cache. (Qt's images start 16 bytes into a line.)
+template <std::size_t bytes = 32>
 inline std::size_t pixelsBeforeAligned(const std::uint32_t* out, std::size_t count) {
-    return std::min(count, (0u - reinterpret_cast<std::uintptr_t>(out)) % 32 / sizeof *out);
+    return std::min(count, (0u - reinterpret_cast<std::uintptr_t>(out)) % bytes / sizeof *out);
 }
 
 // The screen's rows are streamed past the cache: whole 32-byte blocks that
@@ -288,6 +289,37 @@ RIPPLE_SCALER_AVX2 void streamRowAvx2(std::uint32_t* out, const std::uint32_t* r
     std::size_t i = pixelsBeforeAligned(out, count);
     copyRowPlain(out, row, i);
     for (; i + 8 <= count; i += 8) streamEight(out + i, loadEight(row + i));
+    copyRowPlain(out + i, row + i, count - i);
+}
+
+// streamRowAvx2 and blendDownAvx2 sixteen pixels at a time, each store a
+// whole 64-byte line of the screen.
+RIPPLE_SCALER_AVX512 inline void streamSixteen(std::uint32_t* p, __m512i v) {
+    _mm512_stream_si512(reinterpret_cast<__m512i*>(p), v);
+}
+
+RIPPLE_SCALER_AVX512 void blendDownAvx512(std::uint32_t* out, const std::uint32_t* upper, const std::uint32_t* lower,
+                                          std::uint32_t w, std::size_t count) {
+    const __m512i pairs = _mm512_set1_epi16(static_cast<short>(w << 8 | (256u - w)));
+    const __m512i flip = _mm512_set1_epi8(static_cast<char>(0x80));
+    const __m512i restore = _mm512_set1_epi16(static_cast<short>(32768 + 128));
+    std::size_t i = pixelsBeforeAligned<64>(out, count);
+    blendDownPlain(out, upper, lower, w, i);
+    for (; i + 16 <= count; i += 16) {
+        const __m512i a = _mm512_xor_si512(_mm512_loadu_si512(upper + i), flip);
+        const __m512i b = _mm512_xor_si512(_mm512_loadu_si512(lower + i), flip);
+        const __m512i low = _mm512_maddubs_epi16(pairs, _mm512_unpacklo_epi8(a, b));
+        const __m512i high = _mm512_maddubs_epi16(pairs, _mm512_unpackhi_epi8(a, b));
+        streamSixteen(out + i, _mm512_packus_epi16(_mm512_srli_epi16(_mm512_add_epi16(low, restore), 8),
+                                                   _mm512_srli_epi16(_mm512_add_epi16(high, restore), 8)));
+    }
+    blendDownPlain(out + i, upper + i, lower + i, w, count - i);
+}
+
+RIPPLE_SCALER_AVX512 void streamRowAvx512(std::uint32_t* out, const std::uint32_t* row, std::size_t count) {
+    std::size_t i = pixelsBeforeAligned<64>(out, count);
+    copyRowPlain(out, row, i);
+    for (; i + 16 <= count; i += 16) streamSixteen(out + i, _mm512_loadu_si512(row + i));
     copyRowPlain(out + i, row + i, count - i);
 }
 
@@ -347,6 +379,8 @@ const FrameScaler::Kernels& FrameScaler::kernelsFor(Instructions instructions) {
     static const Kernels avx512 = [] {
         Kernels k = avx2;
         k.lookUp = lookUpAvx512;
+        k.streamRow = streamRowAvx512;
+        k.streamBlendDown = blendDownAvx512;
         return k;
     }();
     if (instructions == Instructions::Avx2) return avx2;
