@@ -181,7 +181,8 @@ TEST_F(Text, WithoutTransparencyTheCellIsFilledBlackFirst) {
 TEST_F(Text, DrawingCharactersDrawnBeforeAllocatesNothing) {
     for (const int bits : {8, 16, 32}) {
         MemorySurface s(320, 40, bits);
-        text().draw(s, 10, 5, "Frames per Second 059.940", kWhite, false);
+        // Every character drawn below, drawn once first.
+        text().draw(s, 10, 5, "Frames per Second 0123456789.", kWhite, false);
         const long before = ripple::test::allocationCount();
         text().draw(s, 10, 5, "Frames per Second 060.060", kWhite, false);
         text().draw(s, -4, 30, "Frames per Second 000.000", kWhite, true);
