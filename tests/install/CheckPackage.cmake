@@ -144,6 +144,44 @@ if(MAN)
   require("man reports on the page: ${warnings}" status EQUAL 0 AND said EQUAL 0)
 endif()
 
+# The copyright file in Debian's machine-readable format: the program under
+# the MIT licence (Debian's short name Expat) in the words of LICENSE, the
+# built-in font under its own.
+file(READ "${root}/usr/share/doc/ripple/copyright" copyright)
+require("the copyright file is not machine-readable"
+        copyright MATCHES "^Format: https://www\\.debian\\.org/doc/packaging-manuals/copyright-format/1\\.0/\n")
+require("the copyright file does not put the program under Expat"
+        copyright MATCHES "\n\nFiles: \\*\nCopyright: [0-9-]+ Ripple Developers\nLicense: Expat\n")
+# A stanza runs to the next empty line.
+function(stanza text heading out)
+  string(FIND "${text}" "\n\n${heading}\n" at)
+  require("the copyright file has no stanza ${heading}" NOT at EQUAL -1)
+  string(SUBSTRING "${text}" ${at} -1 rest)
+  string(SUBSTRING "${rest}" 2 -1 rest)
+  string(FIND "${rest}" "\n\n" end)
+  string(SUBSTRING "${rest}" 0 ${end} rest)
+  set(${out} "${rest}\n" PARENT_SCOPE)
+endfunction()
+stanza("${copyright}" "Files: DejaVuSans.ttf" font)
+string(FIND "${font}" "\nLicense: bitstream-vera\n" at)
+require("the copyright file does not give the font its own licence" NOT at EQUAL -1)
+stanza("${copyright}" "Files: *" program)
+string(FIND "${program}" "\nLicense: Expat\n" at)
+math(EXPR at "${at} + 16")
+string(SUBSTRING "${program}" ${at} -1 expat)
+# Compared word for word: the two are wrapped differently.
+string(REGEX REPLACE "\n \\.\n" "\n" expat "${expat}")
+string(REGEX REPLACE "[ \n]+" " " expat "${expat}")
+string(STRIP "${expat}" expat)
+file(READ "${LICENSE}" license)
+string(REGEX REPLACE "[ \n]+" " " license "${license}")
+string(FIND "${license}" "${expat}" at)
+require("the copyright file's Expat text is not the one in LICENSE" NOT at EQUAL -1)
+file(READ "${root}/usr/share/metainfo/invalid.ripple.ripple.metainfo.xml" metainfo)
+require("the metainfo's licences are not MIT"
+        metainfo MATCHES "<metadata_license>MIT</metadata_license>" AND
+        metainfo MATCHES "<project_license>MIT AND Bitstream-Vera</project_license>")
+
 # The changelog's latest entry is the packaged version.
 set(changelog "${root}/usr/share/doc/ripple/changelog.gz")
 require_debian_gzip("${changelog}")
