@@ -7,6 +7,7 @@
 
 #include "platform/qt/display/keepawake/XScreenSaverActivity.h"
 #include "platform/qt/display/keepawake/XScreenSaverDaemon.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/VirtualXServer.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace ripple::qt::test {
@@ -78,21 +77,13 @@ public:
 
         int pipeEnds[2];
         if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        ::posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-        ::posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-        std::vector<char*> argv, envp;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (std::string& e : environment) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        const int spawned = ::posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
-        ::posix_spawn_file_actions_destroy(&actions);
+        ripple::test::ChildOptions daemon;
+        daemon.arguments = args;
+        daemon.environment = environment;
+        daemon.output = pipeEnds[1];
+        pid_ = ripple::test::startChild(daemon);
         ::close(pipeEnds[1]);
-        if (spawned != 0) {
-            pid_ = -1;
+        if (pid_ <= 0) {
             ::close(pipeEnds[0]);
             return;
         }
@@ -100,8 +91,10 @@ public:
     }
     ~RunningDaemon() {
         if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
+            // Not SIGTERM: the daemon catches it and, on a loaded machine,
+            // has been seen to go on running after it.
+            ::kill(pid_, SIGKILL);
+            ripple::test::waitForChild(pid_);
         }
         if (log_ >= 0) ::close(log_);
         std::error_code error;

@@ -36,18 +36,24 @@ function(ripple_require_picture_types entry)
   endforeach()
 endfunction()
 
-# ripple_require_registered(APPLICATIONS): update-desktop-database (package
-# desktop-file-utils), as Debian's trigger or the user runs it, files the entry
-# under each picture type in the directory's mimeinfo.cache.
+# ripple_run_silent(PROGRAM PACKAGE ARGS...): runs the desktop-file-utils
+# tool PROGRAM, which must succeed and say nothing.
+function(ripple_run_silent program package)
+  find_program(tool_${program} ${program})
+  if(NOT tool_${program})
+    message(FATAL_ERROR "${program} is not installed (Debian package ${package})")
+  endif()
+  execute_process(COMMAND ${tool_${program}} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT status EQUAL 0 OR NOT out STREQUAL "")
+    message(FATAL_ERROR "${program} ${ARGN}: ${status} ${out}")
+  endif()
+endfunction()
+
+# ripple_require_registered(APPLICATIONS): update-desktop-database, as
+# Debian's trigger or the user runs it, files the entry under each picture
+# type in the directory's mimeinfo.cache.
 function(ripple_require_registered applications)
-  find_program(UPDATE_DESKTOP_DATABASE update-desktop-database)
-  if(NOT UPDATE_DESKTOP_DATABASE)
-    message(FATAL_ERROR "update-desktop-database is not installed (Debian package desktop-file-utils)")
-  endif()
-  execute_process(COMMAND ${UPDATE_DESKTOP_DATABASE} "${applications}" RESULT_VARIABLE status ERROR_VARIABLE err)
-  if(NOT status EQUAL 0 OR NOT err STREQUAL "")
-    message(FATAL_ERROR "update-desktop-database ${applications}: ${status} ${err}")
-  endif()
+  ripple_run_silent(update-desktop-database desktop-file-utils "${applications}")
   file(READ "${applications}/mimeinfo.cache" cache)
   foreach(type image/bmp image/png image/jpeg image/gif)
     if(NOT "\n${cache}" MATCHES "\n${type}=([^\n]*;)?ripple\\.desktop;")
@@ -59,12 +65,5 @@ endfunction()
 
 # ripple_validate_desktop_entry(ENTRY): desktop-file-validate says nothing.
 function(ripple_validate_desktop_entry entry)
-  find_program(VALIDATE desktop-file-validate)
-  if(NOT VALIDATE)
-    message(FATAL_ERROR "desktop-file-validate is not installed (Debian package desktop-file-utils)")
-  endif()
-  execute_process(COMMAND ${VALIDATE} "${entry}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT status EQUAL 0 OR NOT out STREQUAL "")
-    message(FATAL_ERROR "desktop-file-validate ${entry}: ${out}")
-  endif()
+  ripple_run_silent(desktop-file-validate desktop-file-utils "${entry}")
 endfunction()
