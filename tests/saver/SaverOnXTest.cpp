@@ -112,6 +112,43 @@ TEST_F(SaverInForeignWindow, APictureThatCannotBeUsedIsSkippedWithOneLine) {
     EXPECT_THAT(said, HasSubstr("broken.png"));
 }
 
+TEST_F(SaverInForeignWindow, TheReadoutShowsOnlyWhenAskedFor) {
+    writeStripes(home.path() / "stripes.bmp", {0, 255, 0}, {255, 255, 0});
+    for (const bool fps : {false, true}) {
+        // At the mode's own size, so that the text's strokes are not blended away.
+        const std::uint32_t window = x.createWindow(640, 480, kMagenta);
+        std::vector<std::string> argv{hackPath(), "--window-id", std::to_string(window), "--picture",
+                                      (home.path() / "stripes.bmp").string()};
+        if (fps) argv.push_back("--fps");
+        Child hack(argv, environment(), log);
+        ASSERT_TRUE(eventually([&] { return x.read(window).shareNear(kGreen) > 0.3; })) << readFile(log);
+        // The readout is white, in the bottom left corner; the picture has no white.
+        const auto white = [&] { return x.read(window).shareNear(0xffffff, 0) > 0.0005; };
+        if (fps) EXPECT_TRUE(eventually(white)) << readFile(log);
+        else EXPECT_FALSE(white());
+        x.destroy(window);
+        ASSERT_TRUE(hack.waitForEnd(60s));
+    }
+}
+
+TEST_F(SaverInForeignWindow, ANewPictureOfTheDirectoryEveryDuration) {
+    std::filesystem::create_directory(home.path() / "pictures");
+    writeStripes(home.path() / "pictures" / "red-blue.bmp", {255, 0, 0}, {0, 0, 255});
+    writeStripes(home.path() / "pictures" / "green-yellow.bmp", {0, 255, 0}, {255, 255, 0});
+    std::ofstream(home.path() / ".xscreensaver") << "chooseRandomImages: True\nimageDirectory: ~/pictures\n";
+    const std::uint32_t window = x.createWindow(320, 240, kMagenta);
+    Child hack({hackPath(), "--window-id", std::to_string(window), "--duration", "1"}, environment(), log);
+    // Each change picks one of the two at random: both come up sooner or later.
+    const auto shows = [&](std::uint32_t a, std::uint32_t b) {
+        return [&, a, b] {
+            const Pixels p = x.read(window);
+            return p.shareNear(a) > 0.3 && p.shareNear(b) > 0.3;
+        };
+    };
+    EXPECT_TRUE(eventually(shows(kRed, kBlue))) << readFile(log);
+    EXPECT_TRUE(eventually(shows(kGreen, kYellow))) << readFile(log);
+}
+
 TEST_F(SaverInForeignWindow, OnWaylandSaysThereIsNoProtocolForIt) {
     auto env = environment();
     env["QT_QPA_PLATFORM"] = "wayland";
