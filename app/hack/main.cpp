@@ -36,7 +36,8 @@ std::optional<std::string> environment(const char* name) {
 
 bool onWayland() {
     const std::string platform = environment("QT_QPA_PLATFORM").value_or("");
-    return platform.starts_with("wayland") || environment("DISPLAY").value_or("").empty();
+    const bool noX = environment("DISPLAY").value_or("").empty();
+    return platform.starts_with("wayland") || (noX && !environment("WAYLAND_DISPLAY").value_or("").empty());
 }
 
 } // namespace
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     using namespace ripple;
     if (onWayland())
         return fail("Wayland has no protocol for a screen saver of another program; this runs under X11 only");
+    if (environment("DISPLAY").value_or("").empty()) return fail("no X display to draw in: DISPLAY is not set");
     // The window ids the daemon gives are X11's, whatever else the session has.
     qputenv("QT_QPA_PLATFORM", "xcb");
 
@@ -65,7 +67,6 @@ int main(int argc, char** argv) {
     for (const std::string& complaint : preferences.complaints) std::fprintf(stderr, "ripple: %s\n", complaint.c_str());
     settings.preferences = preferences.preferences;
     settings.fallbackPicture = [hackDirectory] { return fallbackPicture(hackDirectory); };
-    settings.paced = environment("RIPPLE_UNPACED").value_or("") != "1";
 
     int signal = 0;
     std::string failure;

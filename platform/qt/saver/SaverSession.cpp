@@ -28,7 +28,7 @@ SaverSession::SaverSession(HostWindow& host, SaverSettings settings)
     : host_(host),
       settings_(std::move(settings)),
       clock_(nullptr),
-      screen_(host, settings_.paced),
+      screen_(host),
       rScreen_{0, 0, settings_.options.mode.width, settings_.options.mode.height},
       rBack_{0, 0, settings_.options.mode.width, settings_.options.mode.height},
       textY_(settings_.options.mode.height - 20),

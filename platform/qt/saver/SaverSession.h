@@ -31,7 +31,6 @@ struct SaverSettings {
     saver::SaverPreferences preferences;
     // The picture that is always there: the user's own or the packaged one.
     std::function<std::string()> fallbackPicture;
-    bool paced = true;
 };
 
 class SaverSession {
@@ -46,9 +45,6 @@ public:
     // is called. Returns why the session stopped short, empty when it just ended.
     std::string run();
     void end() { running_ = false; }
-
-    // The pictures shown so far (for tests).
-    std::uint64_t pictureChanges() const { return changes_; }
 
 private:
     void frame();
