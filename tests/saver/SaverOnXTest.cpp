@@ -41,6 +41,16 @@ void writeStripes(const std::filesystem::path& path, Colour first, Colour second
     writeIndexedBmp(path, grid.view(), defaultPalette());
 }
 
+int linesStartingWith(const std::string& text, const std::string& start) {
+    int count = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        count += text.compare(at, start.size(), start) == 0 ? 1 : 0;
+        at = end + 1;
+    }
+    return count;
+}
+
 // The ripple moves the picture's pixels sideways from frame to frame.
 bool animates(XDisplay& x, std::uint32_t window) {
     const Pixels first = x.read(window);
@@ -107,9 +117,15 @@ TEST_F(SaverInForeignWindow, APictureThatCannotBeUsedIsSkippedWithOneLine) {
         const Pixels p = x.read(window);
         return p.shareNear(kGreen) > 0.3 && p.shareNear(kYellow) > 0.3;
     })) << readFile(log);
+    // One line for the preference, one for the picture.
     const std::string said = readFile(log);
-    EXPECT_THAT(said, HasSubstr("grabDesktopImages \"often\" is not True or False"));
-    EXPECT_THAT(said, HasSubstr("broken.png"));
+    EXPECT_EQ(linesStartingWith(said, "ripple: ~/.xscreensaver: grabDesktopImages \"often\" is not True or False"), 1)
+        << said;
+    EXPECT_EQ(linesStartingWith(said, "ripple: skipping a picture: " +
+                                          (home.path() / "pictures" / "broken.png").string() + ": "),
+              1)
+        << said;
+    EXPECT_EQ(linesStartingWith(said, "ripple: skipping"), 1) << said;
 }
 
 TEST_F(SaverInForeignWindow, TheReadoutShowsOnlyWhenAskedFor) {

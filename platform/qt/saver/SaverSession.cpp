@@ -139,7 +139,7 @@ std::shared_ptr<MemorySurface> SaverSession::randomDirectoryPicture() {
             files.erase(files.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
-    throw Failure("no picture in " + directory + " could be used");
+    return nullptr; // each file tried has been said
 }
 
 std::shared_ptr<MemorySurface> SaverSession::plainPicture() const {

@@ -50,7 +50,10 @@ private:
     void frame();
     void changePicture();
     std::shared_ptr<MemorySurface> nextPicture();
+    // The source's picture; null, or a failure, when it gives none.
     std::shared_ptr<MemorySurface> load(saver::PictureSource source);
+    // A few files of the image directory tried at random; null when none of
+    // them could be used, each said on stderr.
     std::shared_ptr<MemorySurface> randomDirectoryPicture();
     std::shared_ptr<MemorySurface> plainPicture() const;
     void rippleFailed();
