@@ -104,13 +104,6 @@ std::vector<IndexedPicture> expectedFrames(const IndexedPicture& input, std::int
     return out;
 }
 
-std::vector<std::string> namesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct GoodRun {
     std::int32_t width;
     std::int32_t height;
@@ -315,7 +308,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BadRun{"HugeHeader", {"PIC"}, Picture::HugeHeader, "unsupported header size 4294967280"},
                     BadRun{"PixelsPastEnd", {"PIC"}, Picture::PixelsPastEnd, "bogus pixel offset 4294967295"},
                     BadRun{"NewHeaderReadAsOld", {"PIC"}, Picture::TinyInfo, "height is zero"},
-                    BadRun{"OutIsAFile", {"--out", "PIC", "PIC"}, Picture::Good, "--out"}),
+                    BadRun{"OutIsAFile", {"--out", "PIC", "PIC"}, Picture::Good, "--out"},
+                    BadRun{"FramesAndSeconds", {"--frames", "5", "--seconds", "1", "PIC"}, Picture::Good,
+                           "--frames and --seconds both give the length"},
+                    BadRun{"SecondsNegative", {"--seconds", "-1", "PIC"}, Picture::Good, "--seconds"},
+                    BadRun{"SecondsNotANumber", {"--seconds", "1s", "PIC"}, Picture::Good, "--seconds"},
+                    BadRun{"SecondsOverCap", {"--seconds", "16667", "PIC"}, Picture::Good, "--seconds"},
+                    BadRun{"ScreenTooLarge", {"--screen", "8194x100", "PIC"}, Picture::Good, "from 16 to 8192"},
+                    BadRun{"QualityUnknown", {"--quality", "best", "PIC"}, Picture::Good,
+                           "--quality: expected draft, share or high, got best"}),
     [](const testing::TestParamInfo<BadRun>& param) { return std::string(param.param.name); });
 
 } // namespace
