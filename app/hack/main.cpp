@@ -49,6 +49,11 @@ int main(int argc, char** argv) {
     if (environment("DISPLAY").value_or("").empty()) return fail("no X display to draw in: DISPLAY is not set");
     // The window ids the daemon gives are X11's, whatever else the session has.
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // Nothing of ours talks to the session bus, but Qt's bridge to assistive
+    // technologies connects to it as the first window shows, and a screen
+    // saver that takes no input has nobody to assist. An address of no known
+    // transport makes every connection to the bus fail at once, starting nothing.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 
     const auto displayModes = qt::newDisplayModeList();
     const ripple::saver::ParsedOptions parsed =

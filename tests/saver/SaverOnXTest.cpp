@@ -13,10 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <pwd.h>
 #include <regex>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -163,6 +167,29 @@ TEST_F(SaverInForeignWindow, ANewPictureOfTheDirectoryEveryDuration) {
     };
     EXPECT_TRUE(eventually(shows(kRed, kBlue))) << readFile(log);
     EXPECT_TRUE(eventually(shows(kGreen, kYellow))) << readFile(log);
+}
+
+TEST_F(SaverInForeignWindow, TalksToNoSessionBus) {
+    // A bus of the test's own: a listening socket that counts who connects.
+    const std::string path = (home.path() / "bus").string();
+    const int bus = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    ASSERT_EQ(::bind(bus, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(bus, 8), 0);
+
+    auto env = environment();
+    env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + path;
+    const std::uint32_t window = x.createWindow(320, 240, kMagenta);
+    Child hack({hackPath(), "--window-id", std::to_string(window)}, env, log);
+    // Windows shown, frames drawn: whatever would ask the bus has asked by now.
+    ASSERT_TRUE(eventually([&] { return x.read(window).shareNear(kMagenta) < 0.01; })) << readFile(log);
+    EXPECT_TRUE(animates(x, window));
+    pollfd pending{bus, POLLIN, 0};
+    EXPECT_EQ(::poll(&pending, 1, 0), 0) << "the program connected to the session bus";
+    ::close(bus);
 }
 
 TEST_F(SaverInForeignWindow, OnWaylandSaysThereIsNoProtocolForIt) {
