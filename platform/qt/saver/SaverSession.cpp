@@ -65,9 +65,10 @@ void SaverSession::frame() {
         if (settings_.options.showFrameRate)
             TextRenderer::instance().draw(*back_, 10, textY_, readout_.Update(clock_), back_->foreColor(), true);
         screen_.flip(front_, *back_);
-    } catch (const Failure& failure) {
-        failure_ = failure.what();
-        running_ = false;
+    } catch (const Failure&) {
+        // As in a session, the rest of this frame is abandoned and the next
+        // starts afresh (a readout sample that found no time gone by, say);
+        // only the ripple's own failure path ends the session.
     }
 }
 
