@@ -94,6 +94,8 @@ TEST_F(SaverInForeignWindow, DrawsInsideFollowsAResizeAndEndsWhenTheWindowGoes) 
     const std::optional<int> status = hack.waitForEnd(60s);
     ASSERT_TRUE(status) << "still running after its window went";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << readFile(log);
+    // Its own window went with the host: nothing to complain about in the log.
+    EXPECT_THAT(readFile(log), ::testing::Not(HasSubstr("XCB error")));
 }
 
 TEST_F(SaverInForeignWindow, SigtermEndsItByTheSignalItself) {
