@@ -130,7 +130,8 @@ string(REGEX MATCH "\n\\.SH ENVIRONMENT\n.*\n\\.SH FILES\n" environment "${manua
 foreach(variable QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE RIPPLE_PRESENTER XDG_DATA_HOME)
   require("the manual page's ENVIRONMENT does not name ${variable}" environment MATCHES "\n\\.B ${variable}\n")
 endforeach()
-foreach(path /usr/libexec/ripple/backdrop.bmp /usr/bin/ripple /usr/share/applications/ripple.desktop)
+foreach(path /usr/libexec/ripple/backdrop.bmp /usr/bin/ripple /usr/share/applications/ripple.desktop
+             /usr/libexec/xscreensaver/ripple /usr/share/xscreensaver/config/ripple.xml)
   require("the manual page's FILES does not name ${path}" manual MATCHES "\n\\.I ${path}\n")
 endforeach()
 # The user's picture names, in the order the program looks for them.
