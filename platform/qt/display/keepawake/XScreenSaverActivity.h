@@ -3,10 +3,10 @@
 // Keeps an xscreensaver daemon from blanking while held, by telling it that
 // the user is active every 30 seconds, as its documentation asks of video
 // players. xscreensaver 6 ignores the X server's screen saver reset and
-// honours the desktop's D-Bus inhibit only through a helper that needs
-// logind, so neither of the other ways reaches it everywhere. Whether a daemon
-// runs is asked at every tick: one started or ended during a session is
-// found out at the next.
+// honours the desktop's D-Bus inhibit only through a companion program that
+// needs logind, so neither of the other ways reaches it everywhere. Whether a
+// daemon runs is asked at every tick: one started or ended during a session
+// is found out at the next.
 
 #include "platform/qt/display/keepawake/KeepAwake.h"
 #include "platform/qt/display/keepawake/PeriodicTimer.h"
