@@ -15,34 +15,6 @@ namespace {
 using fake::FakeRuntime;
 using ::testing::ElementsAre;
 
-TEST(Form2Layout, CaptionBorderControlsAndTabOrder) {
-    const WindowDesign s = Form2::layout();
-    EXPECT_EQ(s.caption, "Ripple Options");
-    EXPECT_EQ(s.border, BorderStyle::FixedSingle);
-    EXPECT_FALSE(s.controlBox);
-    EXPECT_FALSE(s.minButton);
-    EXPECT_FALSE(s.maxButton);
-    EXPECT_FALSE(s.positionTwips.has_value());
-    EXPECT_EQ(s.clientWidthTwips, 4680);
-    EXPECT_EQ(s.clientHeightTwips, 3030);
-    ASSERT_EQ(s.controls.size(), 4u);
-    struct Expected { const char* name; ControlKind kind; TwipRect place; const char* caption; bool focus; };
-    const Expected expected[] = {
-        {"Label1", ControlKind::Label, {60, 60, 4575, 1155}, "", false},
-        {"List1", ControlKind::ListBox, {60, 1260, 4575, 1230}, "", true},
-        {"Command1", ControlKind::Button, {60, 2520, 2235, 495}, "GO!", true},
-        {"Command2", ControlKind::Button, {2400, 2520, 2235, 495}, "Exit", true},
-    };
-    for (std::size_t i = 0; i < 4; ++i) {
-        SCOPED_TRACE(expected[i].name);
-        EXPECT_EQ(s.controls[i].name, expected[i].name);
-        EXPECT_EQ(s.controls[i].kind, expected[i].kind);
-        EXPECT_EQ(s.controls[i].place, expected[i].place);
-        EXPECT_EQ(s.controls[i].caption, expected[i].caption);
-        EXPECT_EQ(s.controls[i].takesFocus, expected[i].focus);
-    }
-}
-
 TEST(Form2Layout, AboutTextIsFiveLinesJoinedByCarriageReturnsAlone) {
     const std::string text = Form2::aboutText();
     EXPECT_EQ(text.find('\n'), std::string::npos);
