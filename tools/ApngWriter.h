@@ -2,7 +2,8 @@
 
 // Writes an animated PNG (APNG): every frame whole, 1/60 s each, looping for
 // ever. Palette frames keep their bytes and the default palette; scaled
-// frames are stored as 8-bit RGB, exactly the scaler's colours. Each frame's
+// frames are stored as 24-bit RGB, exactly the scaler's colours (its 32-bit
+// words carry no alpha). Each frame's
 // rows go unfiltered through zlib. The number of frames is stated at the
 // start of the file, so it is given up front and must be met.
 

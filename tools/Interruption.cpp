@@ -23,7 +23,13 @@ void catchInterruptions() {
     action.sa_handler = noteInterruption;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : kStopSignals) sigaction(signal, &action, nullptr);
+    for (const int signal : kStopSignals) {
+        // A signal ignored by whoever started us stays ignored: nohup's
+        // hang-up, a background job's Ctrl-C.
+        struct sigaction before{};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
     std::signal(SIGXFSZ, SIG_IGN);
 }
 

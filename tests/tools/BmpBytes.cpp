@@ -1,5 +1,6 @@
 #include "BmpBytes.h"
 
+#include "platform/BmpWriter.h"
 #include "platform/LittleEndian.h"
 
 #include <fstream>
@@ -94,6 +95,18 @@ RgbPicture decodeBmpAsRgb(const Bytes& file) {
         }
     }
     return picture;
+}
+
+Bytes flatRgbBmp(std::int32_t width, std::int32_t height, Colour colour) {
+    BmpPicture file;
+    file.width = width;
+    file.height = height;
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) file.pixels.insert(file.pixels.end(), {colour.b, colour.g, colour.r});
+        file.pixels.resize(file.pixels.size() + stride - static_cast<std::size_t>(width) * 3, 0);
+    }
+    return encodeBmp(file);
 }
 
 } // namespace ripple::test

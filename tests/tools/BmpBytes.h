@@ -56,4 +56,7 @@ struct RgbPicture {
 };
 RgbPicture decodeBmpAsRgb(const Bytes& file);
 
+// An uncompressed 24-bit BMP of one colour.
+Bytes flatRgbBmp(std::int32_t width, std::int32_t height, Colour colour);
+
 } // namespace ripple::test

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <csignal>
 #include <string>
 #include <sys/stat.h>
@@ -221,6 +223,31 @@ INSTANTIATE_TEST_SUITE_P(
                     VideoRun{"DraftQuality", {"--frames", "4", "--quality", "draft"}, 640, 480, 4},
                     VideoRun{"HighQuality", {"--frames", "4", "--quality", "high"}, 640, 480, 4}),
     [](const testing::TestParamInfo<VideoRun>& param) { return std::string(param.param.name); });
+
+// The colours come back through BT.709 in the studio range, as the file is
+// tagged: a flat picture of each primary, white, black and a grey survive
+// the encoder nearly unchanged, and a wrong matrix or range would move them
+// by tens of levels.
+TEST(Mp4Video, FlatColoursComeBackAsTheyWereShown) {
+    const Colour colours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}, {0, 0, 0}, {153, 153, 153}};
+    for (const Colour colour : colours) {
+        SCOPED_TRACE(testing::Message() << "colour " << int{colour.r} << "," << int{colour.g} << "," << int{colour.b});
+        TempDir dir;
+        writeBytes(dir.path() / "flat.bmp", flatRgbBmp(64, 48, colour));
+        const Finished run = runToEnd({"--size", "64x48", "--frames", "3", "--out", (dir.path() / "flat.mp4").string(),
+                                       (dir.path() / "flat.bmp").string()});
+        ASSERT_EQ(exitStatus(run.status), 0) << run.error;
+        const MediaStream stream = readMedia(dir.path() / "flat.mp4");
+        ASSERT_EQ(stream.frames.size(), 3u);
+        int worst = 0;
+        for (const RgbPicture& frame : stream.frames)
+            for (std::size_t i = 0; i < frame.rgb.size(); ++i) {
+                const std::uint8_t shown[] = {colour.r, colour.g, colour.b};
+                worst = std::max(worst, std::abs(int{frame.rgb[i]} - int{shown[i % 3]}));
+            }
+        EXPECT_LE(worst, 2);
+    }
+}
 
 // A target the program must refuse, or that fails half-way.
 enum class Place { Missing, DevFull, LinkToDevFull, Locked, Plain };

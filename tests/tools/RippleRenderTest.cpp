@@ -191,19 +191,6 @@ TEST(RippleRender, HelpThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(textOf(dir.path() / "stderr.txt").rfind("ripple-render: ", 0), 0u);
 }
 
-// An uncompressed 24-bit BMP of one colour.
-Bytes flatRgbBmp(std::int32_t width, std::int32_t height, Colour colour) {
-    BmpPicture file;
-    file.width = width;
-    file.height = height;
-    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
-    for (std::int32_t y = 0; y < height; ++y) {
-        for (std::int32_t x = 0; x < width; ++x) file.pixels.insert(file.pixels.end(), {colour.b, colour.g, colour.r});
-        file.pixels.resize(file.pixels.size() + stride - static_cast<std::size_t>(width) * 3, 0);
-    }
-    return encodeBmp(file);
-}
-
 // The program's picture loader reads the input: other depths are converted
 // to the default palette, other sizes fitted to --size.
 TEST(RippleRender, TwentyFourBitPictureIsConvertedToThePalette) {
