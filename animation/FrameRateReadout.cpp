@@ -21,10 +21,16 @@ std::string_view FrameRateReadout::Update(Runtime& clock) {
     }
     FrameCount_ = checked::add(FrameCount_, 1);
 
-    const std::string_view number = formatPicture000_000(FPS_, picture_);
-    std::memcpy(text_, kPrefix.data(), kPrefix.size());
-    std::memcpy(text_ + kPrefix.size(), number.data(), number.size());
-    return {text_, kPrefix.size() + number.size()};
+    // The text changes only with the rate: formatted on the first update
+    // and after a sample that changed it.
+    if (textLength_ == 0 || FPS_ != shownFPS_) {
+        const std::string_view number = formatPicture000_000(FPS_, picture_);
+        std::memcpy(text_, kPrefix.data(), kPrefix.size());
+        std::memcpy(text_ + kPrefix.size(), number.data(), number.size());
+        textLength_ = kPrefix.size() + number.size();
+        shownFPS_ = FPS_;
+    }
+    return {text_, textLength_};
 }
 
 } // namespace ripple

@@ -38,6 +38,8 @@ private:
     float FPS_ = 0.0f;
     char picture_[kPictureBufferSize] = {};
     char text_[kPrefix.size() + kPictureBufferSize] = {};
+    std::size_t textLength_ = 0; // 0 until the first update
+    float shownFPS_ = 0.0f;      // the rate text_ shows
 };
 
 } // namespace ripple

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/Program.h"
 #include "platform/qt/display/EmulatedDisplay.h"
+#include "platform/qt/display/keepawake/SessionBus.h"
 #include "platform/qt/windows/ApplicationIdentity.h"
 #include "platform/qt/windows/ApplicationStart.h"
 #include "platform/qt/windows/QtRuntime.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
         break;
     }
 
+    // Before Qt starts: nothing may autolaunch a session bus where none runs.
+    ripple::qt::keepSessionBusFromStarting();
     // Qt sees the program's name alone: every argument is ours, and a picture
     // named like one of Qt's options is still a picture.
     int qtArgc = 1;

@@ -9,13 +9,9 @@
 
 namespace ripple {
 
-namespace {
-
-bool inSizeWindow(const DDSURFACEDESC2& d) {
+bool Form2::inSizeWindow(const DDSURFACEDESC2& d) {
     return d.width >= 600 && d.height >= 400 && d.width <= 800 && d.height <= 600;
 }
-
-} // namespace
 
 Form2::Form2(std::shared_ptr<Runtime> runtime, StartSession init)
     : runtime_(std::move(runtime)), init_(std::move(init)) {

@@ -25,14 +25,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    // The picture is decoded alike for every depth: refused once, it is
-    // refused for both, and decoding it again would only double the time.
-    for (const std::int32_t bitsPerPixel : {8, 32}) {
-        try {
-            ripple::qt::detail::loadBitmapFromBytes(bytes, "input", 64, 48, bitsPerPixel);
-        } catch (const ripple::Failure&) {
-            break;
-        }
+    // The picture is decoded alike for every depth, so each input is loaded
+    // at one, told by its last byte: decoding it again for the other would
+    // only double the time, and the fuzzer reaches both through its inputs.
+    const std::int32_t bitsPerPixel = size > 0 && (data[size - 1] & 1) != 0 ? 8 : 32;
+    try {
+        ripple::qt::detail::loadBitmapFromBytes(bytes, "input", 64, 48, bitsPerPixel);
+    } catch (const ripple::Failure&) {
     }
     return 0;
 }

@@ -124,13 +124,9 @@ std::vector<std::uint8_t> encodeIndexedBmp(const ByteGrid& pixels, const Palette
     return encodeBmp(picture);
 }
 
-void writeIndexedBmp(const std::filesystem::path& path, const ByteGrid& pixels, const Palette& palette) {
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes = encodeIndexedBmp(pixels, palette);
-    } catch (const Failure& failure) {
-        throw Failure(path.string() + ": " + failure.what());
-    }
+namespace {
+
+void writeFileAtomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     // Hidden, beside the target (a rename never crosses file systems), and
     // unique per process so that two writers never share one.
     std::filesystem::path temp = path;
@@ -146,6 +142,26 @@ void writeIndexedBmp(const std::filesystem::path& path, const ByteGrid& pixels, 
     std::error_code ignored;
     std::filesystem::remove(temp, ignored);
     throw Failure(error);
+}
+
+template <typename Encode> void writeEncoded(const std::filesystem::path& path, Encode encode) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = encode();
+    } catch (const Failure& failure) {
+        throw Failure(path.string() + ": " + failure.what());
+    }
+    writeFileAtomically(path, bytes);
+}
+
+} // namespace
+
+void writeIndexedBmp(const std::filesystem::path& path, const ByteGrid& pixels, const Palette& palette) {
+    writeEncoded(path, [&] { return encodeIndexedBmp(pixels, palette); });
+}
+
+void writeBmp(const std::filesystem::path& path, const BmpPicture& picture) {
+    writeEncoded(path, [&] { return encodeBmp(picture); });
 }
 
 } // namespace ripple

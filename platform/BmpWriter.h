@@ -47,10 +47,11 @@ std::uint64_t bmpRowStride(std::int32_t width);
 // Fails when the picture is empty or too large for the format's 32-bit sizes.
 std::vector<std::uint8_t> encodeIndexedBmp(const ByteGrid& pixels, const Palette& palette);
 
-// Writes the file atomically: the bytes go to a temporary file beside path,
+// Write the file atomically: the bytes go to a temporary file beside path,
 // which is then renamed over it, so path either keeps what it held or holds
 // the complete new picture. On any failure the temporary file is removed and
 // a Failure naming path is raised.
 void writeIndexedBmp(const std::filesystem::path& path, const ByteGrid& pixels, const Palette& palette);
+void writeBmp(const std::filesystem::path& path, const BmpPicture& picture);
 
 } // namespace ripple

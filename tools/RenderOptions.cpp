@@ -1,9 +1,11 @@
 #include "tools/RenderOptions.h"
 
 #include "platform/Failure.h"
+#include "tools/ExportQuality.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -22,21 +24,31 @@ template <typename Number> std::optional<Number> wholeNumber(std::string_view te
     return value;
 }
 
-void parseSize(std::string_view text, RenderOptions& options) {
+// "WxH" with both sides from kMinRenderSide to maxSide, or a Failure naming option.
+ScreenSize parseSides(std::string_view option, std::string_view text, std::int32_t maxSide) {
     const std::size_t cross = text.find('x');
     std::optional<std::int32_t> w, h;
     if (cross != std::string_view::npos) {
         w = wholeNumber<std::int32_t>(text.substr(0, cross));
         h = wholeNumber<std::int32_t>(text.substr(cross + 1));
     }
-    const auto inRange = [](std::optional<std::int32_t> side) {
-        return side && *side >= kMinRenderSide && *side <= kMaxRenderSide;
+    const auto inRange = [maxSide](std::optional<std::int32_t> side) {
+        return side && *side >= kMinRenderSide && *side <= maxSide;
     };
     if (!inRange(w) || !inRange(h))
-        throw Failure("--size: expected WxH with W and H from " + std::to_string(kMinRenderSide) + " to " +
-                      std::to_string(kMaxRenderSide) + ", got " + std::string(text));
-    options.width = *w;
-    options.height = *h;
+        throw Failure(std::string(option) + ": expected WxH with W and H from " + std::to_string(kMinRenderSide) +
+                      " to " + std::to_string(maxSide) + ", got " + std::string(text));
+    return {*w, *h};
+}
+
+void parseSize(std::string_view text, RenderOptions& options) {
+    const ScreenSize size = parseSides("--size", text, kMaxRenderSide);
+    options.width = size.width;
+    options.height = size.height;
+}
+
+void parseScreen(std::string_view text, RenderOptions& options) {
+    options.screen = parseSides("--screen", text, kMaxScreenSide);
 }
 
 void parseFrames(std::string_view text, RenderOptions& options) {
@@ -56,9 +68,31 @@ void parsePhase(std::string_view text, RenderOptions& options) {
     options.phase = *phase;
 }
 
+// Seconds of the animation at kFramesPerSecond, to the nearest frame.
+void parseSeconds(std::string_view text, RenderOptions& options) {
+    double seconds = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seconds, std::chars_format::fixed);
+    constexpr double kMaxSeconds = static_cast<double>(kMaxRenderFrames) / kFramesPerSecond;
+    if (text.empty() || error != std::errc{} || stop != end || !(seconds >= 0) || seconds > kMaxSeconds)
+        throw Failure("--seconds: expected a number of seconds from 0 to " +
+                      std::to_string(static_cast<std::int64_t>(kMaxSeconds)) + ", got " + std::string(text));
+    options.frames = std::llround(seconds * kFramesPerSecond);
+}
+
+void parseQuality(std::string_view text, RenderOptions& options) {
+    static constexpr std::pair<std::string_view, Quality> kNames[] = {
+        {"draft", Quality::Draft}, {"share", Quality::Share}, {"high", Quality::High}};
+    const auto known = std::find_if(std::begin(kNames), std::end(kNames),
+                                    [text](const auto& entry) { return entry.first == text; });
+    if (known == std::end(kNames))
+        throw Failure("--quality: expected draft, share or high, got " + std::string(text));
+    options.quality = known->second;
+}
+
 void parseOut(std::string_view text, RenderOptions& options) {
-    if (text.empty()) throw Failure("--out: expected a directory, got an empty name");
-    options.outDir = std::filesystem::path(text);
+    if (text.empty()) throw Failure("--out: expected a directory or a file, got an empty name");
+    options.out = std::filesystem::path(text);
 }
 
 } // namespace
@@ -67,6 +101,7 @@ RenderOptions parseRenderOptions(std::span<const std::string_view> args) {
     RenderOptions options;
     bool havePicture = false;
     bool optionsEnded = false;
+    std::string_view lengthGiven; // --frames or --seconds, whichever came
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         const bool isOption = !optionsEnded && arg.size() > 1 && arg.front() == '-';
@@ -89,11 +124,18 @@ RenderOptions parseRenderOptions(std::span<const std::string_view> args) {
         const std::string_view name = arg.substr(0, equals);
         using Parser = void (*)(std::string_view, RenderOptions&);
         static constexpr std::pair<std::string_view, Parser> kParsers[] = {
-            {"--size", parseSize}, {"--frames", parseFrames}, {"--phase", parsePhase}, {"--out", parseOut}};
+            {"--size", parseSize},     {"--frames", parseFrames}, {"--seconds", parseSeconds},
+            {"--phase", parsePhase},   {"--out", parseOut},       {"--screen", parseScreen},
+            {"--quality", parseQuality}};
         const auto known = std::find_if(std::begin(kParsers), std::end(kParsers),
                                         [name](const auto& entry) { return entry.first == name; });
         if (known == std::end(kParsers)) throw Failure("unknown option " + std::string(name) + " (see --help)");
         const Parser parse = known->second;
+        if (name == "--frames" || name == "--seconds") {
+            if (!lengthGiven.empty() && lengthGiven != name)
+                throw Failure("--frames and --seconds both give the length: give one of them");
+            lengthGiven = known->first;
+        }
 
         if (equals != std::string_view::npos) {
             parse(arg.substr(equals + 1), options);
@@ -106,28 +148,73 @@ RenderOptions parseRenderOptions(std::span<const std::string_view> args) {
     return options;
 }
 
+namespace {
+
+// The settings of each --quality, as the help states them.
+std::string qualityLines() {
+    const EncoderSettings draft = encoderSettings(Quality::Draft);
+    const EncoderSettings share = encoderSettings(Quality::Share);
+    const EncoderSettings high = encoderSettings(Quality::High);
+    const auto three = [](const std::string& a, const std::string& b, const std::string& c) {
+        return a + " / " + b + " / " + c;
+    };
+    const auto number = [](int value) { return std::to_string(value); };
+    const std::string crf = three(number(draft.crf), number(share.crf), number(high.crf));
+    const std::string preset = three(draft.preset, share.preset, high.preset);
+    const std::string level = three(number(draft.zlibLevel), number(share.zlibLevel), number(high.zlibLevel));
+    return "                   .mp4  x264 crf " + crf + ", preset " + preset + "\n" +
+           "                   .png  zlib level " + level + " (the pixels are exact at every Q)\n";
+}
+
+} // namespace
+
 std::string usageText() {
-    return "usage: ripple-render [--size WxH] [--frames N] [--phase P] [--out DIR] PICTURE.bmp\n"
+    return "usage: ripple-render [--size WxH] [--frames N | --seconds S] [--phase P]\n"
+           "                     [--screen WxH] [--quality Q] [--out DIR | FILE.png | FILE.mp4]\n"
+           "                     PICTURE.bmp\n"
            "\n"
-           "Runs the ripple over PICTURE.bmp in memory and writes every frame as an\n"
-           "8-bit BMP with the display's default palette: DIR/frame-0000.bmp holds the\n"
-           "picture as captured, DIR/frame-0001.bmp onwards the surface after each frame\n"
-           "(at least four digits, more for more than 9999 frames).\n"
+           "Runs the ripple over PICTURE.bmp in memory, 60 frames a second, and writes\n"
+           "its frames where --out says:\n"
            "\n"
-           "  --size WxH   surface size, W and H from 16 to 16383 (default 640x480)\n"
-           "  --frames N   number of frames, 0 to 1000000 (default 60)\n"
-           "  --phase P    wave phase before the first frame, any 64-bit signed\n"
-           "               whole number (default 0)\n"
-           "  --out DIR    directory for the frames, created if missing (default frames)\n"
-           "  --help       print this text\n"
+           "  DIR        every frame as a BMP: DIR/frame-0000.bmp holds the picture as\n"
+           "             captured, DIR/frame-0001.bmp onwards the surface after each frame\n"
+           "             (at least four digits, more for more than 9999 frames); 8-bit\n"
+           "             with the display's default palette, 24-bit with --screen\n"
+           "  FILE.png   an animated PNG of frames 1 to N, exact to the pixel: 8-bit with\n"
+           "             the default palette (24-bit colour with --screen), 1/60 s a frame,\n"
+           "             looping for ever\n"
+           "  FILE.mp4   an H.264 video of frames 1 to N (yuv420p, 60 frames a second,\n"
+           "             its index at the front so that it plays while it downloads);\n"
+           "             both sides must be even\n"
+           "\n"
+           "A file is written beside FILE under a hidden name and renamed to FILE when\n"
+           "it is complete; a failure or an interruption (Ctrl-C, SIGTERM) removes it.\n"
+           "\n"
+           "  --size WxH     surface size, W and H from 16 to 16383 (default 640x480)\n"
+           "  --frames N     number of frames, 0 to 1000000 (default 60)\n"
+           "  --seconds S    the same as a time: S x 60 frames, to the nearest frame\n"
+           "  --phase P      wave phase before the first frame, any 64-bit signed\n"
+           "                 whole number (default 0)\n"
+           "  --screen WxH   each frame as a session shows it on a monitor of WxH\n"
+           "                 (W and H from 16 to 8192): scaled sharply to the largest\n"
+           "                 size that keeps its shape, centred between black bars\n"
+           "  --quality Q    draft, share (default) or high:\n" +
+           qualityLines() +
+           "  --out ...      where the frames go (default the directory frames); a\n"
+           "                 directory is created if missing, a file's folder must exist\n"
+           "  --help         print this text\n"
            "\n"
            "PICTURE.bmp is read as the program reads its backdrop: a BMP of any common\n"
            "kind (or a PNG, JPEG or GIF), fitted to WxH and converted to the default\n"
            "palette with error diffusion; an 8-bit BMP of exactly WxH in the default\n"
            "palette keeps its bytes as they are.\n"
            "\n"
-           "Exit status: 0 on success, 2 when the command line, the picture, writing a\n"
-           "frame or the ripple itself fails (one line on standard error says why).\n";
+           "On a terminal, standard error shows the frames done, the rate and the time\n"
+           "left on one line.\n"
+           "\n"
+           "Exit status: 0 on success, 2 when the command line, the picture, the place\n"
+           "to write, writing a frame or the ripple itself fails (one line on standard\n"
+           "error says why); an interrupted run ends by its signal.\n";
 }
 
 } // namespace ripple::tools

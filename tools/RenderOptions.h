@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,15 +13,27 @@ namespace ripple::tools {
 
 inline constexpr std::int32_t kMinRenderSide = 16;
 inline constexpr std::int32_t kMaxRenderSide = 16383;
+inline constexpr std::int32_t kMaxScreenSide = 8192;
 inline constexpr std::int64_t kMaxRenderFrames = 1'000'000;
+inline constexpr std::int32_t kFramesPerSecond = 60;
+
+// How hard the writers work for a smaller file (see ExportQuality.h).
+enum class Quality { Draft, Share, High };
+
+struct ScreenSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
 
 struct RenderOptions {
     bool help = false; // --help: print usageText() and do nothing else
     std::int32_t width = 640;
     std::int32_t height = 480;
-    std::int64_t frames = 60;
+    std::int64_t frames = 60; // also set by --seconds
     std::int64_t phase = 0;
-    std::filesystem::path outDir = "frames";
+    std::filesystem::path out = "frames"; // a directory, or a file whose extension names its format
+    std::optional<ScreenSize> screen;     // the frames as a monitor of this size shows them
+    Quality quality = Quality::Share;
     std::string picture;
 };
 

@@ -1,88 +1,85 @@
 // ripple-render: runs the ripple over a picture without a display and writes
-// every frame as an 8-bit BMP, for looking at frames one by one and for
-// comparing them in tests.
+// its frames: BMP files one by one, for looking at frames and comparing them
+// in tests, or an animated PNG or a video for sharing.
 
-#include "platform/BmpWriter.h"
-#include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
 #include "platform/MemorySurface.h"
 #include "platform/qt/bitmap/BitmapLoader.h"
 #include "ripple/RippleUnit.h"
+#include "tools/ApngWriter.h"
+#include "tools/BmpFolder.h"
+#include "tools/ExportQuality.h"
+#include "tools/ExportTarget.h"
+#include "tools/Interruption.h"
+#include "tools/Mp4Writer.h"
 #include "tools/RenderOptions.h"
+#include "tools/RenderProgress.h"
+#include "tools/ScreenFrames.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 using ripple::Failure;
+using ripple::tools::ExportKind;
+using ripple::tools::FramePixels;
 using ripple::tools::RenderOptions;
 
 constexpr int kExitFailure = 2;
 
-// frame-0000.bmp ... with as many digits as the last frame number needs, at least four.
-class FrameNames {
-public:
-    explicit FrameNames(const RenderOptions& options)
-        : dir_(options.outDir), digits_(std::max<std::size_t>(4, std::to_string(options.frames).size())) {}
-    std::filesystem::path operator()(std::int64_t index) const {
-        std::string number = std::to_string(index);
-        number.insert(0, digits_ - std::min(digits_, number.size()), '0');
-        return dir_ / ("frame-" + number + ".bmp");
+std::unique_ptr<ripple::tools::FrameSink> openSink(const RenderOptions& options, ExportKind kind,
+                                                   std::int32_t width, std::int32_t height) {
+    const ripple::tools::EncoderSettings settings = ripple::tools::encoderSettings(options.quality);
+    switch (kind) {
+    case ExportKind::BmpFolder: return std::make_unique<ripple::tools::BmpFolder>(options.out, options.frames);
+    case ExportKind::AnimatedPng:
+        return std::make_unique<ripple::tools::ApngWriter>(options.out, width, height, !options.screen,
+                                                           options.frames, settings.zlibLevel);
+    case ExportKind::Mp4Video: return std::make_unique<ripple::tools::Mp4Writer>(options.out, width, height, settings);
     }
-
-private:
-    std::filesystem::path dir_;
-    std::size_t digits_;
-};
-
-// A carriage-return counter on stderr, only when a person is watching it.
-class Progress {
-public:
-    explicit Progress(std::int64_t total) : total_(total), shown_(::isatty(STDERR_FILENO) == 1) {}
-    ~Progress() { finish(); }
-    void update(std::int64_t done) {
-        if (!shown_) return;
-        std::fprintf(stderr, "\rripple-render: frame %lld of %lld", static_cast<long long>(done),
-                     static_cast<long long>(total_));
-        std::fflush(stderr);
-        started_ = true;
-    }
-    // Ends the counter's line, so that a later message starts on its own.
-    void finish() {
-        if (started_) std::fputc('\n', stderr);
-        started_ = false;
-    }
-
-private:
-    std::int64_t total_;
-    bool shown_;
-    bool started_ = false;
-};
-
-void writeFrame(const std::filesystem::path& path, ripple::MemorySurface& surface) {
-    const ripple::ByteGrid bytes(surface.bits(), surface.pitch(), surface.width(), surface.height());
-    ripple::writeIndexedBmp(path, bytes, ripple::defaultPalette());
+    throw Failure("--out: no writer for " + options.out.string());
 }
 
-void render(const RenderOptions& options, Progress& progress) {
-    // Everything that can be checked is checked before the first file is made.
+void stopIfInterrupted(const RenderOptions& options) {
+    const int signal = ripple::tools::interruptionSignal();
+    if (signal != 0)
+        throw Failure(std::string("interrupted (SIG") + sigabbrev_np(signal) + "); " + options.out.string() +
+                      " is left as it was");
+}
+
+void render(const RenderOptions& options, ripple::tools::RenderProgress& progress) {
+    // Everything that can be checked is checked before the first frame is
+    // made: the place to write first, as it is cheap to check.
+    const ExportKind kind = ripple::tools::exportKindOf(options.out);
+    const bool toFile = kind != ExportKind::BmpFolder;
+    if (toFile && options.frames < 1)
+        throw Failure("--out " + options.out.string() + ": a file needs at least one frame (--frames or --seconds)");
+    const std::int32_t width = options.screen ? options.screen->width : options.width;
+    const std::int32_t height = options.screen ? options.screen->height : options.height;
+    if (kind == ExportKind::Mp4Video && (width % 2 != 0 || height % 2 != 0))
+        throw Failure("--out " + options.out.string() + ": H.264 in yuv420p needs even sides, got " +
+                      std::to_string(width) + "x" + std::to_string(height) +
+                      (options.screen ? " (--screen)" : " (--size)"));
+
     // The picture is fitted and converted to the default palette as the
     // program's backdrop is.
     const std::shared_ptr<ripple::MemorySurface> picture =
         ripple::qt::loadBitmapSurface(options.picture, options.width, options.height, 8);
-    std::error_code ec;
-    std::filesystem::create_directories(options.outDir, ec);
-    if (ec || !std::filesystem::is_directory(options.outDir))
-        throw Failure("--out: cannot create the directory " + options.outDir.string() +
-                      (ec ? ": " + ec.message() : ": a file of that name exists"));
+    std::optional<ripple::tools::ScreenFrames> screen;
+    if (options.screen) screen.emplace(*options.screen);
+    const auto frameOf = [&]() -> FramePixels {
+        if (screen) return screen->show(*picture);
+        return FramePixels{picture->width(), picture->height(), picture->pitch(), picture->bits(), true};
+    };
+    const std::unique_ptr<ripple::tools::FrameSink> sink = openSink(options, kind, width, height);
 
     bool ended = false;
     ripple::RippleUnit unit([&ended] { ended = true; });
@@ -92,17 +89,20 @@ void render(const RenderOptions& options, Progress& progress) {
     unit.InitWave(frequency, surface, area);
     unit.setPhase(options.phase);
 
-    const FrameNames names(options);
-    writeFrame(names(0), *picture);
+    // A folder also keeps the picture as captured; files hold the animation.
+    if (!toFile) sink->write(frameOf());
     for (std::int64_t frame = 1; frame <= options.frames; ++frame) {
+        stopIfInterrupted(options);
         const std::int64_t phaseBefore = unit.Phase();
         unit.ProcessMemory(surface, area);
         if (ended)
             throw Failure("frame " + std::to_string(frame) + ": the ripple failed and ended the session (phase " +
                           std::to_string(phaseBefore) + " before the frame)");
-        writeFrame(names(frame), *picture);
+        sink->write(frameOf());
         progress.update(frame);
     }
+    stopIfInterrupted(options);
+    sink->finish();
 }
 
 } // namespace
@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
                 throw Failure(std::string("cannot write the help (") + std::strerror(errno) + ")");
             return 0;
         }
-        Progress progress(options.frames);
+        ripple::tools::catchInterruptions();
+        ripple::tools::RenderProgress progress(options.frames);
         try {
             render(options, progress);
         } catch (...) {
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& failure) {
         // Failures carry a readable message; anything else (out of memory, say) is reported the same way.
         std::fprintf(stderr, "ripple-render: %s\n", failure.what());
+        if (ripple::tools::interruptionSignal() != 0) ripple::tools::endByInterruption();
         return kExitFailure;
     }
 }

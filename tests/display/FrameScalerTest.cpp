@@ -188,7 +188,12 @@ std::string scaleCaseName(const ::testing::TestParamInfo<std::tuple<ScaleCase, I
                        std::to_string(c.bits) + "to" + std::to_string(c.screenWidth) + "x" +
                        std::to_string(c.screenHeight);
     if (c.pixelRatio != 1) name += "ratio" + std::to_string(static_cast<int>(c.pixelRatio * 100));
-    return name + (instructions == Instructions::Avx2 ? "Avx2" : "Portable");
+    switch (instructions) {
+    case Instructions::Portable: return name + "Portable";
+    case Instructions::Avx2: return name + "Avx2";
+    case Instructions::Avx512Vbmi: return name + "Avx512Vbmi";
+    }
+    return name;
 }
 
 class SharpScaling : public ::testing::TestWithParam<std::tuple<ScaleCase, Instructions>> {};
@@ -234,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{800, 600, 8, 1366, 768, 2}, ScaleCase{640, 480, 8, 1280, 720, 1.5},
         ScaleCase{800, 600, 8, 1366, 768, 1.25}, ScaleCase{640, 480, 16, 1097, 617, 1.75}, ScaleCase{512, 384, 8, 1280, 800, 1.25},
         ScaleCase{1600, 1200, 32, 853, 480, 1.5}),
-                       ::testing::Values(Instructions::Portable, Instructions::Avx2)),
+                       ::testing::Values(Instructions::Portable, Instructions::Avx2, Instructions::Avx512Vbmi)),
     scaleCaseName);
 
 TEST(FrameScaler, AllocatesNothingFrameAfterFrame) {
@@ -243,7 +248,8 @@ TEST(FrameScaler, AllocatesNothingFrameAfterFrame) {
     };
     // Enlarged with edges both ways, reduced, and small and odd.
     for (const Sizes& z : {Sizes{640, 480, 8, 1920, 1080}, Sizes{800, 600, 16, 640, 480}, Sizes{5, 3, 32, 8, 5}})
-        for (const Instructions instructions : {Instructions::Portable, Instructions::Avx2}) {
+        for (const Instructions instructions :
+             {Instructions::Portable, Instructions::Avx2, Instructions::Avx512Vbmi}) {
             if (!FrameScaler::available(instructions)) continue;
             MemorySurface s(z.sourceWidth, z.sourceHeight, z.bits);
             QImage target = targetImage(z.targetWidth, z.targetHeight);

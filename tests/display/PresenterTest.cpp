@@ -113,22 +113,32 @@ protected:
     FrameFit fit; // of the last expected picture
 };
 
-TEST_F(Presenter, AFrameRepaintsOnlyThePictureAndLeavesTheBarsAlone) {
+using FrameWrites = RasterPresenter::FrameWrites;
+
+// What Qt is asked to repaint for a frame: nothing when it is written
+// straight, else the picture's rectangle.
+std::vector<QRegion> repaintsOfAFrame(FrameWrites writes, const QRect& frameRect) {
+    return writes == FrameWrites::Straight ? std::vector<QRegion>{} : std::vector<QRegion>{QRegion(frameRect)};
+}
+
+TEST_F(Presenter, AFrameWritesOnlyThePictureAndLeavesTheBarsAlone) {
     showFrame(1);
     const QImage first = expectedPicture();
     ASSERT_EQ(differenceBetween(presenter->picture(), first), "");
     const QRect frameRect = expectedFrameRect();
     ASSERT_GT(frameRect.top(), 0); // there are bars, and a frame must not touch them
     markBar();
-    for (int seed = 2; seed <= 4; ++seed) {
-        spy.regions.clear();
-        showFrame(seed);
-        ASSERT_EQ(spy.regions.size(), 1u) << "frame " << seed;
-        EXPECT_EQ(spy.regions.front(), QRegion(frameRect)) << "frame " << seed;
-        QImage expected = expectedPicture();
-        expected.setPixel(expected.width() / 2, 0, kGreen);
-        EXPECT_EQ(differenceBetween(presenter->picture(), expected), "") << "frame " << seed;
-    }
+    int seed = 2;
+    for (const FrameWrites writes : {FrameWrites::Straight, FrameWrites::ThroughRepaint, FrameWrites::Straight})
+        for (int frame = 0; frame < 2; ++frame, ++seed) {
+            presenter->setFrameWrites(writes);
+            spy.regions.clear();
+            showFrame(seed);
+            EXPECT_EQ(spy.regions, repaintsOfAFrame(writes, frameRect)) << "frame " << seed;
+            QImage expected = expectedPicture();
+            expected.setPixel(expected.width() / 2, 0, kGreen);
+            EXPECT_EQ(differenceBetween(presenter->picture(), expected), "") << "frame " << seed;
+        }
 }
 
 TEST_F(Presenter, AnExposureRepaintsTheBarsAndThePicture) {
@@ -147,18 +157,21 @@ TEST_F(Presenter, AnExposureRepaintsTheBarsAndThePicture) {
 }
 
 TEST_F(Presenter, AResizeOfTheWindowRepaintsTheBarsThenFramesOnlyThePicture) {
-    showFrame(1);
-    window->resize(500, 500); // now the bars are above and below
-    QCoreApplication::processEvents();
-    EXPECT_EQ(presenter->picture().size(), QSize(500, 500) * presenter->devicePixelRatioF());
-    EXPECT_EQ(differenceBetween(presenter->picture(), expectedPicture()), "");
-    showFrame(2);
-    EXPECT_EQ(differenceBetween(presenter->picture(), expectedPicture()), "");
-    spy.regions.clear();
-    showFrame(3);
-    ASSERT_EQ(spy.regions.size(), 1u);
-    EXPECT_EQ(spy.regions.front(), QRegion(expectedFrameRect()));
-    EXPECT_EQ(differenceBetween(presenter->picture(), expectedPicture()), "");
+    for (const FrameWrites writes : {FrameWrites::Straight, FrameWrites::ThroughRepaint}) {
+        presenter->setFrameWrites(writes);
+        window->resize(640, 480);
+        showFrame(1);
+        window->resize(500, 500); // now the bars are above and below
+        QCoreApplication::processEvents();
+        EXPECT_EQ(presenter->picture().size(), QSize(500, 500) * presenter->devicePixelRatioF());
+        EXPECT_EQ(differenceBetween(presenter->picture(), expectedPicture()), "");
+        showFrame(2);
+        EXPECT_EQ(differenceBetween(presenter->picture(), expectedPicture()), "");
+        spy.regions.clear();
+        showFrame(3);
+        EXPECT_EQ(spy.regions, repaintsOfAFrame(writes, expectedFrameRect()));
+        EXPECT_EQ(differenceBetween(presenter->picture(), expectedPicture()), "");
+    }
 }
 
 TEST_F(Presenter, AChainOfAnotherSizeRepaintsTheBars) {

@@ -14,7 +14,9 @@ foreach(file "${program_dir}/ripple" "${program_dir}/backdrop.bmp" "${entry}"
              "${PREFIX}/${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps/ripple.svg"
              "${PREFIX}/${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps/ripple.png"
              "${PREFIX}/${CMAKE_INSTALL_DATADIR}/metainfo/invalid.ripple.ripple.metainfo.xml"
-             "${PREFIX}/${CMAKE_INSTALL_MANDIR}/man6/ripple.6.gz")
+             "${PREFIX}/${CMAKE_INSTALL_MANDIR}/man6/ripple.6.gz"
+             "${PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver/ripple"
+             "${PREFIX}/${CMAKE_INSTALL_DATADIR}/xscreensaver/config/ripple.xml")
   if(NOT EXISTS "${file}")
     message(FATAL_ERROR "missing after install: ${file}")
   endif()
@@ -39,4 +41,14 @@ ripple_desktop_command("${entry}" command)
 if(NOT command STREQUAL launcher)
   message(FATAL_ERROR "the desktop entry runs '${command}', not the launcher ${launcher}")
 endif()
+# The screen saver's settings file, named after the program as the daemon's
+# settings dialog looks it up, offers the options the program takes.
+file(READ "${PREFIX}/${CMAKE_INSTALL_DATADIR}/xscreensaver/config/ripple.xml" settings)
+foreach(pattern "<screensaver name=\"ripple\" _label=\"[^\"]+\">" "<command arg=\"--root\"/>"
+                "arg-set=\"--mode 640x400\"" "arg-set=\"--mode 800x600\"" "arg=\"--duration %\""
+                "default=\"120\"" "arg-set=\"--fps\"" "<file id=\"picture\"[^>]* arg=\"--picture %\"" "<_description>")
+  if(NOT settings MATCHES "${pattern}")
+    message(FATAL_ERROR "the screen saver's settings file has no ${pattern}")
+  endif()
+endforeach()
 message(STATUS "install layout is complete")

@@ -38,6 +38,10 @@ foreach(library libc6 libqt6core6 libqt6gui6 libqt6widgets6)
   require("Depends does not name ${library}: ${out}" out MATCHES "(^|, )${library} \\(>= [^)]+\\)")
 endforeach()
 
+# The screen saver runs under the daemon, which the desktop may not have.
+run(dpkg-deb --field "${deb}" Suggests)
+require("Suggests does not name xscreensaver: ${out}" out MATCHES "(^|, )xscreensaver($|[ ,\n])")
+
 # Everything belongs to root, directories and the program are 755, the rest 644.
 run(dpkg-deb --contents "${deb}")
 string(REPLACE "\n" ";" entries "${out}")
@@ -51,7 +55,7 @@ foreach(entry IN LISTS entries)
   set(owner "${CMAKE_MATCH_2}")
   set(path "${CMAKE_MATCH_3}")
   require("${path} belongs to ${owner}" owner STREQUAL "root/root")
-  if(mode MATCHES "^d" OR path STREQUAL "usr/libexec/ripple/ripple")
+  if(mode MATCHES "^d" OR path STREQUAL "usr/libexec/ripple/ripple" OR path STREQUAL "usr/libexec/xscreensaver/ripple")
     require("${path} has mode ${mode}" mode STREQUAL "drwxr-xr-x" OR mode STREQUAL "-rwxr-xr-x")
   elseif(NOT mode MATCHES "^l")
     require("${path} has mode ${mode}" mode STREQUAL "-rw-r--r--")
@@ -62,6 +66,7 @@ set(root "${WORK_DIR}/root")
 run(dpkg -x "${deb}" "${root}")
 set(icons "${root}/usr/share/icons/hicolor")
 foreach(file usr/libexec/ripple/ripple usr/libexec/ripple/backdrop.bmp
+             usr/libexec/xscreensaver/ripple usr/share/xscreensaver/config/ripple.xml
              usr/share/applications/ripple.desktop usr/share/metainfo/invalid.ripple.ripple.metainfo.xml
              usr/share/icons/hicolor/scalable/apps/ripple.svg
              usr/share/man/man6/ripple.6.gz usr/share/doc/ripple/copyright usr/share/doc/ripple/changelog.gz)

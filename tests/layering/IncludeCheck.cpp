@@ -84,7 +84,7 @@ std::vector<Violation> checkFile(std::string_view path, std::istream& text) {
     std::vector<Violation> found;
     const Layer* own = layerHolding(path);
     if (own == nullptr) {
-        found.push_back({std::string(path), 0, "is in no row of the layering table"});
+        found.push_back({std::string(path), 0, "is in no row of the layering table (tests/layering/LayerTable.cpp)"});
         return found;
     }
     std::string line;

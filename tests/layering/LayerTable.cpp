@@ -10,6 +10,7 @@ const std::vector<Layer>& layerTable() {
         {.place = "animation/", .holds = "the animation window", .buildsOn = {"ripple/"}},
         {.place = "chooser/", .holds = "the options window", .buildsOn = {"platform/"}},
         {.place = "app/", .holds = "the program's two windows wired together", .buildsOn = {"animation/", "chooser/"}},
+        {.place = "saver/", .holds = "the screen saver's choices", .buildsOn = {"chooser/"}},
 
         // Qt's side of the platform.
         {.place = "platform/qt/windows/",
@@ -35,17 +36,23 @@ const std::vector<Layer>& layerTable() {
          .buildsOn = {"platform/qt/display/screen/", "platform/qt/display/keepawake/", "platform/qt/bitmap/"},
          .seesQt = true},
 
+        {.place = "platform/qt/saver/",
+         .holds = "the screen saver in the daemon's window",
+         .buildsOn = {"saver/", "animation/", "platform/qt/display/"},
+         .seesQt = true},
+
         // The program's start puts the Qt platform under the program.
         {.place = "app/main.cpp",
          .holds = "the program's start",
          .buildsOn = {"app/", "platform/qt/display/"},
          .seesQt = true},
+        {.place = "app/hack/", .holds = "the screen saver's start", .buildsOn = {"platform/qt/saver/"}, .seesQt = true},
     };
     return table;
 }
 
 const std::vector<std::string_view>& libraryRoots() {
-    static const std::vector<std::string_view> roots = {"platform/", "ripple/", "animation/", "chooser/", "app/"};
+    static const std::vector<std::string_view> roots = {"platform/", "ripple/", "animation/", "chooser/", "saver/", "app/"};
     return roots;
 }
 

@@ -93,6 +93,31 @@ Bytes lzwEncode(const std::vector<std::uint8_t>& indices, int minimumCodeSize, b
     return out.finish();
 }
 
+Bytes lzwRun(std::uint64_t pixels, int minimumCodeSize) {
+    const std::uint32_t clear = 1u << minimumCodeSize;
+    const std::uint32_t end = clear + 1;
+    BitPacker out;
+    int bits = minimumCodeSize + 1;
+    out.put(clear, bits);
+    out.put(0, bits);
+    std::uint64_t coded = 1;
+    std::uint64_t length = 1;
+    std::uint32_t next = end + 1;
+    while (coded < pixels) {
+        if (next < 4096) {
+            // The entry the decoder is about to learn: the run so far and one more.
+            out.put(next, bits);
+            coded += ++length;
+            if (++next == (1u << bits) && bits < 12) ++bits;
+        } else {
+            out.put(4095, 12);
+            coded += length;
+        }
+    }
+    out.put(end, bits);
+    return out.finish();
+}
+
 Bytes subBlocks(const Bytes& data, std::size_t blockSize) {
     Bytes out;
     for (std::size_t at = 0; at < data.size(); at += blockSize) {
@@ -138,14 +163,22 @@ Bytes GifPicture::imageHead(const GifImage& image) const {
     appendLe16(out, image.top);
     appendLe16(out, image.width);
     appendLe16(out, image.height);
-    out.push_back(image.colours.empty() ? 0 : static_cast<std::uint8_t>(0x80 | tableSizeField(image.colours.size())));
+    out.push_back(static_cast<std::uint8_t>((image.colours.empty() ? 0 : 0x80 | tableSizeField(image.colours.size())) |
+                                            (image.interlaced ? 0x40 : 0)));
     if (!image.colours.empty()) putTable(out, image.colours);
     out.push_back(static_cast<std::uint8_t>(codeSizeOf(image, colours)));
     return out;
 }
 
 Bytes GifPicture::imageCodes(const GifImage& image) const {
-    return image.lzw.empty() ? lzwEncode(image.indices, codeSizeOf(image, colours), image.endCode) : image.lzw;
+    if (!image.lzw.empty()) return image.lzw;
+    if (!image.interlaced) return lzwEncode(image.indices, codeSizeOf(image, colours), image.endCode);
+    std::vector<std::uint8_t> passes;
+    for (const auto& [first, step] : {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}})
+        for (int y = first; y < image.height; y += step)
+            passes.insert(passes.end(), image.indices.begin() + y * image.width,
+                          image.indices.begin() + (y + 1) * image.width);
+    return lzwEncode(passes, codeSizeOf(image, colours), image.endCode);
 }
 
 Bytes GifPicture::encode() const {

@@ -28,6 +28,7 @@ struct GifImage {
     // The LZW minimum code size written; unset: the one its colour table needs.
     std::optional<int> minimumCodeSize;
     bool endCode = true; // the stream closes with an end-of-information code
+    bool interlaced = false; // the rows are coded in the four passes of an interlaced image
     Bytes lzw;           // when not empty, the code stream as it is, instead of the indices coded
 };
 
@@ -52,6 +53,11 @@ struct GifPicture {
 // The LZW code stream for indices, packed least significant bit first, with
 // a clear code at the start and wherever the table fills.
 Bytes lzwEncode(const std::vector<std::uint8_t>& indices, int minimumCodeSize, bool endCode);
+
+// A code stream of `pixels` zero indices in as few codes as LZW allows: each
+// code one pixel longer than the one before until the table is full, then
+// its longest entry over and over (about 4091 pixels in 12 bits).
+Bytes lzwRun(std::uint64_t pixels, int minimumCodeSize);
 
 // data in sub-blocks of at most blockSize bytes, closed by a zero-length one.
 Bytes subBlocks(const Bytes& data, std::size_t blockSize = 255);

@@ -1,5 +1,6 @@
 // GIF pictures load as a viewer shows them first: every image up to the
-// first that is shown for a while, composited by their disposal rules, and
+// first that is shown for a while, composited by their disposal rules (but
+// a looping animation of images without delays shows its first), and
 // transparent pixels over black.
 
 #include "GifEncoder.h"
@@ -105,6 +106,56 @@ TEST(GifFirstFrame, DisposalToTheBackgroundClearsTheImageBefore) {
     EXPECT_EQ(rowOf(*s, 0), (std::vector<Colour>{kBlack, kBlack, kBlue, kGreen}));
 }
 
+// An animation that loops, its images declaring no delay: viewers play it
+// with one of their own, and show its first image first.
+TEST(GifFirstFrame, LoopingAnimationWithoutDelaysShowsItsFirstImage) {
+    const Bytes loop{0xff, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0};
+    GifPicture gif{4, 2, {kRed, kGreen, kBlue, kWhite}, 0, {}, {loop}};
+    gif.images.push_back(imageAt(0, 0, 4, 2, std::vector<std::uint8_t>(8, 0)));
+    gif.images.push_back(imageAt(0, 0, 2, 2, std::vector<std::uint8_t>(4, 1)));
+    gif.images.push_back(imageAt(2, 0, 2, 2, std::vector<std::uint8_t>(4, 2)));
+    const std::vector<Colour> red(4, kRed);
+    for (const bool zeroDelays : {false, true}) {
+        SCOPED_TRACE(zeroDelays ? "zero delays" : "no graphic control");
+        for (GifImage& image : gif.images) image.delay = zeroDelays ? std::optional<std::uint16_t>(0) : std::nullopt;
+        const auto s = load(gif.encode(), 4, 2, 32);
+        EXPECT_EQ(rowOf(*s, 0), red);
+        EXPECT_EQ(rowOf(*s, 1), red);
+    }
+    // Without the loop the images are tiles of one picture.
+    gif.extensions.clear();
+    const auto tiles = load(gif.encode(), 4, 2, 32);
+    EXPECT_EQ(rowOf(*tiles, 0), (std::vector<Colour>{kGreen, kGreen, kBlue, kBlue}));
+}
+
+// Qt's reader goes to the wrong pass of an interlaced image of fewer than
+// five rows; every height, alone and as a tile after another image, comes
+// out with its rows in order.
+TEST(GifInterlaced, EveryRowInItsPlaceAtEveryHeight) {
+    const std::vector<Colour> colours{kRed, kGreen, kBlue, kWhite, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+    for (std::uint16_t height = 1; height <= 7; ++height) {
+        SCOPED_TRACE(height);
+        std::vector<std::uint8_t> rows;
+        for (std::uint8_t y = 0; y < height; ++y) rows.insert(rows.end(), 3, y);
+        GifPicture gif{6, height, colours, 0, {}, {}};
+        GifImage image = imageAt(3, 0, 3, height, rows);
+        image.interlaced = true;
+        gif.images = {imageAt(0, 0, 3, height, std::vector<std::uint8_t>(3u * height, 6)), image};
+        const auto s = load(gif.encode(), 6, height, 32);
+        for (std::int32_t y = 0; y < height; ++y) {
+            const Colour c = colours[static_cast<std::size_t>(y)];
+            const Colour m = colours[6];
+            EXPECT_EQ(rowOf(*s, y), (std::vector<Colour>{m, m, m, c, c, c})) << "row " << y;
+        }
+        gif.images.erase(gif.images.begin());
+        gif.images[0].left = 0;
+        gif.width = 3;
+        const auto alone = load(gif.encode(), 3, height, 32);
+        for (std::int32_t y = 0; y < height; ++y)
+            EXPECT_EQ(pixel32(*alone, 1, y), colours[static_cast<std::size_t>(y)]) << "alone, row " << y;
+    }
+}
+
 // Every image may cost the reader a canvas of pixels: the work is bounded.
 TEST(GifFirstFrame, TooManyImagesForTheCanvasAreRefused) {
     GifPicture gif{4096, 4096, {kRed, kGreen}, 0, {}, {}};
@@ -116,6 +167,28 @@ TEST(GifFirstFrame, TooManyImagesForTheCanvasAreRefused) {
         EXPECT_THAT(failure.what(),
                     testing::HasSubstr("the first frame is built from 20 images, too many for a picture of 4096 x 4096"));
     }
+}
+
+// The reader walks every pixel an image declares, on the canvas or off it.
+TEST(GifFirstFrame, ImagesDeclaringTooManyPixelsAreRefused) {
+    GifImage huge = imageAt(0, 0, 16384, 16384, {});
+    huge.lzw = lzwRun(std::uint64_t{16384} * 16384, 2);
+    GifPicture gif{1, 1, {kRed, kGreen}, 0, {}, {}};
+    gif.images = {huge};
+    EXPECT_THAT(refusal(gif.encode()),
+                testing::HasSubstr(": the first frame's images declare 268435456 pixels in all, more than 134217728"));
+    // Three that are each allowed, but not together.
+    huge = imageAt(0, 0, 8192, 6144, {});
+    huge.lzw = lzwRun(std::uint64_t{8192} * 6144, 2);
+    gif.images = {huge, huge, huge};
+    EXPECT_THAT(refusal(gif.encode()),
+                testing::HasSubstr(": the first frame's images declare 150994944 pixels in all, more than 134217728"));
+    // Past the first frame, an image costs the reader nothing.
+    GifImage first = imageAt(0, 0, 1, 1, {1});
+    first.delay = 10;
+    gif.images = {first, huge, huge, huge};
+    const auto s = load(gif.encode(), 1, 1, 32);
+    EXPECT_EQ(pixel32(*s, 0, 0), kGreen);
 }
 
 } // namespace

@@ -87,6 +87,17 @@ TEST(GifStructure, SoundPicturesLoadWithTheirPixels) {
     expectPixels(twoImages.encode(), twoImages);
 }
 
+// Readers take minimum code sizes up to 11 (the first code 12 bits wide).
+TEST(GifStructure, EveryMinimumCodeSizeReadersTakeLoads) {
+    for (const int size : {2, 8, 9, 10, 11}) {
+        SCOPED_TRACE(size);
+        GifPicture f = noisy();
+        if (size < 8) f.images[0] = image(100, 80, 4, true);
+        f.images[0].minimumCodeSize = size;
+        expectPixels(f.encode(), f);
+    }
+}
+
 TEST(GifStructure, WhatFollowsTheTrailerIsIgnored) {
     for (const Bytes& after : {Bytes{'\n'}, Bytes(1000, 0), small().encode(), Bytes{0x21, 0xfe, 9}}) {
         SCOPED_TRACE(after.size());
@@ -132,12 +143,11 @@ Bytes withCodes(Bytes lzw) {
     return f.encode();
 }
 
-// Qt's reader decodes the first four into a picture, where other readers refuse.
+// Qt's reader decodes the first three into a picture, where other readers refuse.
 std::vector<FaultCase> faults() {
     return {
         {"CodeSizeZero", [] { return withCodeSize(0); }, "damaged GIF data (image 1's LZW minimum code size is 0)"},
         {"CodeSizeOne", [] { return withCodeSize(1); }, "damaged GIF data (image 1's LZW minimum code size is 1)"},
-        {"CodeSizeNine", [] { return withCodeSize(9); }, "damaged GIF data (image 1's LZW minimum code size is 9)"},
         {"CodeSizeTwelve", [] { return withCodeSize(12); },
          "damaged GIF data (image 1's LZW minimum code size is 12)"},
         // clear (4), then table code 7 with nothing before it.

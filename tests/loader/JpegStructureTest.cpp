@@ -5,9 +5,12 @@
 
 #include "LoaderTestSupport.h"
 
+#include "platform/qt/bitmap/ImageReaderMessages.h"
+#include "platform/qt/bitmap/JpegDecoderDamage.h"
 #include "platform/qt/bitmap/JpegStructure.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QImageWriter>
 
 #include <gmock/gmock.h>
@@ -248,6 +251,94 @@ TEST(JpegStructure, WithNothingToDropTheDecoderSharesTheFile) {
     const QByteArray input = qt::jpegDecoderInput(bytes, qt::checkJpegLayout(bytes));
     EXPECT_EQ(static_cast<const void*>(input.constData()), static_cast<const void*>(file.data()));
     EXPECT_EQ(static_cast<std::size_t>(input.size()), file.size() - 1);
+}
+
+
+// Sound files with a field out of the standard, as some encoders write them.
+Bytes withSequentialSpectralEndZero(Bytes file) {
+    const std::size_t sos = markers(file, 0xda).at(0);
+    const std::size_t components = file[sos + 4];
+    file[sos + 5 + 2 * components + 1] = 0; // Ss, then Se
+    return file;
+}
+
+Bytes withJfifRevision201(Bytes file) {
+    file[2 + 4 + 5] = 2; // past the marker, the length and "JFIF\0": major, minor
+    file[2 + 4 + 6] = 1;
+    return file;
+}
+
+// The picture's first scan cut in the middle of its data and closed off by
+// an end marker: the cut shows only once the data is decoded.
+Bytes cutInItsScan(const Bytes& file) {
+    const std::size_t sos = markers(file, 0xda).at(0);
+    const std::size_t data = segmentEnd(file, sos);
+    return slice(file, 0, data + (file.size() - 2 - data) / 2) + kEoi;
+}
+
+Bytes noisy() { return encode(pattern(64, 64, true), false); }
+
+// The decoder warns of both; put right in its copy, they cost it no warning,
+// and a cut after them is still told.
+TEST(JpegStructure, FieldsOutOfTheStandardLoadAndStillShowACut) {
+    using Fix = Bytes (*)(Bytes);
+    for (const Fix fix : {Fix(withSequentialSpectralEndZero), Fix(withJfifRevision201)}) {
+        EXPECT_EQ(pixels(fix(baseline())), pixels(baseline()));
+        EXPECT_THAT(refusal(cutInItsScan(fix(noisy()))),
+                    HasSubstr("cannot be decoded (Corrupt JPEG data: premature end of data segment)"));
+    }
+    EXPECT_THAT(refusal(cutInItsScan(noisy())), HasSubstr("premature end of data segment"));
+}
+
+struct HarmlessCase {
+    const char* name;
+    Bytes (*file)();
+};
+
+std::ostream& operator<<(std::ostream& os, const HarmlessCase& c) { return os << c.name; }
+
+// One case for each warning the loader lets pass.
+const HarmlessCase kHarmless[] = {
+    // Some cameras pad the last scan's data.
+    {"PaddingBeforeTheEndMarker",
+     [] {
+         const Bytes file = baseline();
+         return slice(file, 0, file.size() - 2) + Bytes(100, 0) + kEoi;
+     }},
+};
+
+// The decoder's warnings of reading file, with the loader's message collection.
+QStringList decoderWarnings(const Bytes& file) {
+    const qt::ImageReaderMessages messages;
+    QByteArray data(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer, "jpeg");
+    EXPECT_FALSE(reader.read().isNull());
+    return messages.warningsOf("qt.gui.imageio.jpeg");
+}
+
+class HarmlessWarning : public testing::TestWithParam<HarmlessCase> {};
+
+TEST_P(HarmlessWarning, LetsThePictureLoad) {
+    const Bytes file = GetParam().file();
+    const QStringList warnings = decoderWarnings(file);
+    ASSERT_FALSE(warnings.isEmpty()) << "the decoder no longer warns";
+    EXPECT_EQ(pixels(file), pixels(baseline()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Jpeg, HarmlessWarning, testing::ValuesIn(kHarmless),
+                         [](const testing::TestParamInfo<HarmlessCase>& param) { return param.param.name; });
+
+// Each entry of the list is one a case above makes the decoder give.
+TEST(HarmlessWarnings, EveryEntryHasItsCase) {
+    const auto entries = qt::harmlessJpegWarnings();
+    ASSERT_EQ(entries.size(), std::size(kHarmless));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(kHarmless[i].name);
+        const QStringList warnings = decoderWarnings(kHarmless[i].file());
+        ASSERT_FALSE(warnings.isEmpty());
+        EXPECT_TRUE(warnings.front().contains(entries[i])) << warnings.front().toStdString();
+    }
 }
 
 } // namespace

@@ -98,13 +98,21 @@ std::vector<PngChunk> PngPicture::chunks() const {
 
 Bytes PngPicture::assemblePng(const std::vector<PngChunk>& chunks) {
     Bytes file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    for (const PngChunk& chunk : chunks) {
-        putBig32(file, static_cast<std::uint32_t>(chunk.data.size()));
-        file.insert(file.end(), chunk.name.begin(), chunk.name.end());
-        file.insert(file.end(), chunk.data.begin(), chunk.data.end());
-        putBig32(file, crc32Of(chunk.name, chunk.data));
-    }
+    for (const PngChunk& chunk : chunks) appendPngChunk(file, chunk);
     return file;
+}
+
+void appendPngChunk(Bytes& file, const PngChunk& chunk) {
+    putBig32(file, static_cast<std::uint32_t>(chunk.data.size()));
+    file.insert(file.end(), chunk.name.begin(), chunk.name.end());
+    file.insert(file.end(), chunk.data.begin(), chunk.data.end());
+    putBig32(file, crc32Of(chunk.name, chunk.data));
+}
+
+Bytes pngChunk(const std::string& name, const Bytes& data) {
+    Bytes b;
+    appendPngChunk(b, {name, data});
+    return b;
 }
 
 std::uint32_t crc32Of(const std::string& name, const Bytes& data) {

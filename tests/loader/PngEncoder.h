@@ -38,6 +38,10 @@ struct PngPicture {
     static Bytes assemblePng(const std::vector<PngChunk>& chunks);
 };
 
+// A chunk as a file holds it: length, name, data, checksum.
+void appendPngChunk(Bytes& file, const PngChunk& chunk);
+Bytes pngChunk(const std::string& name, const Bytes& data);
+
 std::uint32_t crc32Of(const std::string& name, const Bytes& data);
 // A zlib stream of raw, by Qt's compressor.
 Bytes zlibStream(const Bytes& raw);

@@ -1,5 +1,6 @@
 #include "BmpBytes.h"
 
+#include "platform/BmpWriter.h"
 #include "platform/LittleEndian.h"
 
 #include <fstream>
@@ -65,6 +66,47 @@ IndexedPicture decodeIndexedBmp(const Bytes& file) {
                               file.begin() + static_cast<std::ptrdiff_t>(start) + picture.width);
     }
     return picture;
+}
+
+} // namespace ripple::test
+
+namespace ripple::test {
+
+RgbPicture decodeBmpAsRgb(const Bytes& file) {
+    const std::uint16_t bits = get16(file, field::kBitCount);
+    if (bits != 8 && bits != 24) throw std::runtime_error("BMP of " + std::to_string(bits) + " bits");
+    RgbPicture picture;
+    picture.width = static_cast<std::int32_t>(get32(file, field::kWidth));
+    const auto height = static_cast<std::int32_t>(get32(file, field::kHeight));
+    const bool topDown = height < 0;
+    picture.height = topDown ? -height : height;
+    const std::size_t bytesPerPixel = bits / 8;
+    const std::size_t stride = (static_cast<std::size_t>(picture.width) * bytesPerPixel + 3) / 4 * 4;
+    const std::size_t offset = get32(file, field::kPixelOffset);
+    for (std::int32_t y = 0; y < picture.height; ++y) {
+        const std::size_t start = offset + static_cast<std::size_t>(topDown ? y : picture.height - 1 - y) * stride;
+        if (start + static_cast<std::size_t>(picture.width) * bytesPerPixel > file.size())
+            throw std::runtime_error("short BMP");
+        for (std::size_t x = 0; x < static_cast<std::size_t>(picture.width); ++x) {
+            // Blue, green, red: in the pixel itself, or in the file's own colour table.
+            const std::size_t at =
+                bits == 24 ? start + 3 * x : field::kColourTable + 4 * std::size_t{file[start + x]};
+            picture.rgb.insert(picture.rgb.end(), {file[at + 2], file[at + 1], file[at]});
+        }
+    }
+    return picture;
+}
+
+Bytes flatRgbBmp(std::int32_t width, std::int32_t height, Colour colour) {
+    BmpPicture file;
+    file.width = width;
+    file.height = height;
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) file.pixels.insert(file.pixels.end(), {colour.b, colour.g, colour.r});
+        file.pixels.resize(file.pixels.size() + stride - static_cast<std::size_t>(width) * 3, 0);
+    }
+    return encodeBmp(file);
 }
 
 } // namespace ripple::test

@@ -46,4 +46,17 @@ struct IndexedPicture {
 };
 IndexedPicture decodeIndexedBmp(const Bytes& file);
 
+// The colours of an uncompressed 8-bit (through its colour table) or 24-bit
+// BMP: red, green, blue bytes, row 0 at the top, rows packed.
+struct RgbPicture {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    Bytes rgb;
+    friend bool operator==(const RgbPicture&, const RgbPicture&) = default;
+};
+RgbPicture decodeBmpAsRgb(const Bytes& file);
+
+// An uncompressed 24-bit BMP of one colour.
+Bytes flatRgbBmp(std::int32_t width, std::int32_t height, Colour colour);
+
 } // namespace ripple::test

@@ -104,13 +104,6 @@ std::vector<IndexedPicture> expectedFrames(const IndexedPicture& input, std::int
     return out;
 }
 
-std::vector<std::string> namesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct GoodRun {
     std::int32_t width;
     std::int32_t height;
@@ -196,19 +189,6 @@ TEST(RippleRender, HelpThatCannotBeWrittenIsAFailure) {
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 2);
     EXPECT_EQ(textOf(dir.path() / "stderr.txt").rfind("ripple-render: ", 0), 0u);
-}
-
-// An uncompressed 24-bit BMP of one colour.
-Bytes flatRgbBmp(std::int32_t width, std::int32_t height, Colour colour) {
-    BmpPicture file;
-    file.width = width;
-    file.height = height;
-    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
-    for (std::int32_t y = 0; y < height; ++y) {
-        for (std::int32_t x = 0; x < width; ++x) file.pixels.insert(file.pixels.end(), {colour.b, colour.g, colour.r});
-        file.pixels.resize(file.pixels.size() + stride - static_cast<std::size_t>(width) * 3, 0);
-    }
-    return encodeBmp(file);
 }
 
 // The program's picture loader reads the input: other depths are converted
@@ -315,7 +295,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BadRun{"HugeHeader", {"PIC"}, Picture::HugeHeader, "unsupported header size 4294967280"},
                     BadRun{"PixelsPastEnd", {"PIC"}, Picture::PixelsPastEnd, "bogus pixel offset 4294967295"},
                     BadRun{"NewHeaderReadAsOld", {"PIC"}, Picture::TinyInfo, "height is zero"},
-                    BadRun{"OutIsAFile", {"--out", "PIC", "PIC"}, Picture::Good, "--out"}),
+                    BadRun{"OutIsAFile", {"--out", "PIC", "PIC"}, Picture::Good, "--out"},
+                    BadRun{"FramesAndSeconds", {"--frames", "5", "--seconds", "1", "PIC"}, Picture::Good,
+                           "--frames and --seconds both give the length"},
+                    BadRun{"SecondsNegative", {"--seconds", "-1", "PIC"}, Picture::Good, "--seconds"},
+                    BadRun{"SecondsNotANumber", {"--seconds", "1s", "PIC"}, Picture::Good, "--seconds"},
+                    BadRun{"SecondsOverCap", {"--seconds", "16667", "PIC"}, Picture::Good, "--seconds"},
+                    BadRun{"ScreenTooLarge", {"--screen", "8194x100", "PIC"}, Picture::Good, "from 16 to 8192"},
+                    BadRun{"QualityUnknown", {"--quality", "best", "PIC"}, Picture::Good,
+                           "--quality: expected draft, share or high, got best"}),
     [](const testing::TestParamInfo<BadRun>& param) { return std::string(param.param.name); });
 
 } // namespace

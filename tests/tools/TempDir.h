@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace ripple::test {
 
@@ -17,5 +19,8 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The names of what dir holds, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& dir);
 
 } // namespace ripple::test

@@ -29,7 +29,7 @@ QByteArray firstBytes(std::span<const std::uint8_t> bytes, std::size_t length) {
 
 QImage decodePng(std::span<const std::uint8_t> bytes) {
     const PngLayout layout = checkPngStructure(bytes);
-    return readPng(firstBytes(bytes, layout.length), layout);
+    return readPng(layout.decoderInput.isNull() ? firstBytes(bytes, layout.length) : layout.decoderInput, layout);
 }
 
 QImage decodeJpeg(std::span<const std::uint8_t> bytes) {
@@ -38,7 +38,8 @@ QImage decodeJpeg(std::span<const std::uint8_t> bytes) {
 
 QImage decodeGif(std::span<const std::uint8_t> bytes) {
     const GifLayout layout = checkGifLayout(bytes);
-    return readGif(firstBytes(bytes, layout.length), layout.imagesInFirstFrame);
+    return readGif(layout.rearranged.isNull() ? firstBytes(bytes, layout.length) : layout.rearranged,
+                   layout.imagesInFirstFrame);
 }
 
 } // namespace

@@ -7,9 +7,9 @@
 #include "platform/qt/bitmap/PaletteDither.h"
 #include "platform/qt/bitmap/PictureFile.h"
 
-
 #include <array>
 #include <cstring>
+#include <functional>
 #include <new>
 
 namespace ripple::qt {
@@ -69,15 +69,12 @@ void convertInto(const QImage& decoded, MemorySurface& surface) {
     }
 }
 
-} // namespace
-
-namespace detail {
-
-std::shared_ptr<MemorySurface> loadBitmapFromBytes(std::span<const std::uint8_t> bytes, const std::string& name,
-                                                   std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
+// The picture that decode gives, in a new surface; every failure names the picture.
+std::shared_ptr<MemorySurface> fitPicture(const std::function<QImage()>& decode, const std::string& name,
+                                          std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
     try {
         auto surface = std::make_shared<MemorySurface>(width, height, bitsPerPixel, DDSCAPS_SYSTEMMEMORY);
-        convertInto(decodePicture(bytes), *surface);
+        convertInto(decode(), *surface);
         return surface;
     } catch (const Failure& failure) {
         throw Failure(name + ": " + failure.what());
@@ -88,7 +85,21 @@ std::shared_ptr<MemorySurface> loadBitmapFromBytes(std::span<const std::uint8_t>
     }
 }
 
+} // namespace
+
+namespace detail {
+
+std::shared_ptr<MemorySurface> loadBitmapFromBytes(std::span<const std::uint8_t> bytes, const std::string& name,
+                                                   std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
+    return fitPicture([&] { return decodePicture(bytes); }, name, width, height, bitsPerPixel);
+}
+
 } // namespace detail
+
+std::shared_ptr<MemorySurface> pictureSurface(const QImage& picture, const std::string& name, std::int32_t width,
+                                              std::int32_t height, std::int32_t bitsPerPixel) {
+    return fitPicture([&] { return picture; }, name, width, height, bitsPerPixel);
+}
 
 std::shared_ptr<MemorySurface> loadBitmapSurface(const std::string& path, std::int32_t width, std::int32_t height,
                                                  std::int32_t bitsPerPixel) {

@@ -4,6 +4,8 @@
 
 #include "platform/MemorySurface.h"
 
+#include <QImage>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,5 +22,10 @@ namespace ripple::qt {
 // message names the file and the reason.
 std::shared_ptr<MemorySurface> loadBitmapSurface(const std::string& path, std::int32_t width, std::int32_t height,
                                                  std::int32_t bitsPerPixel);
+
+// A picture that is already in memory (a grab of the screen, say), fitted
+// and converted as a file's is; name labels its failures.
+std::shared_ptr<MemorySurface> pictureSurface(const QImage& picture, const std::string& name, std::int32_t width,
+                                              std::int32_t height, std::int32_t bitsPerPixel);
 
 } // namespace ripple::qt

@@ -12,7 +12,9 @@
 namespace ripple::qt {
 
 // Each channel becomes colour * alpha / 255, rounded, from 8-bit channels;
-// a picture without an alpha channel is returned as it is.
-QImage compositeOverBlack(const QImage& picture);
+// a picture without an alpha channel is returned as it is. A picture of
+// 8-bit channels that nothing else holds is composited in place, without a
+// copy of its pixels.
+QImage compositeOverBlack(QImage picture);
 
 } // namespace ripple::qt

@@ -12,7 +12,11 @@
 // A GIF may build its first frame from several images shown without delay
 // (tiles, each with its own colour table, or images that overlap and
 // combine); the frame ends with the first image that is shown for a while,
-// one whose graphic control extension declares a nonzero delay.
+// one whose graphic control extension declares a nonzero delay. A looping
+// animation whose images all declare none is played with a default delay
+// by viewers: its first frame is its first image alone.
+
+#include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
@@ -20,12 +24,25 @@
 
 namespace ripple::qt {
 
+// The reader walks every pixel an image declares, on the canvas or off it:
+// the first frame's images may declare this many in all, twice the largest
+// picture the loader accepts (a third of a second of the reader's time).
+inline constexpr std::uint64_t kMaxGifFramePixels = std::uint64_t{1} << 27;
+
+// Qt 6.4's reader misplaces the rows of an interlaced image of fewer rows
+// than this (it skips to the wrong pass when one is empty); such an image of
+// the first frame reaches it de-interlaced.
+inline constexpr std::uint16_t kGifRowsInterlacedRight = 5;
+
 struct GifLayout {
     // The picture is bytes [0, length): through its trailer.
     std::size_t length = 0;
-    // The images from the first up to and including the first with a delay
-    // (all of them if none has one); at least 1.
+    // The images of the first frame; at least 1.
     std::size_t imagesInFirstFrame = 0;
+    // What the reader is given when it is not the file's first length bytes:
+    // the picture with its first frame's short interlaced images
+    // de-interlaced. Null otherwise.
+    QByteArray rearranged;
 };
 
 // Walks a file that starts with "GIF8". Raises Failure whose message is the

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ripple::qt {
 
@@ -25,6 +27,12 @@ constexpr std::uint8_t kApp2 = 0xe2;
 constexpr std::uint8_t kApp14 = 0xee;
 constexpr std::uint8_t kApp15 = 0xef;
 constexpr std::uint8_t kTem = 0x01;
+
+constexpr std::uint8_t kLastCoefficient = 63;
+// A JFIF segment's revision follows its name: major, minor.
+constexpr std::size_t kJfifMajor = 5;
+constexpr std::size_t kJfifRevisionEnd = 7;
+constexpr std::uint8_t kJfifLaterMajor = 2;
 
 // Three parameters a component in the frame header, two in a scan header.
 constexpr std::size_t kFrameComponentBytes = 3;
@@ -66,12 +74,37 @@ public:
             const std::span<const std::uint8_t> body = segment(start);
             if (isFrame(marker)) readFrame(marker, body);
             else if (marker == kSos) readScan(body);
-            else if (!decoderUses(marker, body)) layout_.unused.emplace_back(start, pos_ - start);
+            else if (!decoderUses(marker, body)) drop(start);
         }
     }
 
 private:
     std::size_t left() const { return file_.size() - pos_; }
+
+    // Leaves the segment [start, pos_) out of the decoder's copy, made at
+    // the first change: one copy, whatever the number of changes.
+    void drop(std::size_t start) {
+        startCopy();
+        keepUpTo(start);
+        kept_ = pos_;
+    }
+
+    void replace(const std::uint8_t* at, std::uint8_t value) {
+        startCopy();
+        keepUpTo(static_cast<std::size_t>(at - file_.data()));
+        layout_.forDecoder.append(static_cast<char>(value));
+        ++kept_;
+    }
+
+    void startCopy() {
+        if (layout_.forDecoder.isNull()) layout_.forDecoder.reserve(static_cast<qsizetype>(file_.size()));
+    }
+
+    void keepUpTo(std::size_t end) {
+        layout_.forDecoder.append(reinterpret_cast<const char*>(file_.data() + kept_),
+                                     static_cast<qsizetype>(end - kept_));
+        kept_ = end;
+    }
 
     // Markers may be preceded by any number of 0xff fill bytes.
     std::uint8_t nextMarker() {
@@ -118,7 +151,12 @@ private:
             header.size() != 4 + components * kScanComponentBytes)
             damaged("scan " + decimal(layout_.scans) + "'s header of " + decimal(header.size()) + " bytes");
         const std::uint8_t spectralStart = header[1 + components * kScanComponentBytes];
-        const int approximationHigh = header[3 + components * kScanComponentBytes] >> 4;
+        const std::uint8_t spectralEnd = header[2 + components * kScanComponentBytes];
+        const std::uint8_t approximation = header[3 + components * kScanComponentBytes];
+        const int approximationHigh = approximation >> 4;
+        // Older encoders end a sequential scan's spectrum at 0: it holds all 64.
+        if (!isProgressive(frame_) && spectralStart == 0 && spectralEnd == 0 && approximation == 0)
+            replace(&header[2 + components * kScanComponentBytes], kLastCoefficient);
         // A progressive scan codes a component's DC first; nothing before it counts.
         const bool codes = !isProgressive(frame_) || (spectralStart == 0 && approximationHigh == 0);
         for (std::size_t i = 0; i < components; ++i) {
@@ -172,7 +210,13 @@ private:
     bool decoderUses(std::uint8_t marker, std::span<const std::uint8_t> body) {
         switch (marker) {
         case kApp0:
-            return startsWith(body, std::string_view("JFIF\0", 5)) && !std::exchange(jfif_, true);
+            if (!startsWith(body, std::string_view("JFIF\0", 5)) || std::exchange(jfif_, true)) return false;
+            // A later revision keeps the fields of 1.02.
+            if (body.size() >= kJfifRevisionEnd && body[kJfifMajor] == kJfifLaterMajor) {
+                replace(&body[kJfifMajor], 1);
+                replace(&body[kJfifMajor + 1], 2);
+            }
+            return true;
         case kApp1:
             return startsWith(body, std::string_view("Exif\0", 5)) && !std::exchange(exif_, true);
         case kApp2:
@@ -192,6 +236,7 @@ private:
             failTruncated("no scan codes component " + decimal(id));
         }
         layout_.length = pos_;
+        if (!layout_.forDecoder.isNull()) keepUpTo(pos_);
         return layout_;
     }
 
@@ -205,6 +250,7 @@ private:
     bool exif_ = false;
     bool adobe_ = false;
     int iccSegments_ = 0;
+    std::size_t kept_ = 0; // the file's bytes before this are in the decoder's copy, or dropped
 };
 
 } // namespace
@@ -215,16 +261,8 @@ JpegLayout checkJpegLayout(std::span<const std::uint8_t> file) {
 }
 
 QByteArray jpegDecoderInput(std::span<const std::uint8_t> file, const JpegLayout& layout) {
-    const auto* bytes = reinterpret_cast<const char*>(file.data());
-    if (layout.unused.empty()) return QByteArray::fromRawData(bytes, static_cast<qsizetype>(layout.length));
-    QByteArray kept;
-    std::size_t from = 0;
-    for (const auto& [offset, size] : layout.unused) {
-        kept.append(bytes + from, static_cast<qsizetype>(offset - from));
-        from = offset + size;
-    }
-    kept.append(bytes + from, static_cast<qsizetype>(layout.length - from));
-    return kept;
+    if (!layout.forDecoder.isNull()) return layout.forDecoder;
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(layout.length));
 }
 
 } // namespace ripple::qt

@@ -14,8 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <utility>
-#include <vector>
 
 namespace ripple::qt {
 
@@ -39,10 +37,15 @@ struct JpegLayout {
     int scans = 0;
     // The picture is bytes [0, length): through its end-of-image marker.
     std::size_t length = 0;
-    // Segments (offset, size) the decoder is not given: comments and
-    // application data other than JFIF, Exif, ICC profile and Adobe segments,
-    // which the decoder would keep in memory for nothing.
-    std::vector<std::pair<std::size_t, std::size_t>> unused;
+    // The picture as the decoder is given it, when that is not the file's
+    // first length bytes; null otherwise. It lacks the segments the decoder
+    // would keep in memory for nothing (comments, application data other
+    // than JFIF, Exif, ICC profile and Adobe segments), and two fields that
+    // sound encoders write out of the standard are put right: a sequential
+    // scan's spectral end of 0 (for 63) and a JFIF revision 2.01 (for 1.02).
+    // The decoder reports only its first warning of a picture: warning of
+    // those, it would say nothing of a cut or damage further on.
+    QByteArray forDecoder;
 };
 
 // Walks the markers of a file that starts with a JPEG's start-of-image marker.
@@ -51,8 +54,8 @@ struct JpegLayout {
 // more scans than kMaxJpegScans or more work than kMaxJpegPixelScans.
 JpegLayout checkJpegLayout(std::span<const std::uint8_t> file);
 
-// What the decoder is given: the picture without what follows it and without
-// its unused segments. Shares the file's bytes when there is nothing to drop
+// What the decoder is given: the picture without what follows it, as the
+// layout's forDecoder says. Shares the file's bytes when there is nothing to drop
 // (they must then outlive the result).
 QByteArray jpegDecoderInput(std::span<const std::uint8_t> file, const JpegLayout& layout);
 

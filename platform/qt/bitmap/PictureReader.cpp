@@ -1,8 +1,8 @@
 #include "platform/qt/bitmap/PictureReader.h"
 
 #include "platform/Failure.h"
-#include "platform/qt/bitmap/PictureSizeCheck.h"
 #include "platform/qt/bitmap/CompositeOverBlack.h"
+#include "platform/qt/bitmap/ExifOrientation.h"
 #include "platform/qt/bitmap/ImageReaderMessages.h"
 #include "platform/qt/bitmap/JpegDecoderDamage.h"
 #include "platform/qt/bitmap/PictureSizeCheck.h"
@@ -12,6 +12,7 @@
 #include <QImageReader>
 
 #include <string>
+#include <utility>
 
 namespace ripple::qt {
 
@@ -82,28 +83,34 @@ QImage readFirstFrame(Reading& reading, std::size_t images) {
 } // namespace
 
 QImage readPng(const QByteArray& data, const PngLayout& layout) {
-    Reading reading(withoutColourKey(data, layout), "png");
-    const QImage image = reading.next();
+    // The reading ends first: the reader holds on to what it decoded.
+    QImage image = Reading(data, "png").next();
     // Its header's size passed the size check; the decoded one must be it.
     if (image.width() != static_cast<int>(layout.width) || image.height() != static_cast<int>(layout.height))
         failDecoding("decoded to " + std::to_string(image.width()) + " x " + std::to_string(image.height()) +
                      " pixels instead of " + std::to_string(layout.width) + " x " + std::to_string(layout.height));
-    return compositeOverBlack(applyColourKey(image, layout));
+    return orientedByExif(compositeOverBlack(applyColourKey(std::move(image), layout)), layout.orientation);
 }
 
 QImage readJpeg(const QByteArray& data) {
-    Reading reading(data, "jpeg");
-    const QImage image = reading.next();
-    if (const std::string damage = jpegDecoderDamage(reading.messages()); !damage.empty()) failDecoding(damage);
+    QImage image;
+    {
+        Reading reading(data, "jpeg");
+        image = reading.next();
+        if (const std::string damage = jpegDecoderDamage(reading.messages()); !damage.empty()) failDecoding(damage);
+    }
     checkSize(image.size());
-    return compositeOverBlack(image);
+    return compositeOverBlack(std::move(image));
 }
 
 QImage readGif(const QByteArray& data, std::size_t imagesInFirstFrame) {
-    Reading reading(data, "gif");
-    const QImage image = readFirstFrame(reading, imagesInFirstFrame);
+    QImage image;
+    {
+        Reading reading(data, "gif");
+        image = readFirstFrame(reading, imagesInFirstFrame);
+    }
     checkSize(image.size());
-    return compositeOverBlack(image);
+    return compositeOverBlack(std::move(image));
 }
 
 } // namespace ripple::qt

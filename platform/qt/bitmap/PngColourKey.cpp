@@ -6,21 +6,7 @@
 
 namespace ripple::qt {
 
-QByteArray withoutColourKey(const QByteArray& file, const PngLayout& layout) {
-    if (layout.colourKeyChunks.empty()) return file;
-    QByteArray rest;
-    rest.reserve(file.size());
-    qsizetype from = 0;
-    for (const PngChunkPlace& chunk : layout.colourKeyChunks) {
-        const auto at = static_cast<qsizetype>(chunk.offset);
-        rest.append(file.constData() + from, at - from);
-        from = at + static_cast<qsizetype>(chunk.size);
-    }
-    rest.append(file.constData() + from, file.size() - from);
-    return rest;
-}
-
-QImage applyColourKey(const QImage& opaque, const PngLayout& layout) {
+QImage applyColourKey(QImage opaque, const PngLayout& layout) {
     if (!layout.colourKey) return opaque;
     const std::array<std::uint16_t, 3>& key = *layout.colourKey;
     if (layout.bitDepth == 16) {

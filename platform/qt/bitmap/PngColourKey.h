@@ -4,22 +4,17 @@
 // rather than by Qt's reader: at 16 bits a channel the reader lays the
 // picture out for four channels while its library delivers three, and the
 // picture comes out squeezed into vertical stripes. So the key is taken out
-// of the file before the reader sees it and applied here, the same way at
+// of the file before the reader sees it (by the structure check's copy) and applied here, the same way at
 // every depth, by comparing samples at the picture's own precision.
 
 #include "platform/qt/bitmap/PngStructure.h"
 
-#include <QByteArray>
 #include <QImage>
 
 namespace ripple::qt {
 
-// The file without its transparency chunks, when the picture has no
-// palette; otherwise the file as it is.
-QByteArray withoutColourKey(const QByteArray& file, const PngLayout& layout);
-
 // opaque is the picture read from the file without its key. Its pixels of
 // the key's colour are black: a fully transparent pixel over black.
-QImage applyColourKey(const QImage& opaque, const PngLayout& layout);
+QImage applyColourKey(QImage opaque, const PngLayout& layout);
 
 } // namespace ripple::qt

@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/Format.h"
+#include "platform/qt/bitmap/ExifOrientation.h"
 #include "platform/qt/bitmap/PictureSizeCheck.h"
 #include "platform/qt/bitmap/StructureFailure.h"
 
@@ -191,76 +192,163 @@ bool looksLikePng(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= kSignature.size() && std::equal(kSignature.begin(), kSignature.end(), bytes.begin());
 }
 
-PngLayout checkPngStructure(std::span<const std::uint8_t> bytes) {
-    if (!looksLikePng(bytes)) fail("not a PNG file");
-    PngLayout layout;
-    std::optional<ImageDataCheck> imageData;
-    bool havePalette = false;
-    bool inImageData = false;
-    bool afterImageData = false;
-    for (std::size_t pos = kSignature.size();;) {
-        if (pos == bytes.size()) failTruncated("no IEND chunk");
-        if (bytes.size() - pos < 8) failTruncated("a chunk at byte " + decimal(pos) + " is cut");
-        const std::uint32_t length = readBig32(bytes, pos);
-        const std::string name(bytes.begin() + static_cast<std::ptrdiff_t>(pos + 4),
-                               bytes.begin() + static_cast<std::ptrdiff_t>(pos + 8));
-        const std::string where = " at byte " + decimal(pos);
-        if (!std::all_of(name.begin(), name.end(), [](char c) { return isLetter(static_cast<std::uint8_t>(c)); }))
-            fail("malformed chunk name" + where);
-        if (length > kMaxChunkLength)
-            fail("chunk " + name + where + " declares an impossible length " + decimal(length));
-        if (bytes.size() - pos - 8 < std::uint64_t{length} + 4)
-            failTruncated("chunk " + name + where + " needs " + decimal(length + kChunkFrame) + " bytes, " +
-                          decimal(bytes.size() - pos) + " present");
-        const std::span<const std::uint8_t> data = bytes.subspan(pos + 8, length);
-        const uLong crc = crc32(crc32(0L, Z_NULL, 0), bytes.data() + pos + 4, length + 4);
-        if (crc != readBig32(bytes, pos + 8 + length)) fail("chunk " + name + where + " is damaged (wrong checksum)");
+namespace {
 
-        const bool isImageData = name == "IDAT";
-        if (pos == kSignature.size()) {
-            if (name != "IHDR") fail("the first chunk is " + name + ", not the header");
-            layout = readHeader(data);
-            imageData.emplace(layout);
-        } else if (name == "IHDR") {
-            fail("second header chunk" + where);
-        } else if (name == "PLTE") {
-            if (havePalette) fail("second palette" + where);
-            if (inImageData || afterImageData) fail("palette after the image data");
-            if (layout.colourType == kPngPalette && (length == 0 || length % 3 != 0 || length > 3 * 256))
-                fail("palette of " + decimal(length) + " bytes");
-            havePalette = true;
-        } else if (isImageData) {
-            if (afterImageData) fail("image data is split by other chunks" + where);
-            if (layout.colourType == kPngPalette && !havePalette) fail("image data before the palette");
-            inImageData = true;
-            imageData->feed(data);
-        } else if (name == "IEND") {
-            if (!inImageData && !afterImageData) fail("no image data");
-            imageData->finish();
-            layout.length = pos + kChunkFrame + length;
-            return layout;
-        } else if (name == "tRNS") {
-            if (layout.colourType != kPngPalette) {
-                layout.colourKeyChunks.push_back({pos, length + kChunkFrame});
-                const bool wellFormed = (layout.colourType == kPngGrey && length == 2) ||
-                                        (layout.colourType == kPngRgb && length == 6);
-                if (wellFormed && !inImageData && !afterImageData && !layout.colourKey) {
-                    const std::uint16_t first = readBig16(data, 0);
-                    layout.colourKey = layout.colourType == kPngGrey
-                                           ? std::array<std::uint16_t, 3>{first, first, first}
-                                           : std::array<std::uint16_t, 3>{first, readBig16(data, 2),
-                                                                          readBig16(data, 4)};
-                }
-            }
-        } else if (isCritical(name)) {
-            fail("unknown critical chunk " + name + where);
-        }
-        if (inImageData && !isImageData) {
-            inImageData = false;
-            afterImageData = true;
-        }
-        pos += length + kChunkFrame;
+// The ancillary chunks that change what the reader makes of the picture:
+// its colour space. The reader's library uses the first of each.
+constexpr std::array<std::string_view, 4> kColourSpaceChunks{"gAMA", "cHRM", "sRGB", "iCCP"};
+
+// One pass over the chunks; with kept set, the chunks the reader is given
+// are copied there as they are passed.
+class ChunkWalk {
+public:
+    ChunkWalk(std::span<const std::uint8_t> bytes, QByteArray* kept) : bytes_(bytes), kept_(kept) {
+        if (kept_) kept_->reserve(static_cast<qsizetype>(bytes.size()));
     }
+
+    PngLayout walk() {
+        if (!looksLikePng(bytes_)) fail("not a PNG file");
+        for (pos_ = kSignature.size();;) {
+            if (pos_ == bytes_.size()) failTruncated("no IEND chunk");
+            if (bytes_.size() - pos_ < 8) failTruncated("a chunk at byte " + decimal(pos_) + " is cut");
+            const std::uint32_t length = readBig32(bytes_, pos_);
+            const std::string_view name(reinterpret_cast<const char*>(bytes_.data() + pos_ + 4), 4);
+            const auto where = [this] { return " at byte " + decimal(pos_); };
+            if (!std::all_of(name.begin(), name.end(), [](char c) { return isLetter(static_cast<std::uint8_t>(c)); }))
+                fail("malformed chunk name" + where());
+            if (length > kMaxChunkLength)
+                fail("chunk " + std::string(name) + where() + " declares an impossible length " + decimal(length));
+            if (bytes_.size() - pos_ - 8 < std::uint64_t{length} + 4)
+                failTruncated("chunk " + std::string(name) + where() + " needs " + decimal(length + kChunkFrame) +
+                              " bytes, " + decimal(bytes_.size() - pos_) + " present");
+            const std::span<const std::uint8_t> data = bytes_.subspan(pos_ + 8, length);
+            const uLong crc = crc32(crc32(0L, Z_NULL, 0), bytes_.data() + pos_ + 4, length + 4);
+            if (crc != readBig32(bytes_, pos_ + 8 + length))
+                fail("chunk " + std::string(name) + where() + " is damaged (wrong checksum)");
+            const std::size_t end = pos_ + kChunkFrame + length;
+            if (name == "IEND") {
+                if (!inImageData_ && !afterImageData_) fail("no image data");
+                imageData_->finish();
+                layout_.length = end;
+                if (kept_) keepUpTo(end);
+                return layout_;
+            }
+            if (!readChunk(name, data, where)) leaveOut(end);
+            pos_ = end;
+        }
+    }
+
+    std::size_t unneededChunks() const { return unneededChunks_; }
+    std::uint64_t unneededBytes() const { return unneededBytes_; }
+    bool hasColourKeyChunks() const { return colourKeyChunks_; }
+
+private:
+    // Whether the reader is given the chunk.
+    template <class Where>
+    bool readChunk(std::string_view name, std::span<const std::uint8_t> data, const Where& where) {
+        const bool isImageData = name == "IDAT";
+        if (inImageData_ && !isImageData) {
+            inImageData_ = false;
+            afterImageData_ = true;
+        }
+        if (pos_ == kSignature.size()) {
+            if (name != "IHDR") fail("the first chunk is " + std::string(name) + ", not the header");
+            layout_ = readHeader(data);
+            imageData_.emplace(layout_);
+        } else if (name == "IHDR") {
+            fail("second header chunk" + where());
+        } else if (name == "PLTE") {
+            if (havePalette_) fail("second palette" + where());
+            if (inImageData_ || afterImageData_) fail("palette after the image data");
+            if (layout_.colourType == kPngPalette && (data.empty() || data.size() % 3 != 0 || data.size() > 3 * 256))
+                fail("palette of " + decimal(data.size()) + " bytes");
+            havePalette_ = true;
+        } else if (isImageData) {
+            if (afterImageData_) fail("image data is split by other chunks" + where());
+            if (layout_.colourType == kPngPalette && !havePalette_) fail("image data before the palette");
+            inImageData_ = true;
+            imageData_->feed(data);
+        } else if (name == "tRNS") {
+            if (layout_.colourType == kPngPalette) return true;
+            readColourKey(data);
+            colourKeyChunks_ = true;
+            return false;
+        } else if (isCritical(name)) {
+            fail("unknown critical chunk " + std::string(name) + where());
+        } else {
+            if (name == "eXIf" && !exifSeen_ && !inImageData_ && !afterImageData_) {
+                exifSeen_ = true;
+                layout_.orientation = exifOrientation(data);
+            }
+            return neededAncillary(name);
+        }
+        return true;
+    }
+
+    void readColourKey(std::span<const std::uint8_t> data) {
+        const bool wellFormed = (layout_.colourType == kPngGrey && data.size() == 2) ||
+                                (layout_.colourType == kPngRgb && data.size() == 6);
+        if (!wellFormed || inImageData_ || afterImageData_ || layout_.colourKey) return;
+        const std::uint16_t first = readBig16(data, 0);
+        layout_.colourKey = layout_.colourType == kPngGrey
+                                ? std::array<std::uint16_t, 3>{first, first, first}
+                                : std::array<std::uint16_t, 3>{first, readBig16(data, 2), readBig16(data, 4)};
+    }
+
+    bool neededAncillary(std::string_view name) {
+        const auto found = std::find(kColourSpaceChunks.begin(), kColourSpaceChunks.end(), name);
+        if (found == kColourSpaceChunks.end()) return countUnneeded();
+        const auto index = static_cast<std::size_t>(found - kColourSpaceChunks.begin());
+        if (colourSpaceSeen_[index]) return countUnneeded();
+        colourSpaceSeen_[index] = true;
+        return true;
+    }
+
+    bool countUnneeded() {
+        ++unneededChunks_;
+        unneededBytes_ += readBig32(bytes_, pos_) + kChunkFrame;
+        return false;
+    }
+
+    // The chunk [pos_, end) is not given to the reader.
+    void leaveOut(std::size_t end) {
+        if (!kept_) return;
+        keepUpTo(pos_);
+        copied_ = end;
+    }
+
+    void keepUpTo(std::size_t end) {
+        kept_->append(reinterpret_cast<const char*>(bytes_.data() + copied_), static_cast<qsizetype>(end - copied_));
+        copied_ = end;
+    }
+
+    std::span<const std::uint8_t> bytes_;
+    QByteArray* kept_;
+    std::size_t pos_ = 0;
+    std::size_t copied_ = 0; // the bytes before this are copied to kept_, or left out
+    PngLayout layout_;
+    std::optional<ImageDataCheck> imageData_;
+    bool havePalette_ = false;
+    bool inImageData_ = false;
+    bool afterImageData_ = false;
+    bool exifSeen_ = false;
+    bool colourKeyChunks_ = false;
+    std::array<bool, kColourSpaceChunks.size()> colourSpaceSeen_{};
+    std::size_t unneededChunks_ = 0;
+    std::uint64_t unneededBytes_ = 0;
+};
+
+} // namespace
+
+PngLayout checkPngStructure(std::span<const std::uint8_t> bytes) {
+    ChunkWalk walk(bytes, nullptr);
+    PngLayout layout = walk.walk();
+    if (walk.hasColourKeyChunks() || walk.unneededChunks() > kMaxPngUnneededChunks ||
+        walk.unneededBytes() > kMaxPngUnneededBytes) {
+        // Walked again, the file is known sound: the second pass only copies.
+        ChunkWalk(bytes, &layout.decoderInput).walk();
+    }
+    return layout;
 }
 
 } // namespace ripple::qt

@@ -9,12 +9,13 @@
 // its last row. The picture ends with its end chunk: what follows (some
 // tools append a newline, others more) is not the picture's.
 
+#include <QByteArray>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
 namespace ripple::qt {
 
@@ -24,12 +25,11 @@ inline constexpr std::uint8_t kPngPalette = 3;
 inline constexpr std::uint8_t kPngGreyAlpha = 4;
 inline constexpr std::uint8_t kPngRgba = 6;
 
-// Where a chunk lies in the file, from its length field to the end of its
-// checksum.
-struct PngChunkPlace {
-    std::size_t offset = 0;
-    std::size_t size = 0;
-};
+// The reader's library walks every chunk, at a cost of its own per chunk:
+// the reader is given a copy without those it does not need once they are
+// more than this many (or hold more than kMaxPngUnneededBytes).
+inline constexpr std::size_t kMaxPngUnneededChunks = 64;
+inline constexpr std::size_t kMaxPngUnneededBytes = std::size_t{1} << 20;
 
 struct PngLayout {
     std::uint32_t width = 0;
@@ -43,8 +43,14 @@ struct PngLayout {
     // picture's depth (grey: one value), as the reader's library would use it:
     // the first well-formed transparency chunk before the image data.
     std::optional<std::array<std::uint16_t, 3>> colourKey;
-    // Every transparency chunk of a picture without a palette.
-    std::vector<PngChunkPlace> colourKeyChunks;
+    // The Exif orientation (1 to 8) of the first Exif chunk before the image
+    // data; 1 without one.
+    int orientation = 1;
+    // What the reader is given when it is not the file's first length bytes:
+    // the picture without its transparency chunks when it has no palette
+    // (the loader applies the key itself), and without the ancillary chunks
+    // the reader has no use for when they are many. Null otherwise.
+    QByteArray decoderInput;
 };
 
 // Raises Failure whose message is the reason alone. What follows the end

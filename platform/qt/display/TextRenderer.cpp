@@ -54,12 +54,21 @@ std::uint32_t pixelValue(Colour c, std::int32_t bitsPerPixel) {
     }
 }
 
-void putPixel(MemorySurface& s, std::int32_t x, std::int32_t y, std::uint32_t value) {
-    std::uint8_t* p = s.bits() + y * s.pitch() + std::ptrdiff_t{x} * s.bytesPerPixel();
+// Pixels x0 to x1 - 1 of row y, which lie on the surface, set to value.
+void fillSpan(MemorySurface& s, std::int64_t x0, std::int64_t x1, std::int64_t y, std::uint32_t value) {
+    if (x0 >= x1) return;
+    std::uint8_t* p = s.bits() + y * s.pitch() + x0 * s.bytesPerPixel();
+    const auto count = static_cast<std::size_t>(x1 - x0);
     switch (s.bitsPerPixel()) {
-    case 8: *p = static_cast<std::uint8_t>(value); break;
-    case 16: { const auto v = static_cast<std::uint16_t>(value); std::memcpy(p, &v, 2); break; }
-    default: std::memcpy(p, &value, 4); break;
+    case 8: std::memset(p, static_cast<int>(value & 0xFFu), count); break;
+    case 16: {
+        const auto v = static_cast<std::uint16_t>(value);
+        for (std::size_t i = 0; i < count; ++i) std::memcpy(p + 2 * i, &v, 2);
+        break;
+    }
+    default:
+        for (std::size_t i = 0; i < count; ++i) std::memcpy(p + 4 * i, &value, 4);
+        break;
     }
 }
 
@@ -126,6 +135,8 @@ TextRenderer::Glyph TextRenderer::rasterise(char32_t c) const {
             ink.bits[static_cast<std::size_t>(y * ink.width + x)] = qAlpha(row[left + x]) >= 128 ? 1 : 0;
     }
     g.outline = outlineOf(ink);
+    ink.runs = runsOf(ink);
+    g.outline.runs = runsOf(g.outline);
     return g;
 }
 
@@ -153,9 +164,29 @@ TextRenderer::Mask TextRenderer::outlineOf(const Mask& ink) {
     return outline;
 }
 
+std::vector<TextRenderer::Run> TextRenderer::runsOf(const Mask& mask) {
+    std::vector<Run> runs;
+    for (std::int32_t y = 0; y < mask.height; ++y)
+        for (std::int32_t x = 0; x < mask.width;) {
+            const auto at = [&](std::int32_t px) { return mask.bits[static_cast<std::size_t>(y * mask.width + px)]; };
+            if (at(x) == 0) {
+                ++x;
+                continue;
+            }
+            const std::int32_t start = x;
+            while (x < mask.width && at(x) != 0) ++x;
+            runs.push_back({start, y, x - start});
+        }
+    return runs;
+}
+
 const TextRenderer::Glyph& TextRenderer::glyph(char32_t c) {
+    const bool ascii = c < asciiGlyphs_.size();
+    if (ascii && asciiGlyphs_[c] != nullptr) return *asciiGlyphs_[c];
     auto it = glyphs_.find(c);
     if (it == glyphs_.end()) it = glyphs_.emplace(c, rasterise(c)).first;
+    // The map's elements stay where they are as it grows.
+    if (ascii) asciiGlyphs_[c] = &it->second;
     return it->second;
 }
 
@@ -169,9 +200,7 @@ void TextRenderer::draw(MemorySurface& surface, std::int32_t x, std::int32_t y, 
         const std::int64_t x0 = std::max<std::int64_t>(x, 0), x1 = std::min<std::int64_t>(std::int64_t{x} + width, w);
         const std::int64_t y0 = std::max<std::int64_t>(y, 0),
                            y1 = std::min<std::int64_t>(std::int64_t{y} + lineHeight_, h);
-        for (std::int64_t py = y0; py < y1; ++py)
-            for (std::int64_t px = x0; px < x1; ++px)
-                putPixel(surface, static_cast<std::int32_t>(px), static_cast<std::int32_t>(py), black);
+        for (std::int64_t py = y0; py < y1; ++py) fillSpan(surface, x0, x1, py, black);
     }
 
     // Every outline before any ink: where one glyph's outline meets the next
@@ -188,13 +217,13 @@ void TextRenderer::paint(MemorySurface& surface, std::int32_t x, std::int32_t y,
         const Glyph& g = glyph(nextCodePoint(text, i));
         const Mask& m = g.*part;
         const std::int64_t gx = pen + m.left, gy = std::int64_t{y} + m.top;
-        // Clip the mask to the surface.
-        const std::int64_t cx0 = std::max<std::int64_t>(0, -gx), cx1 = std::min<std::int64_t>(m.width, w - gx);
-        const std::int64_t cy0 = std::max<std::int64_t>(0, -gy), cy1 = std::min<std::int64_t>(m.height, h - gy);
-        for (std::int64_t my = cy0; my < cy1; ++my)
-            for (std::int64_t mx = cx0; mx < cx1; ++mx)
-                if (m.bits[static_cast<std::size_t>(my * m.width + mx)] != 0)
-                    putPixel(surface, static_cast<std::int32_t>(gx + mx), static_cast<std::int32_t>(gy + my), value);
+        for (const Run& run : m.runs) {
+            // Clipped to the surface.
+            const std::int64_t py = gy + run.y;
+            if (py < 0 || py >= h) continue;
+            const std::int64_t x0 = gx + run.x;
+            fillSpan(surface, std::max<std::int64_t>(x0, 0), std::min<std::int64_t>(x0 + run.length, w), py, value);
+        }
         pen += g.advance;
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/qt/display/keepawake/DesktopKeepAwake.h"
 
 #include "platform/qt/display/keepawake/ScreenSaverReset.h"
+#include "platform/qt/display/keepawake/SessionBus.h"
 
 #include <QGuiApplication>
 
@@ -10,7 +11,10 @@ std::shared_ptr<KeepAwake> DesktopKeepAwake::forThisDesktop() {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return nullptr;
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return nullptr;
-    return std::make_shared<DesktopKeepAwake>(QDBusConnection::sessionBus(), ScreenSaverReset::forThisDisplay());
+    // Without a running session bus, a connection that is not connected: the
+    // service counts as refused at once and the fallback holds.
+    QDBusConnection bus = sessionBusIsRunning() ? QDBusConnection::sessionBus() : QDBusConnection(QString());
+    return std::make_shared<DesktopKeepAwake>(std::move(bus), ScreenSaverReset::forThisDisplay());
 }
 
 DesktopKeepAwake::DesktopKeepAwake(QDBusConnection bus, std::unique_ptr<KeepAwake> fallback)

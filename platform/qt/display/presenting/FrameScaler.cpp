@@ -9,23 +9,35 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define RIPPLE_SCALER_AVX2 __attribute__((target("avx2")))
+#define RIPPLE_SCALER_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi")))
 #endif
 
 namespace ripple::qt {
 
 namespace {
 
-// Pictures bigger than this are written past the cache: a 2880x2160
-// picture is 25 MB, more than a processor's cache holds, while 1440x1080
-// (6 MB) is still there for whoever reads it next.
-constexpr std::int64_t kStreamedPictureBytes = 8 << 20;
+// The default palette in the forms that the lookups read: whole words, and
+// each channel's 256 levels on their own, for lookups that pick bytes.
+struct PaletteTables {
+    std::array<std::uint32_t, 256> words;
+    alignas(64) std::array<std::array<std::uint8_t, 256>, 3> levels; // blue, green, red
+};
 
-std::array<std::uint32_t, 256> makePaletteWords() {
-    std::array<std::uint32_t, 256> words{};
+PaletteTables makePaletteTables() {
+    PaletteTables tables{};
     const Palette& p = defaultPalette();
-    for (std::size_t i = 0; i < words.size(); ++i)
-        words[i] = 0xFF000000u | std::uint32_t{p[i].r} << 16 | std::uint32_t{p[i].g} << 8 | std::uint32_t{p[i].b};
-    return words;
+    for (std::size_t i = 0; i < tables.words.size(); ++i) {
+        tables.words[i] = 0xFF000000u | std::uint32_t{p[i].r} << 16 | std::uint32_t{p[i].g} << 8 | std::uint32_t{p[i].b};
+        tables.levels[0][i] = p[i].b;
+        tables.levels[1][i] = p[i].g;
+        tables.levels[2][i] = p[i].r;
+    }
+    return tables;
+}
+
+const PaletteTables& paletteTables() {
+    static const PaletteTables tables = makePaletteTables();
+    return tables;
 }
 
 // RGB565 to 0xFFRRGGBB, widening each channel by repeating its top bits so
@@ -43,8 +55,9 @@ inline std::uint32_t wordFrom565(std::uint16_t v) {
 
 // 8-bit pixels through the palette.
 inline void lookUpPlain(std::uint32_t* __restrict out, const std::uint8_t* __restrict in,
-                        const std::uint32_t* __restrict palette, std::size_t count) {
-    for (std::size_t x = 0; x < count; ++x) out[x] = palette[in[x]];
+                        const PaletteTables& palette, std::size_t count) {
+    const std::uint32_t* __restrict words = palette.words.data();
+    for (std::size_t x = 0; x < count; ++x) out[x] = words[in[x]];
 }
 
 // (a (256 - w) + b w + 128) / 256 for each channel of two pixels: two
@@ -98,7 +111,7 @@ inline void roundSumsPlain(std::uint8_t* __restrict out, const std::uint16_t* __
 }
 
 // A finished row copied to the screen. The portable rows write through the
-// cache; the AVX2 ones stream past it (see kStreamedPictureBytes).
+// cache; the AVX2 ones stream past it (see streamEight).
 inline void copyRowPlain(std::uint32_t* __restrict out, const std::uint32_t* __restrict row, std::size_t count) {
     std::memcpy(out, row, count * sizeof *out);
 }
@@ -121,8 +134,9 @@ RIPPLE_SCALER_AVX2 inline __m128i lookUpFour(std::uint32_t indexes, const std::u
     return _mm_insert_epi32(v, static_cast<int>(palette[indexes >> 24]), 3);
 }
 
-RIPPLE_SCALER_AVX2 void lookUpAvx2(std::uint32_t* out, const std::uint8_t* in, const std::uint32_t* palette,
+RIPPLE_SCALER_AVX2 void lookUpAvx2(std::uint32_t* out, const std::uint8_t* in, const PaletteTables& tables,
                                    std::size_t count) {
+    const std::uint32_t* const palette = tables.words.data();
     std::size_t x = 0;
     for (; x + 8 <= count; x += 8) {
         std::uint32_t low, high;
@@ -131,7 +145,68 @@ RIPPLE_SCALER_AVX2 void lookUpAvx2(std::uint32_t* out, const std::uint8_t* in, c
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
                             _mm256_set_m128i(lookUpFour(high, palette), lookUpFour(low, palette)));
     }
-    lookUpPlain(out + x, in + x, palette, count - x);
+    lookUpPlain(out + x, in + x, tables, count - x);
+}
+
+// Sixty-four lookups at a time, a channel at a time: each channel's 256
+// levels fill four registers, and a byte permutation picks from two of them
+// by the low seven bits of each index, the top bit choosing between the two
+// halves. Unpacking the three channels and a constant alpha into words
+// works within 16-byte lanes, so the indexes are first put in the order
+// that the unpacking puts back: output word 16 q + 4 l + r comes from lane
+// l, group q, place r.
+struct UnpackedOrder {
+    alignas(64) std::array<std::uint8_t, 64> bytes{};
+    constexpr UnpackedOrder() {
+        for (std::size_t l = 0; l < 4; ++l)
+            for (std::size_t q = 0; q < 4; ++q)
+                for (std::size_t r = 0; r < 4; ++r)
+                    bytes[16 * l + 4 * q + r] = static_cast<std::uint8_t>(16 * q + 4 * l + r);
+    }
+};
+constexpr UnpackedOrder kUnpackedOrder;
+
+// One channel's 256 levels in four registers.
+struct ChannelLevels {
+    __m512i quarter[4];
+};
+
+RIPPLE_SCALER_AVX512 inline ChannelLevels channelLevels(const std::array<std::uint8_t, 256>& levels) {
+    ChannelLevels c;
+    for (std::size_t q = 0; q < 4; ++q) c.quarter[q] = _mm512_load_si512(levels.data() + 64 * q);
+    return c;
+}
+
+RIPPLE_SCALER_AVX512 inline __m512i pickLevels(const ChannelLevels& c, __m512i indexes, __mmask64 upperHalf) {
+    return _mm512_mask_blend_epi8(upperHalf, _mm512_permutex2var_epi8(c.quarter[0], indexes, c.quarter[1]),
+                                  _mm512_permutex2var_epi8(c.quarter[2], indexes, c.quarter[3]));
+}
+
+RIPPLE_SCALER_AVX512 void lookUpAvx512(std::uint32_t* out, const std::uint8_t* in, const PaletteTables& tables,
+                                       std::size_t count) {
+    const ChannelLevels blues = channelLevels(tables.levels[0]);
+    const ChannelLevels greens = channelLevels(tables.levels[1]);
+    const ChannelLevels reds = channelLevels(tables.levels[2]);
+    const __m512i order = _mm512_load_si512(kUnpackedOrder.bytes.data());
+    const __m512i opaque = _mm512_set1_epi8(static_cast<char>(0xFF));
+    std::size_t x = 0;
+    for (; x + 64 <= count; x += 64) {
+        // (The zero-masked form: g++ 12 finds an uninitialised operand in the plain one's header.)
+        const __m512i indexes = _mm512_maskz_permutexvar_epi8(~__mmask64{0}, order, _mm512_loadu_si512(in + x));
+        const __mmask64 upperHalf = _mm512_movepi8_mask(indexes);
+        const __m512i blue = pickLevels(blues, indexes, upperHalf);
+        const __m512i green = pickLevels(greens, indexes, upperHalf);
+        const __m512i red = pickLevels(reds, indexes, upperHalf);
+        const __m512i blueGreenLow = _mm512_unpacklo_epi8(blue, green);
+        const __m512i blueGreenHigh = _mm512_unpackhi_epi8(blue, green);
+        const __m512i redAlphaLow = _mm512_unpacklo_epi8(red, opaque);
+        const __m512i redAlphaHigh = _mm512_unpackhi_epi8(red, opaque);
+        _mm512_storeu_si512(out + x, _mm512_unpacklo_epi16(blueGreenLow, redAlphaLow));
+        _mm512_storeu_si512(out + x + 16, _mm512_unpackhi_epi16(blueGreenLow, redAlphaLow));
+        _mm512_storeu_si512(out + x + 32, _mm512_unpacklo_epi16(blueGreenHigh, redAlphaHigh));
+        _mm512_storeu_si512(out + x + 48, _mm512_unpackhi_epi16(blueGreenHigh, redAlphaHigh));
+    }
+    lookUpAvx2(out + x, in + x, tables, count - x);
 }
 
 // blendWords for eight pixels in one multiply-and-add of byte pairs, which
@@ -189,35 +264,30 @@ inline std::size_t pixelsBeforeAligned(const std::uint32_t* out, std::size_t cou
     return std::min(count, (0u - reinterpret_cast<std::uintptr_t>(out)) % 32 / sizeof *out);
 }
 
-// Stores through the cache, or streamed past it: whole 32-byte blocks that
-// bypass the cache, so that a line is never read before it is overwritten.
-// Each row starts with single pixels up to a 32-byte boundary, as the
-// streamed stores require.
-enum class Stores { Cached, Streamed };
-
-template <Stores stores>
-RIPPLE_SCALER_AVX2 inline void putEight(std::uint32_t* p, __m256i v) {
-    if constexpr (stores == Stores::Streamed)
-        _mm256_stream_si256(reinterpret_cast<__m256i*>(p), v);
-    else
-        storeEight(p, v);
+// The screen's rows are streamed past the cache: whole 32-byte blocks that
+// bypass it, so that a line is never read before it is overwritten. A paced
+// frame finds the picture gone from the cache after the wait for the
+// refresh, whatever its size, and would pay for reading it in first. Each
+// row starts with single pixels up to a 32-byte boundary, as the streamed
+// stores require.
+RIPPLE_SCALER_AVX2 inline void streamEight(std::uint32_t* p, __m256i v) {
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
-template <Stores stores>
 RIPPLE_SCALER_AVX2 void blendDownAvx2(std::uint32_t* out, const std::uint32_t* upper, const std::uint32_t* lower,
                                       std::uint32_t w, std::size_t count) {
     const __m256i pairs = weightPairs(_mm256_set1_epi16(static_cast<short>(w)));
     std::size_t i = pixelsBeforeAligned(out, count);
     blendDownPlain(out, upper, lower, w, i);
     for (; i + 8 <= count; i += 8)
-        putEight<stores>(out + i, blendEight(loadEight(upper + i), loadEight(lower + i), pairs, pairs));
+        streamEight(out + i, blendEight(loadEight(upper + i), loadEight(lower + i), pairs, pairs));
     blendDownPlain(out + i, upper + i, lower + i, w, count - i);
 }
 
 RIPPLE_SCALER_AVX2 void streamRowAvx2(std::uint32_t* out, const std::uint32_t* row, std::size_t count) {
     std::size_t i = pixelsBeforeAligned(out, count);
     copyRowPlain(out, row, i);
-    for (; i + 8 <= count; i += 8) putEight<Stores::Streamed>(out + i, loadEight(row + i));
+    for (; i + 8 <= count; i += 8) streamEight(out + i, loadEight(row + i));
     copyRowPlain(out + i, row + i, count - i);
 }
 
@@ -257,35 +327,35 @@ RIPPLE_SCALER_AVX2 void roundSumsAvx2(std::uint8_t* out, const std::uint16_t* su
 } // namespace
 
 struct FrameScaler::Kernels {
-    void (*lookUp)(std::uint32_t*, const std::uint8_t*, const std::uint32_t*, std::size_t);
+    void (*lookUp)(std::uint32_t*, const std::uint8_t*, const PaletteTables&, std::size_t);
     void (*blendAcross)(std::uint32_t*, const std::uint32_t*, const std::uint16_t*, std::size_t);
-    void (*blendDown)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::uint32_t, std::size_t);
     void (*spread)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::size_t);
     void (*weighDown)(std::uint16_t*, const std::uint8_t*, std::uint16_t, std::size_t);
     void (*addDown)(std::uint16_t*, const std::uint8_t*, std::uint16_t, std::size_t);
     void (*roundSums)(std::uint8_t*, const std::uint16_t*, std::size_t);
-    // For pictures too big to stay in the cache.
+    // The rows of the screen, each written once (see streamEight).
     void (*streamRow)(std::uint32_t*, const std::uint32_t*, std::size_t);
     void (*streamBlendDown)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::uint32_t, std::size_t);
 };
 
 const FrameScaler::Kernels& FrameScaler::kernelsFor(Instructions instructions) {
-    static const Kernels portable{lookUpPlain,    blendAcrossPlain, blendDownPlain, spreadPlain,
-                                  weighDownPlain, addDownPlain,     roundSumsPlain, copyRowPlain,
-                                  blendDownPlain};
+    static const Kernels portable{lookUpPlain,  blendAcrossPlain, spreadPlain,  weighDownPlain,
+                                  addDownPlain, roundSumsPlain,   copyRowPlain, blendDownPlain};
 #if defined(RIPPLE_SCALER_AVX2)
-    static const Kernels avx2{lookUpAvx2,    blendAcrossAvx2, blendDownAvx2<Stores::Cached>, spreadAvx2,
-                              weighDownAvx2, addDownAvx2,     roundSumsAvx2, streamRowAvx2,
-                              blendDownAvx2<Stores::Streamed>};
+    static const Kernels avx2{lookUpAvx2,  blendAcrossAvx2, spreadAvx2,    weighDownAvx2,
+                              addDownAvx2, roundSumsAvx2,   streamRowAvx2, blendDownAvx2};
+    static const Kernels avx512 = [] {
+        Kernels k = avx2;
+        k.lookUp = lookUpAvx512;
+        return k;
+    }();
     if (instructions == Instructions::Avx2) return avx2;
+    if (instructions == Instructions::Avx512Vbmi) return avx512;
 #endif
     return portable;
 }
 
-const std::array<std::uint32_t, 256>& paletteWords() {
-    static const std::array<std::uint32_t, 256> words = makePaletteWords();
-    return words;
-}
+const std::array<std::uint32_t, 256>& paletteWords() { return paletteTables().words; }
 
 FrameFit fitFrame(std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t targetWidth,
                   std::int32_t targetHeight) {
@@ -314,17 +384,29 @@ bool FrameScaler::available(Instructions instructions) {
 #else
         return false;
 #endif
+    case Instructions::Avx512Vbmi:
+#if defined(RIPPLE_SCALER_AVX512)
+        return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("avx512f") != 0 &&
+               __builtin_cpu_supports("avx512bw") != 0 && __builtin_cpu_supports("avx512vbmi") != 0;
+#else
+        return false;
+#endif
     }
     return false;
 }
 
 FrameScaler::Instructions FrameScaler::best() {
-    static const Instructions found = available(Instructions::Avx2) ? Instructions::Avx2 : Instructions::Portable;
+    static const Instructions found = available(Instructions::Avx512Vbmi) ? Instructions::Avx512Vbmi
+                                      : available(Instructions::Avx2)     ? Instructions::Avx2
+                                                                          : Instructions::Portable;
     return found;
 }
 
 FrameScaler::FrameScaler(Instructions instructions) : kernels_(&kernelsFor(instructions)) {
-    if (!available(instructions)) throw Failure("present: this processor cannot run the scaler's AVX2 rows");
+    if (!available(instructions))
+        throw Failure(instructions == Instructions::Avx512Vbmi
+                          ? "present: this processor cannot run the scaler's AVX-512 rows"
+                          : "present: this processor cannot run the scaler's AVX2 rows");
 }
 
 void FrameScaler::sampleAxis(AxisTaps& taps, std::int32_t screenCount, std::int32_t sourceCount) {
@@ -375,15 +457,11 @@ void FrameScaler::prepare(const MemorySurface& source, QImage& target) {
             spreadPick_[static_cast<std::size_t>(i)] = k | (acrossEdge ? 0x80000000u : 0u);
         }
     }
-    firstShownAt_.assign(static_cast<std::size_t>(sourceHeight_), -1);
-    for (std::int32_t j = fit_.height - 1; j >= 0; --j)
-        if (rows_.to(j) - rows_.from(j) == 1) firstShownAt_[static_cast<std::size_t>(rows_.source[rows_.from(j)])] = j;
     converted_.assign(padded, 0);
     blends_.assign(padded, 0);
     for (auto& row : across_) row.assign(width, 0);
     acrossRow_ = {-1, -1};
     sums_.assign(enlargedAcross_ ? 0 : 4 * width, 0);
-    streaming_ = std::int64_t{fit_.width} * fit_.height * 4 > kStreamedPictureBytes;
     screenRow_.assign(width, 0);
     target.fill(0xFF000000u);
 }
@@ -394,7 +472,7 @@ const std::uint32_t* FrameScaler::convertedRow(const MemorySurface& source, std:
     const std::int32_t width = sourceWidth_;
     switch (sourceBits_) {
     case 8:
-        kernels_->lookUp(out, in, paletteWords().data(), static_cast<std::size_t>(width));
+        kernels_->lookUp(out, in, paletteTables(), static_cast<std::size_t>(width));
         break;
     case 16: {
         const auto* in16 = reinterpret_cast<const std::uint16_t*>(in);
@@ -412,16 +490,13 @@ const std::uint32_t* FrameScaler::convertedRow(const MemorySurface& source, std:
 
 const std::uint32_t* FrameScaler::acrossRow(const MemorySurface& source, std::int32_t y) {
     // Screen rows ask for source rows in order, and each screen row for two
-    // neighbours at most when enlarged, so a row is made once a frame. It is
-    // made straight into the first screen row that shows it alone, if one
-    // does and the picture stays in the cache, where the rows across an edge
-    // next to it find it; else in a row of our own.
+    // neighbours at most when enlarged, so a row is made once a frame, in a
+    // row of our own that stays in the cache while the screen rows that
+    // show it are written.
     const std::size_t slot = static_cast<std::size_t>(y) & 1u;
-    if (acrossRow_[slot] == y) return acrossAt_[slot];
-    const std::int32_t shownAt = streaming_ ? -1 : firstShownAt_[static_cast<std::size_t>(y)];
-    std::uint32_t* const out = shownAt < 0 ? across_[slot].data() : screenRowAt(shownAt);
+    std::uint32_t* const out = across_[slot].data();
+    if (acrossRow_[slot] == y) return out;
     acrossRow_[slot] = y;
-    acrossAt_[slot] = out;
     const std::uint32_t* const pixels = convertedRow(source, y);
     if (enlargedAcross_) {
         std::uint32_t* const blends = blends_.data();
@@ -450,15 +525,9 @@ void FrameScaler::averageAcross(std::uint32_t* out, const std::uint8_t* row) con
     }
 }
 
-void FrameScaler::downRow(const MemorySurface& source, std::int32_t j, std::uint32_t* out) {
+void FrameScaler::sumDown(const MemorySurface& source, std::int32_t j, std::uint32_t* out) {
     const std::size_t from = rows_.from(j), to = rows_.to(j);
     const auto width = static_cast<std::size_t>(fit_.width);
-    if (to - from == 2) {
-        const std::uint32_t* upper = acrossRow(source, rows_.source[from]);
-        const std::uint32_t* lower = acrossRow(source, rows_.source[from + 1]);
-        kernels_->blendDown(out, upper, lower, rows_.weight[from + 1], width);
-        return;
-    }
     std::uint16_t* const sums = sums_.data();
     const auto bytesOf = [](const std::uint32_t* row) { return reinterpret_cast<const std::uint8_t*>(row); };
     kernels_->weighDown(sums, bytesOf(acrossRow(source, rows_.source[from])), rows_.weight[from], 4 * width);
@@ -481,30 +550,24 @@ void FrameScaler::render(const MemorySurface& source, QImage& target) {
     const auto width = static_cast<std::size_t>(fit_.width);
     acrossRow_ = {-1, -1}; // a new frame: nothing made yet
 
-    // A screen row inside one source row is that row made across, copied
-    // again wherever it repeats; a row across an edge blends two of them.
-    // Streamed, every screen row is written once, from rows of our own.
+    // A screen row inside one source row is that row made across; a row
+    // across an edge blends two of them; a row over more than two sums them
+    // in a row of our own first. Each screen row is written once.
     for (std::int32_t j = 0; j < fit_.height; ++j) {
         std::uint32_t* const out = screenRowAt(j);
         const std::size_t t = rows_.from(j), taps = rows_.to(j) - t;
         if (taps == 1) {
-            const std::uint32_t* row = acrossRow(source, rows_.source[t]);
-            if (streaming_)
-                kernels_->streamRow(out, row, width);
-            else if (row != out)
-                std::memcpy(out, row, width * sizeof *out);
-        } else if (!streaming_) {
-            downRow(source, j, out);
+            kernels_->streamRow(out, acrossRow(source, rows_.source[t]), width);
         } else if (taps == 2) {
             const std::uint32_t* upper = acrossRow(source, rows_.source[t]);
             const std::uint32_t* lower = acrossRow(source, rows_.source[t + 1]);
             kernels_->streamBlendDown(out, upper, lower, rows_.weight[t + 1], width);
         } else {
-            downRow(source, j, screenRow_.data());
+            sumDown(source, j, screenRow_.data());
             kernels_->streamRow(out, screenRow_.data(), width);
         }
     }
-    if (streaming_) finishStreaming();
+    finishStreaming();
 }
 
 } // namespace ripple::qt

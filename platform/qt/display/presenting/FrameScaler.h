@@ -55,8 +55,9 @@ const std::array<std::uint32_t, 256>& paletteWords();
 class FrameScaler {
 public:
     // The instructions the rows are made with. Every choice writes the same
-    // picture; the best one this processor has is the default.
-    enum class Instructions { Portable, Avx2 };
+    // picture; the best one this processor has is the default. Avx512Vbmi
+    // is AVX2 with the palette looked up by AVX-512's byte permutations.
+    enum class Instructions { Portable, Avx2, Avx512Vbmi };
     static bool available(Instructions instructions);
     static Instructions best();
 
@@ -66,7 +67,9 @@ public:
     // after a change of either size (or of the source's depth) also paints
     // the bars black; later frames rewrite only the picture, so the caller
     // must hand in the same image again or one whose bars are already black.
-    // Allocates only when the sizes change.
+    // Allocates only when the sizes change. Each pixel of the picture is
+    // written once, streamed past the cache (a paced frame finds the image
+    // gone from it anyway).
     void render(const MemorySurface& source, QImage& target);
 
     FrameFit fit() const { return fit_; }
@@ -93,7 +96,8 @@ private:
     const std::uint32_t* convertedRow(const MemorySurface& source, std::int32_t y);
     const std::uint32_t* acrossRow(const MemorySurface& source, std::int32_t y);
     void averageAcross(std::uint32_t* out, const std::uint8_t* row) const;
-    void downRow(const MemorySurface& source, std::int32_t j, std::uint32_t* out);
+    // Below a scale of 1: the sum of the rows under screen row j.
+    void sumDown(const MemorySurface& source, std::int32_t j, std::uint32_t* out);
     std::uint32_t* screenRowAt(std::int32_t j) const {
         return reinterpret_cast<std::uint32_t*>(targetBits_ + (fit_.y + j) * targetPitch_) + fit_.x;
     }
@@ -107,7 +111,6 @@ private:
     FrameFit fit_;
     AxisTaps columns_;
     AxisTaps rows_;
-    std::vector<std::int32_t> firstShownAt_; // per source row: the first screen row inside it alone, or -1
 
     // When the picture is at least as wide as the source, every screen
     // column shows one source pixel or the blend across the edge to its
@@ -121,22 +124,16 @@ private:
 
     // Per frame: the target's pixels; the source row being converted and
     // the blends across its edges; the last two source rows made across, by
-    // the parity of their row, and where each was made (its screen row or a
-    // row of ours); below a scale of 1, the sums of the rows under a screen
-    // row.
+    // the parity of their row, and which rows they are; below a scale of 1,
+    // the sums of the rows under a screen row, and the screen row they make
+    // before it is written to the screen.
     std::uint8_t* targetBits_ = nullptr;
     std::ptrdiff_t targetPitch_ = 0;
     std::vector<std::uint32_t> converted_;
     std::vector<std::uint32_t> blends_;
     std::array<std::vector<std::uint32_t>, 2> across_;
     std::array<std::int32_t, 2> acrossRow_{};
-    std::array<const std::uint32_t*, 2> acrossAt_{};
     std::vector<std::uint16_t> sums_;
-
-    // A picture too big for the cache is streamed to the screen: its rows
-    // made across stay in rows of ours, and a screen row that sums more than
-    // two of them is made first in screenRow_.
-    bool streaming_ = false;
     std::vector<std::uint32_t> screenRow_;
 };
 

@@ -1,8 +1,10 @@
 #include "platform/qt/display/presenting/RasterPresenter.h"
 
+#include "platform/qt/display/presenting/StreamedFill.h"
 #include "platform/qt/windows/PaintRequestTarget.h"
 
 #include <QBackingStore>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -57,7 +59,14 @@ void fillAround(QImage& target, const QRect& area, const FrameFit& fit) {
 
 } // namespace
 
-RasterPresenter::RasterPresenter(QWidget* parent) : QWidget(parent) {
+RasterPresenter::FrameWrites RasterPresenter::frameWritesOn(const QString& platformName) {
+    return platformName == QLatin1String("xcb") || platformName == QLatin1String("offscreen")
+               ? FrameWrites::Straight
+               : FrameWrites::ThroughRepaint;
+}
+
+RasterPresenter::RasterPresenter(QWidget* parent)
+    : QWidget(parent), frameWrites_(frameWritesOn(QGuiApplication::platformName())) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -69,15 +78,41 @@ RasterPresenter::RasterPresenter(QWidget* parent) : QWidget(parent) {
 
 void RasterPresenter::showFrame(std::weak_ptr<const MemorySurface> front) {
     front_ = std::move(front);
-    dirty_ = true;
     // Where the last picture went, as long as this one has its size: a
     // source of another size moves the bars.
     const std::shared_ptr<const MemorySurface> shown = front_.lock();
-    if (shown != nullptr && !pictureRect_.isEmpty() &&
-        SourceShape{shown->width(), shown->height(), shown->bitsPerPixel()} == pictureSource_)
+    const bool samePlace = shown != nullptr && !pictureRect_.isEmpty() &&
+                           SourceShape{shown->width(), shown->height(), shown->bitsPerPixel()} == pictureSource_;
+    if (samePlace && frameWrites_ == FrameWrites::Straight && writeStraight(*shown)) return;
+    dirty_ = true;
+    if (samePlace)
         update(pictureRect_);
     else
         update();
+}
+
+bool RasterPresenter::writeStraight(const MemorySurface& front) {
+    QBackingStore* store = backingStore();
+    if (store == nullptr || !isVisible() || testAttribute(Qt::WA_WState_InPaintEvent) || front.isLost()) return false;
+    // No region: the store neither clears nor waits for the X server (see
+    // the top of the header); the picture is all this writes.
+    store->beginPaint(QRegion());
+    struct EndPaint {
+        QBackingStore* store;
+        ~EndPaint() { store->endPaint(); }
+    } const endPaint{store};
+    QPaintDevice* device = store->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) return false;
+    auto& image = *static_cast<QImage*>(device);
+    // Where this widget lies in the store now, as the last paint found it.
+    const QPoint offset = mapTo(window(), QPoint(0, 0));
+    if (deviceRect(QRect(offset, size()), image.devicePixelRatio()) != backingStoreArea_) return false;
+    QImage* target = backingStore_.over(image, backingStoreArea_);
+    if (target == nullptr) return false;
+    // The same source and target sizes as the last paint: the same fit.
+    scaler_.render(front, *target);
+    store->flush(QRegion(pictureRect_.translated(offset)));
+    return true;
 }
 
 bool RasterPresenter::eventFilter(QObject* watched, QEvent* event) {
@@ -114,9 +149,17 @@ void RasterPresenter::paintInto(QImage& target, const QRect& area) {
         fillBlack(target, area);
         return;
     }
+#if defined(RIPPLE_FLOOR_PRESENTER)
+    // The floor build: the picture's rectangle written once, with no reading
+    // and no arithmetic, to measure the rest of a frame against.
+    const FrameFit fit = fitFrame(front->width(), front->height(), target.width(), target.height());
+    fillStreamed(target, fit, 0xFF204060u);
+#else
     scaler_.render(*front, target);
-    fillAround(target, area, scaler_.fit());
-    pictureRect_ = logicalRect(scaler_.fit(), target.devicePixelRatio());
+    const FrameFit fit = scaler_.fit();
+#endif
+    fillAround(target, area, fit);
+    pictureRect_ = logicalRect(fit, target.devicePixelRatio());
     pictureSource_ = {front->width(), front->height(), front->bitsPerPixel()};
 }
 

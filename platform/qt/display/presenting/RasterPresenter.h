@@ -8,12 +8,21 @@
 // while the chain it shows is lost.
 //
 // The picture is scaled straight into the window's backing store, the image
-// the window system is handed, and a frame repaints and flushes only the
+// the window system is handed, and a frame writes and flushes only the
 // picture's rectangle: the bars around it are painted when the size changes
 // or the platform asks for a repaint, and never by a frame. Where painting
 // does not go to a backing-store image (a grab into a pixmap, a platform
 // without raster backing stores) the picture is made in an image of our own
 // and copied.
+//
+// On X11 (and offscreen), whose backing store is one image that stays in
+// place, a frame after the first is written there as it is shown, outside
+// Qt's paint cycle, and flushed: no repaint is asked for. Qt's X11 backing
+// store makes a round trip to the X server before each paint over what it
+// flushed last, to be sure the server has read it; a frame comes a refresh
+// period after the last flush, long after the server took it. Elsewhere
+// (Wayland pages between buffers that the compositor hands back) a frame
+// asks for a repaint of the picture's rectangle.
 
 #include "platform/MemorySurface.h"
 #include "platform/qt/display/presenting/BackingStoreView.h"
@@ -33,8 +42,17 @@ namespace ripple::qt {
 class RasterPresenter final : public QWidget, public FramePresenter {
     Q_OBJECT
 public:
-    // Covers parent and follows its size.
+    // How frames reach the backing store: written as they are shown, or
+    // through a repaint of the picture's rectangle.
+    enum class FrameWrites { Straight, ThroughRepaint };
+    // The way for the platform of that name.
+    static FrameWrites frameWritesOn(const QString& platformName);
+
+    // Covers parent and follows its size; frames go the platform's way.
     explicit RasterPresenter(QWidget* parent);
+
+    // Another way for the frames from now on (the tests try both).
+    void setFrameWrites(FrameWrites writes) { frameWrites_ = writes; }
 
     // Shows front from the next paint on (and on later paints until another
     // frame is shown). The conversion happens at paint time, once per paint.
@@ -64,9 +82,14 @@ private:
     // target's pixels): every pixel there is written, once.
     void paintInto(QImage& target, const QRect& area);
     void paintThroughOwnPicture(QPainter& painter);
+    // Writes front into the backing store where the last paint put the
+    // picture, and flushes it; false (having written nothing) when that
+    // place is not known to be the same.
+    bool writeStraight(const MemorySurface& front);
     bool frontIsLost() const;
 
     std::weak_ptr<const MemorySurface> front_;
+    FrameWrites frameWrites_;
     bool dirty_ = false;
     // What a frame repaints, in logical coordinates: the picture's rectangle
     // as last painted, for a source of pictureSource_; empty before that.

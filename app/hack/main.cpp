@@ -1,0 +1,88 @@
+// The ripple as a program of the X11 screen-saver daemon: drawn in the window
+// the daemon (or its settings dialog's preview) gives, until that window goes
+// or the daemon ends it with SIGTERM.
+
+#include "app/hack/FallbackPicture.h"
+#include "platform/Failure.h"
+#include "platform/qt/display/DisplayModes.h"
+#include "platform/qt/saver/HostWindow.h"
+#include "platform/qt/saver/SaverSession.h"
+#include "platform/qt/saver/TerminationSignal.h"
+#include "platform/qt/windows/ApplicationStart.h"
+#include "saver/SaverOptions.h"
+#include "saver/SaverPreferences.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+int fail(const std::string& line) {
+    std::fprintf(stderr, "ripple: %s\n", line.c_str());
+    return 1;
+}
+
+std::optional<std::string> environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+bool onWayland() {
+    const std::string platform = environment("QT_QPA_PLATFORM").value_or("");
+    return platform.starts_with("wayland") || environment("DISPLAY").value_or("").empty();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace ripple;
+    if (onWayland())
+        return fail("Wayland has no protocol for a screen saver of another program; this runs under X11 only");
+    // The window ids the daemon gives are X11's, whatever else the session has.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+
+    const auto displayModes = qt::newDisplayModeList();
+    const ripple::saver::ParsedOptions parsed =
+        ripple::saver::parseSaverOptions(std::vector<std::string>(argv + 1, argv + argc),
+                                         environment("XSCREENSAVER_WINDOW"),
+                                         ripple::saver::offeredModes(*displayModes));
+    if (const auto* problem = std::get_if<std::string>(&parsed)) return fail(*problem);
+
+    const auto application = qt::openApplication(argc, argv);
+    const std::string hackDirectory = QCoreApplication::applicationDirPath().toStdString();
+
+    qt::SaverSettings settings;
+    settings.options = std::get<ripple::saver::SaverOptions>(parsed);
+    const ripple::saver::ParsedPreferences preferences =
+        ripple::saver::readSaverPreferences(environment("HOME").value_or(""));
+    for (const std::string& complaint : preferences.complaints) std::fprintf(stderr, "ripple: %s\n", complaint.c_str());
+    settings.preferences = preferences.preferences;
+    settings.fallbackPicture = [hackDirectory] { return fallbackPicture(hackDirectory); };
+    settings.paced = environment("RIPPLE_UNPACED").value_or("") != "1";
+
+    int signal = 0;
+    std::string failure;
+    try {
+        std::unique_ptr<qt::HostWindow> host = settings.options.windowId
+                                                   ? std::make_unique<qt::HostWindow>(*settings.options.windowId)
+                                                   : qt::HostWindow::rootWindow();
+        qt::SaverSession session(*host, std::move(settings));
+        qt::TerminationSignal termination([&session] { session.end(); });
+        failure = session.run();
+        signal = termination.received();
+    } catch (const Failure& error) {
+        failure = error.what();
+    }
+    // Everything of ours is gone by now: the window, the presenter, the
+    // connection to the display.
+    if (signal != 0) qt::TerminationSignal::endBySignal(signal);
+    if (!failure.empty()) return fail(failure);
+    return 0;
+}

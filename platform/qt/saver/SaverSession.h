@@ -1,0 +1,81 @@
+#pragma once
+
+// The ripple as a screen saver: a session's frame step (the ripple over the
+// backdrop, the copy to the back buffer, the readout when asked for, the
+// flip) in the host window, until the host window goes or the session is
+// ended. Every --duration seconds a new picture comes from the sources the
+// user's preferences and the command line give; one that cannot be used is
+// skipped for the next source with one line on stderr (the daemon's log),
+// and when none can, the picture shown stays. The screen is never left dead.
+
+#include "animation/FrameRateReadout.h"
+#include "platform/MemorySurface.h"
+#include "platform/qt/saver/HostWindow.h"
+#include "platform/qt/saver/HostedScreen.h"
+#include "platform/qt/windows/QtRuntime.h"
+#include "ripple/RippleUnit.h"
+#include "saver/PictureSources.h"
+
+#include <QElapsedTimer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace ripple::qt {
+
+struct SaverSettings {
+    saver::SaverOptions options;
+    saver::SaverPreferences preferences;
+    // The picture that is always there: the user's own or the packaged one.
+    std::function<std::string()> fallbackPicture;
+    bool paced = true;
+};
+
+class SaverSession {
+public:
+    SaverSession(HostWindow& host, SaverSettings settings);
+    ~SaverSession();
+
+    SaverSession(const SaverSession&) = delete;
+    SaverSession& operator=(const SaverSession&) = delete;
+
+    // Frame steps with the events between them, until the host goes or end()
+    // is called. Returns why the session stopped short, empty when it just ended.
+    std::string run();
+    void end() { running_ = false; }
+
+    // The pictures shown so far (for tests).
+    std::uint64_t pictureChanges() const { return changes_; }
+
+private:
+    void frame();
+    void changePicture();
+    std::shared_ptr<MemorySurface> nextPicture();
+    std::shared_ptr<MemorySurface> load(saver::PictureSource source);
+    std::shared_ptr<MemorySurface> randomDirectoryPicture();
+    std::shared_ptr<MemorySurface> plainPicture() const;
+    void rippleFailed();
+
+    HostWindow& host_;
+    SaverSettings settings_;
+    QtRuntime clock_;
+    HostedScreen screen_;
+    std::shared_ptr<MemorySurface> front_;
+    std::shared_ptr<MemorySurface> back_;
+    SurfacePtr backdrop_;
+    RECT rScreen_;
+    RECT rBack_;
+    std::int32_t textY_;
+    RippleUnit rippleUnit_;
+    FrameRateReadout readout_;
+    QElapsedTimer pictureAge_;
+    std::uint64_t changes_ = 0;
+    std::mt19937 random_;
+    bool running_ = false;
+    std::string failure_;
+};
+
+} // namespace ripple::qt

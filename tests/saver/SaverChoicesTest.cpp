@@ -1,0 +1,195 @@
+// The screen saver's choices before anything is drawn: its command line,
+// the user's picture preferences, the image directory's pictures and the
+// order of the picture sources.
+
+#include "platform/qt/display/DisplayModes.h"
+#include "saver/ImageDirectory.h"
+#include "saver/PictureSources.h"
+#include "saver/SaverOptions.h"
+#include "saver/SaverPreferences.h"
+#include "tests/tools/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace ripple::saver {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::UnorderedElementsAre;
+
+std::vector<SaverMode> modes() { return offeredModes(*qt::newDisplayModeList()); }
+
+TEST(SaverOptions, OffersTheModesOfTheOptionsWindow) {
+    EXPECT_THAT(modes(), ElementsAre(SaverMode{640, 400}, SaverMode{640, 480}, SaverMode{800, 600}));
+}
+
+TEST(SaverOptions, DefaultsAreAHacksOnes) {
+    const auto parsed = parseSaverOptions({"--root"}, std::nullopt, modes());
+    const SaverOptions& o = std::get<SaverOptions>(parsed);
+    EXPECT_TRUE(o.root);
+    EXPECT_FALSE(o.windowId);
+    EXPECT_EQ(o.mode, (SaverMode{640, 480}));
+    EXPECT_FALSE(o.showFrameRate);
+    EXPECT_EQ(o.durationSeconds, 120);
+    EXPECT_FALSE(o.pictureFile);
+}
+
+TEST(SaverOptions, TheOptionWinsOverTheDaemonsWindowAndTheWindowOverRoot) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<std::string> environment;
+        std::uint32_t window;
+    };
+    for (const Case& c : {
+             Case{{"--root"}, "0x1a00007", 0x1a00007},
+             Case{{"--root", "--window-id", "0x2c"}, "0x1a00007", 0x2c},
+             Case{{"-window-id", "77"}, std::nullopt, 77},
+             Case{{"--window-id", "0X1F"}, "12", 0x1f},
+         }) {
+        const auto parsed = parseSaverOptions(c.arguments, c.environment, modes());
+        ASSERT_TRUE(std::holds_alternative<SaverOptions>(parsed)) << std::get<std::string>(parsed);
+        EXPECT_EQ(std::get<SaverOptions>(parsed).windowId, c.window) << c.arguments.back();
+    }
+}
+
+TEST(SaverOptions, ReadsEveryOption) {
+    const auto parsed = parseSaverOptions(
+        {"--mode", "800x600", "--fps", "--duration", "0", "--picture", "/tmp/a b.png", "--window-id", "0x10"},
+        std::nullopt, modes());
+    const SaverOptions& o = std::get<SaverOptions>(parsed);
+    EXPECT_EQ(o.mode, (SaverMode{800, 600}));
+    EXPECT_TRUE(o.showFrameRate);
+    EXPECT_EQ(o.durationSeconds, 0);
+    EXPECT_EQ(o.pictureFile, "/tmp/a b.png");
+}
+
+TEST(SaverOptions, RefusesWhatItCannotFollowInOneLine) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<std::string> environment;
+        const char* says;
+    };
+    for (const Case& c : {
+             Case{{}, std::nullopt, "no window to draw in"},
+             Case{{"--root"}, "0xzz", "XSCREENSAVER_WINDOW=0xzz"},
+             Case{{"--window-id"}, std::nullopt, "needs a value"},
+             Case{{"--window-id", "0"}, std::nullopt, "not a window id"},
+             Case{{"--window-id", "0x1ffffffff"}, std::nullopt, "not a window id"},
+             Case{{"--root", "--mode", "1024x768"}, std::nullopt, "640x400, 640x480, 800x600"},
+             Case{{"--root", "--mode", "640x"}, std::nullopt, "not one of the modes"},
+             Case{{"--root", "--duration", "-5"}, std::nullopt, "0 to 86400"},
+             Case{{"--root", "--duration", "9999999999"}, std::nullopt, "0 to 86400"},
+             Case{{"--root", "--picture", ""}, std::nullopt, "needs a file name"},
+             Case{{"--root", "--speed", "3"}, std::nullopt, "unknown option --speed"},
+         }) {
+        const auto parsed = parseSaverOptions(c.arguments, c.environment, modes());
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.says;
+        const std::string& line = std::get<std::string>(parsed);
+        EXPECT_THAT(line, HasSubstr(c.says));
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+    }
+}
+
+TEST(SaverPreferences, ReadsTheThreeSettingsAsTheSettingsDialogWritesThem) {
+    const ParsedPreferences parsed = parseSaverPreferences("# XScreenSaver Preferences File\n"
+                                                           "mode:\t\trandom\n"
+                                                           "grabDesktopImages:\tTrue\n"
+                                                           "chooseRandomImages:\ttrue\r\n"
+                                                           "imageDirectory:\t~/Pictures/saver\n"
+                                                           "programs:\t\t\\\n\tripple --root\t\\n\\\n",
+                                                           "/home/u");
+    EXPECT_TRUE(parsed.complaints.empty());
+    EXPECT_TRUE(parsed.preferences.grabDesktopImages);
+    EXPECT_TRUE(parsed.preferences.chooseRandomImages);
+    EXPECT_EQ(parsed.preferences.imageDirectory, "/home/u/Pictures/saver");
+}
+
+TEST(SaverPreferences, AHostileValueKeepsTheDefaultWithOneLine) {
+    struct Case {
+        std::string text;
+        const char* says;
+    };
+    const std::string longDirectory = "imageDirectory: /" + std::string(5000, 'a') + "\n";
+    for (const Case& c : {
+             Case{"grabDesktopImages: maybe\n", "grabDesktopImages \"maybe\" is not True or False"},
+             Case{"chooseRandomImages:\n", "chooseRandomImages \"\" is not True or False"},
+             Case{std::string("imageDirectory: /tmp/\x01\x1b[2J\n"), "imageDirectory \"/tmp/??[2J\""},
+             Case{longDirectory, "..."},
+         }) {
+        const ParsedPreferences parsed = parseSaverPreferences(c.text, "/home/u");
+        ASSERT_EQ(parsed.complaints.size(), 1u) << c.says;
+        EXPECT_THAT(parsed.complaints[0], HasSubstr(c.says));
+        EXPECT_LT(parsed.complaints[0].size(), 200u);
+        EXPECT_FALSE(parsed.preferences.grabDesktopImages);
+        EXPECT_FALSE(parsed.preferences.chooseRandomImages);
+        EXPECT_TRUE(parsed.preferences.imageDirectory.empty());
+    }
+}
+
+TEST(SaverPreferences, AFileThatIsNotThePreferencesGivesTheDefaults) {
+    test::TempDir home;
+    EXPECT_TRUE(readSaverPreferences(home.path().string()).complaints.empty()); // none at all: no complaint
+
+    std::ofstream(home.path() / ".xscreensaver", std::ios::binary)
+        << std::string(1 << 20, 'x') << "\ngrabDesktopImages: True\n";
+    const ParsedPreferences large = readSaverPreferences(home.path().string());
+    ASSERT_EQ(large.complaints.size(), 1u);
+    EXPECT_THAT(large.complaints[0], HasSubstr("larger than 1 MiB"));
+    EXPECT_FALSE(large.preferences.grabDesktopImages);
+
+    std::ofstream(home.path() / ".xscreensaver", std::ios::binary)
+        << std::string("\0\xff\xfe:\0\n", 6) << "chooseRandomImages: True\nimageDirectory: /srv/pictures\n";
+    const ParsedPreferences binary = readSaverPreferences(home.path().string());
+    EXPECT_TRUE(binary.complaints.empty());
+    EXPECT_TRUE(binary.preferences.chooseRandomImages);
+    EXPECT_EQ(binary.preferences.imageDirectory, "/srv/pictures");
+}
+
+TEST(ImageDirectory, FindsPicturesInEveryVisibleFolderBelow) {
+    test::TempDir dir;
+    const auto touch = [&](const std::string& relative) {
+        std::filesystem::create_directories((dir.path() / relative).parent_path());
+        std::ofstream(dir.path() / relative) << "x";
+    };
+    touch("a.png");
+    touch("b.JPG");
+    touch("notes.txt");
+    touch("deep/er/c.gif");
+    touch(".hidden/d.png");
+    touch(".e.bmp");
+    std::filesystem::create_directory_symlink(dir.path(), dir.path() / "loop");
+    std::vector<std::string> found = picturesUnder(dir.path().string());
+    for (std::string& f : found) f = std::filesystem::relative(f, dir.path()).string();
+    EXPECT_THAT(found, UnorderedElementsAre("a.png", "b.JPG", "deep/er/c.gif"));
+
+    EXPECT_TRUE(picturesUnder((dir.path() / "missing").string()).empty());
+    EXPECT_TRUE(picturesUnder((dir.path() / "a.png").string()).empty());
+    EXPECT_LE(picturesUnder(dir.path().string(), {.maxEntries = 2, .maxDepth = 16}).size(), 2u);
+    EXPECT_EQ(picturesUnder(dir.path().string(), {.maxEntries = 100, .maxDepth = 1}).size(), 2u);
+}
+
+TEST(PictureSources, PreferencesFirstThenThePictureFileThenTheFallback) {
+    using enum PictureSource;
+    SaverOptions withFile;
+    withFile.pictureFile = "/p.png";
+    const SaverPreferences none;
+    const SaverPreferences desktop{true, false, ""};
+    const SaverPreferences directory{false, true, "/pictures"};
+    const SaverPreferences directoryUnnamed{false, true, ""};
+    const SaverPreferences both{true, true, "/pictures"};
+    EXPECT_THAT(pictureSources(none, {}, 0), ElementsAre(Fallback));
+    EXPECT_THAT(pictureSources(none, withFile, 0), ElementsAre(PictureFile, Fallback));
+    EXPECT_THAT(pictureSources(desktop, withFile, 0), ElementsAre(Desktop, PictureFile, Fallback));
+    EXPECT_THAT(pictureSources(directory, {}, 3), ElementsAre(ImageDirectory, Fallback));
+    EXPECT_THAT(pictureSources(directoryUnnamed, {}, 0), ElementsAre(Fallback));
+    EXPECT_THAT(pictureSources(both, {}, 0), ElementsAre(Desktop, ImageDirectory, Fallback));
+    EXPECT_THAT(pictureSources(both, {}, 1), ElementsAre(ImageDirectory, Desktop, Fallback));
+}
+
+} // namespace
+} // namespace ripple::saver

@@ -1,0 +1,233 @@
+// The screen saver as the daemon and its settings dialog run it: drawn in a
+// foreign window, following its size, ended by its destruction or by
+// SIGTERM; and under the real daemon, run as an unprivileged user with a
+// home of its own, over a picture of the image directory or a grab of the
+// desktop.
+
+#include "platform/BmpWriter.h"
+#include "platform/DefaultPalette.h"
+#include "tests/saver/XTestSupport.h"
+#include "tests/tools/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <pwd.h>
+#include <regex>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ripple::test {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+
+constexpr std::uint32_t kRed = 0xff0000;
+constexpr std::uint32_t kBlue = 0x0000ff;
+constexpr std::uint32_t kGreen = 0x00ff00;
+constexpr std::uint32_t kYellow = 0xffff00;
+constexpr std::uint32_t kMagenta = 0xff00ff;
+
+// Vertical stripes of two colours that the 8-bit palette holds exactly.
+void writeStripes(const std::filesystem::path& path, Colour first, Colour second) {
+    OwnedByteGrid grid(64, 48);
+    for (std::int32_t y = 0; y < 48; ++y)
+        for (std::int32_t x = 0; x < 64; ++x)
+            grid.view()(x, y) = nearestPaletteIndex((x / 8) % 2 == 0 ? first : second);
+    writeIndexedBmp(path, grid.view(), defaultPalette());
+}
+
+// The ripple moves the picture's pixels sideways from frame to frame.
+bool animates(XDisplay& x, std::uint32_t window) {
+    const Pixels first = x.read(window);
+    return eventually([&] { return x.read(window) != first; }, 30s);
+}
+
+class SaverInForeignWindow : public ::testing::Test {
+protected:
+    TempDir home;
+    XDisplay x;
+    std::string log = (home.path() / "log").string();
+
+    std::map<std::string, std::string> environment() const {
+        return {{"HOME", home.path().string()}, {"XDG_RUNTIME_DIR", home.path().string()},
+                {"XSCREENSAVER_WINDOW", ""}};
+    }
+};
+
+TEST_F(SaverInForeignWindow, DrawsInsideFollowsAResizeAndEndsWhenTheWindowGoes) {
+    const std::uint32_t window = x.createWindow(320, 240, kMagenta);
+    Child hack({hackPath(), "--window-id", std::to_string(window)}, environment(), log);
+
+    // The packaged picture, with black bars beside the 4:3 mode in 320x240's 4:3: none.
+    ASSERT_TRUE(eventually([&] { return x.read(window).shareNear(kMagenta) < 0.01; })) << readFile(log);
+    ASSERT_EQ(x.children(window).size(), 1u);
+    EXPECT_TRUE(animates(x, window));
+
+    x.resize(window, 640, 240);
+    ASSERT_TRUE(eventually([&] { return x.size(x.children(window).at(0)) == std::pair{640, 240}; }));
+    // The mode's 4:3 in 640x240: the picture in the middle third, black bars beside it.
+    ASSERT_TRUE(eventually([&] {
+        const Pixels p = x.read(window);
+        return p.shareNear(kMagenta) < 0.01 && p.shareNear(0x000000, 0) > 0.45;
+    })) << readFile(log);
+
+    x.destroy(window);
+    const std::optional<int> status = hack.waitForEnd(60s);
+    ASSERT_TRUE(status) << "still running after its window went";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << readFile(log);
+}
+
+TEST_F(SaverInForeignWindow, SigtermEndsItByTheSignalItself) {
+    const std::uint32_t window = x.createWindow(200, 150, kMagenta);
+    Child hack({hackPath(), "--window-id", std::to_string(window)}, environment(), log);
+    ASSERT_TRUE(eventually([&] { return x.read(window).shareNear(kMagenta) < 0.01; })) << readFile(log);
+    hack.signal(SIGTERM);
+    const std::optional<int> status = hack.waitForEnd(60s);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << readFile(log);
+    EXPECT_EQ(x.children(window).size(), 0u);
+}
+
+TEST_F(SaverInForeignWindow, APictureThatCannotBeUsedIsSkippedWithOneLine) {
+    std::filesystem::create_directory(home.path() / "pictures");
+    std::ofstream(home.path() / "pictures" / "broken.png") << "not a picture";
+    std::ofstream(home.path() / ".xscreensaver") << "chooseRandomImages: True\nimageDirectory: ~/pictures\n"
+                                                 << "grabDesktopImages: often\n";
+    writeStripes(home.path() / "stripes.bmp", {0, 255, 0}, {255, 255, 0});
+    const std::uint32_t window = x.createWindow(320, 240, kMagenta);
+    Child hack({hackPath(), "--window-id", std::to_string(window), "--picture", (home.path() / "stripes.bmp").string()},
+               environment(), log);
+    // The picture file, the next source after the directory's broken one.
+    ASSERT_TRUE(eventually([&] {
+        const Pixels p = x.read(window);
+        return p.shareNear(kGreen) > 0.3 && p.shareNear(kYellow) > 0.3;
+    })) << readFile(log);
+    const std::string said = readFile(log);
+    EXPECT_THAT(said, HasSubstr("grabDesktopImages \"often\" is not True or False"));
+    EXPECT_THAT(said, HasSubstr("broken.png"));
+}
+
+TEST_F(SaverInForeignWindow, OnWaylandSaysThereIsNoProtocolForIt) {
+    auto env = environment();
+    env["QT_QPA_PLATFORM"] = "wayland";
+    Child hack({hackPath(), "--root"}, env, log);
+    const std::optional<int> status = hack.waitForEnd(60s);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
+    const std::string said = readFile(log);
+    EXPECT_THAT(said, HasSubstr("Wayland has no protocol"));
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// The daemon, run as nobody when the test runs as root (it runs no program
+// as root), with a home of its own whose preferences list the build's
+// program twice.
+class SaverUnderTheDaemon : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            ASSERT_NE(nobody, nullptr);
+            user = std::pair{nobody->pw_uid, nobody->pw_gid};
+        }
+        std::filesystem::create_directory(home.path() / "pictures");
+        writeStripes(home.path() / "pictures" / "stripes.bmp", {255, 0, 0}, {0, 0, 255});
+        x.paintRootStripes(kGreen, kYellow, 40);
+    }
+
+    void writePreferences(bool grabDesktop, bool randomImages) {
+        std::ofstream(home.path() / ".xscreensaver")
+            << "mode:\t\tone\nselected:\t0\ntimeout:\t0:30:00\nlock:\t\tFalse\nfade:\t\tFalse\n"
+            << "unfade:\t\tFalse\nsplash:\t\tFalse\nverbose:\tTrue\n"
+            << "grabDesktopImages:\t" << (grabDesktop ? "True" : "False") << "\n"
+            << "chooseRandomImages:\t" << (randomImages ? "True" : "False") << "\n"
+            << "imageDirectory:\t" << (home.path() / "pictures").string() << "\n"
+            << "programs:\t\\\n\t" << hackPath() << " --root\t\\n\\\n\t" << hackPath() << " --root --fps\t\\n\n";
+        if (user) {
+            for (const auto& path : {home.path(), home.path() / ".xscreensaver"})
+                ASSERT_EQ(::chown(path.c_str(), user->first, user->second), 0) << path;
+        }
+        daemon = std::make_unique<Child>(std::vector<std::string>{"/usr/bin/xscreensaver", "-no-splash", "-verbose"},
+                                         environment(), log, user);
+    }
+
+    std::map<std::string, std::string> environment() const {
+        return {{"HOME", home.path().string()}, {"XDG_RUNTIME_DIR", home.path().string()}};
+    }
+
+    // xscreensaver-command, as the daemon's user; true when it succeeded.
+    bool command(const std::string& what, const std::string& argument = "") {
+        std::vector<std::string> argv{"/usr/bin/xscreensaver-command", what};
+        if (!argument.empty()) argv.push_back(argument);
+        Child c(argv, environment(), (home.path() / "command.log").string(), user);
+        const std::optional<int> status = c.waitForEnd(60s);
+        return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+    }
+
+    // The pid of the latest program the daemon started, once it has.
+    std::optional<int> latestHack(std::optional<int> after = std::nullopt) {
+        const std::string text = readFile(log);
+        static const std::regex forked(R"(forked "[^"]*libexec/xscreensaver/ripple[^"]*" in pid (\d+))");
+        std::optional<int> latest;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), forked); it != std::sregex_iterator(); ++it)
+            latest = std::stoi((*it)[1]);
+        if (latest && after && *latest == *after) return std::nullopt;
+        return latest;
+    }
+
+    TempDir home;
+    XDisplay x;
+    std::string log = (home.path() / "daemon.log").string();
+    std::optional<std::pair<uid_t, gid_t>> user;
+    std::unique_ptr<Child> daemon;
+};
+
+TEST_F(SaverUnderTheDaemon, AnimatesOverAPictureOfTheImageDirectoryAndEndsAsTheDaemonExpects) {
+    writePreferences(false, true);
+    const Pixels desktop = x.read(x.root());
+    // The daemon answers commands once it has started.
+    ASSERT_TRUE(eventually([&] { return command("-version"); })) << readFile(log);
+
+    ASSERT_TRUE(command("-select", "1")) << readFile(log);
+    std::optional<int> first;
+    ASSERT_TRUE(eventually([&] { return (first = latestHack()).has_value(); })) << readFile(log);
+    ASSERT_TRUE(eventually([&] {
+        const Pixels p = x.read(x.root());
+        return p.shareNear(kRed) > 0.25 && p.shareNear(kBlue) > 0.25;
+    })) << readFile(log);
+    EXPECT_TRUE(animates(x, x.root()));
+
+    // A new selection ends the running program by SIGTERM.
+    ASSERT_TRUE(command("-select", "2")) << readFile(log);
+    ASSERT_TRUE(eventually([&] {
+        return readFile(log).find("child pid " + std::to_string(*first) + " (" + hackPath() + ") exited normally") !=
+               std::string::npos;
+    })) << readFile(log);
+    std::optional<int> second;
+    ASSERT_TRUE(eventually([&] { return (second = latestHack(first)).has_value(); })) << readFile(log);
+
+    ASSERT_TRUE(command("-deactivate")) << readFile(log);
+    ASSERT_TRUE(eventually([&] { return ::kill(*second, 0) != 0; })) << readFile(log);
+    EXPECT_TRUE(eventually([&] { return x.read(x.root()) == desktop; }));
+    EXPECT_THAT(readFile(log), ::testing::Not(HasSubstr("exited abnormally")));
+}
+
+TEST_F(SaverUnderTheDaemon, ShowsAGrabOfTheDesktop) {
+    writePreferences(true, false);
+    ASSERT_TRUE(eventually([&] { return command("-version"); })) << readFile(log);
+    ASSERT_TRUE(command("-select", "1")) << readFile(log);
+    ASSERT_TRUE(eventually([&] {
+        const Pixels p = x.read(x.root());
+        return p.shareNear(kGreen, 40) > 0.25 && p.shareNear(kYellow, 40) > 0.25;
+    })) << readFile(log);
+    EXPECT_TRUE(animates(x, x.root()));
+    ASSERT_TRUE(command("-deactivate")) << readFile(log);
+}
+
+} // namespace
+} // namespace ripple::test

@@ -1,0 +1,376 @@
+// ripple-render's shareable files as a user gets them: an animated PNG read
+// back by FFmpeg's APNG demuxer, a video by its MP4 demuxer and H.264
+// decoder, each compared with the BMP frames of the same run; and what is
+// left under the asked name when the target is bad, the disk fills half-way
+// or the render is interrupted.
+
+#include "BmpBytes.h"
+#include "ChildProcess.h"
+#include "MediaReader.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <csignal>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <vector>
+
+namespace ripple::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Finished {
+    int status = -1;
+    std::string error;
+};
+
+Finished runToEnd(const std::vector<std::string>& args, const ChildSetup& setup = {}) {
+    ChildProcess child(RIPPLE_RENDER_PATH, args, setup);
+    const int status = child.wait();
+    return {status, child.error()};
+}
+
+int exitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+// The run's arguments with the program's own backdrop as the picture.
+std::vector<std::string> withPicture(std::vector<std::string> args, const fs::path& out) {
+    args.insert(args.end(), {"--phase", "1234", "--out", out.string(), RIPPLE_BACKDROP_PATH});
+    return args;
+}
+
+// The same run twice: into file, then as BMP frames into folder; both must
+// succeed, and say nothing when no one watches.
+void renderFileAndFrames(const std::vector<std::string>& args, const fs::path& file, const fs::path& folder) {
+    for (const fs::path& out : {file, folder}) {
+        const Finished run = runToEnd(withPicture(args, out));
+        ASSERT_EQ(exitStatus(run.status), 0) << out << ": " << run.error;
+        EXPECT_EQ(run.error, "") << out << ": standard error is not a terminal: no progress";
+    }
+}
+
+// frame-0001.bmp ... frame-<count>.bmp: the frames a file holds.
+std::vector<RgbPicture> bmpFrames(const fs::path& folder, int count) {
+    std::vector<RgbPicture> frames;
+    for (int i = 1; i <= count; ++i) {
+        std::string number = std::to_string(i);
+        number.insert(0, 4 - number.size(), '0');
+        frames.push_back(decodeBmpAsRgb(readBytes(folder / ("frame-" + number + ".bmp"))));
+    }
+    return frames;
+}
+
+struct PngChunk {
+    std::string type;
+    Bytes data;
+};
+
+std::uint32_t be32(const Bytes& bytes, std::size_t at) {
+    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
+           bytes[at + 3];
+}
+
+std::vector<PngChunk> chunksOf(const Bytes& file) {
+    std::vector<PngChunk> chunks;
+    for (std::size_t at = 8; at + 12 <= file.size();) {
+        const std::size_t length = be32(file, at);
+        const auto data = file.begin() + static_cast<std::ptrdiff_t>(at + 8);
+        chunks.push_back({std::string(file.begin() + static_cast<std::ptrdiff_t>(at + 4), data),
+                          Bytes(data, data + static_cast<std::ptrdiff_t>(length))});
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+struct ApngRun {
+    const char* name;
+    std::vector<std::string> args;
+    int frames;
+    bool palette;
+    friend void PrintTo(const ApngRun& c, std::ostream* os) { *os << c.name; }
+};
+
+class AnimatedPng : public testing::TestWithParam<ApngRun> {};
+
+TEST_P(AnimatedPng, DecodedByAnotherReaderEqualsTheBmpFramesPixelForPixel) {
+    const ApngRun& c = GetParam();
+    TempDir dir;
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--frames", std::to_string(c.frames)});
+    ASSERT_NO_FATAL_FAILURE(renderFileAndFrames(args, dir.path() / "ripple.png", dir.path() / "frames"));
+
+    const MediaStream stream = readMedia(dir.path() / "ripple.png");
+    EXPECT_EQ(stream.codec, "apng");
+    const std::vector<RgbPicture> expected = bmpFrames(dir.path() / "frames", c.frames);
+    ASSERT_EQ(stream.frames.size(), expected.size());
+    ASSERT_NE(expected.front(), expected.back()) << "the ripple moves pixels";
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(stream.frames[i] == expected[i]) << "frame " << i + 1;
+
+    // What the demuxer does not report: the frame count and the loop in the
+    // animation chunk, 1/60 s in every frame's control.
+    const std::vector<PngChunk> chunks = chunksOf(readBytes(dir.path() / "ripple.png"));
+    ASSERT_GE(chunks.size(), 4u);
+    EXPECT_EQ(chunks.front().type, "IHDR");
+    EXPECT_EQ(chunks.front().data[9], c.palette ? 3 : 2) << "colour type: palette or RGB";
+    EXPECT_EQ(chunks.back().type, "IEND");
+    int controls = 0;
+    for (const PngChunk& chunk : chunks) {
+        if (chunk.type == "acTL") {
+            EXPECT_EQ(be32(chunk.data, 0), static_cast<std::uint32_t>(c.frames)) << "frames";
+            EXPECT_EQ(be32(chunk.data, 4), 0u) << "plays: 0 is for ever";
+        }
+        if (chunk.type == "fcTL") {
+            ++controls;
+            EXPECT_EQ(chunk.data[20] << 8 | chunk.data[21], 1) << "delay numerator";
+            EXPECT_EQ(chunk.data[22] << 8 | chunk.data[23], 60) << "delay denominator";
+        }
+        if (chunk.type == "PLTE") {
+            EXPECT_TRUE(c.palette);
+        }
+    }
+    EXPECT_EQ(controls, c.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, AnimatedPng,
+    testing::Values(ApngRun{"Palette640x480", {}, 6, true}, ApngRun{"PaletteOddSides", {"--size", "33x21"}, 4, true},
+                    ApngRun{"ScreenEnlarged", {"--size", "160x120", "--screen", "642x360"}, 3, false},
+                    ApngRun{"ScreenShrunk", {"--screen", "301x199"}, 3, false}),
+    [](const testing::TestParamInfo<ApngRun>& param) { return std::string(param.param.name); });
+
+// Peak signal to noise of a against b over all three channels, in dB.
+double psnr(const RgbPicture& a, const RgbPicture& b) {
+    double squares = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); ++i) {
+        const double d = static_cast<double>(a.rgb[i]) - static_cast<double>(b.rgb[i]);
+        squares += d * d;
+    }
+    const double mean = squares / static_cast<double>(a.rgb.size());
+    return mean == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
+}
+
+// The top-level boxes of an MP4 file, in order.
+std::vector<std::string> boxesOf(const Bytes& file) {
+    std::vector<std::string> boxes;
+    for (std::size_t at = 0; at + 8 <= file.size();) {
+        std::uint64_t size = be32(file, at);
+        if (size == 1) size = std::uint64_t{be32(file, at + 8)} << 32 | be32(file, at + 12);
+        boxes.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                           file.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        if (size < 8) break;
+        at += size;
+    }
+    return boxes;
+}
+
+struct VideoRun {
+    const char* name;
+    std::vector<std::string> args;
+    std::int32_t width;
+    std::int32_t height;
+    int frames;
+    friend void PrintTo(const VideoRun& c, std::ostream* os) { *os << c.name; }
+};
+
+class Mp4Video : public testing::TestWithParam<VideoRun> {};
+
+TEST_P(Mp4Video, HasTheAskedCodecSizeRateAndFramesNearTheSource) {
+    const VideoRun& c = GetParam();
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(renderFileAndFrames(c.args, dir.path() / "ripple.mp4", dir.path() / "frames"));
+
+    const MediaStream stream = readMedia(dir.path() / "ripple.mp4");
+    EXPECT_EQ(stream.codec, "h264");
+    EXPECT_EQ(stream.pixelFormat, "yuv420p");
+    EXPECT_EQ(stream.width, c.width);
+    EXPECT_EQ(stream.height, c.height);
+    EXPECT_EQ(stream.rateNumerator, 60);
+    EXPECT_EQ(stream.rateDenominator, 1);
+    EXPECT_EQ(stream.colourSpace, "bt709");
+    EXPECT_EQ(stream.colourRange, "tv");
+    const std::vector<RgbPicture> expected = bmpFrames(dir.path() / "frames", c.frames);
+    ASSERT_EQ(stream.frames.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(stream.frames[i].width, c.width);
+        ASSERT_EQ(stream.frames[i].height, c.height);
+        const double matched = psnr(stream.frames[i], expected[i]);
+        EXPECT_GE(matched, 20.0) << "frame " << i + 1;
+        // In step with the source: each frame is nearer its own than the next.
+        if (i + 1 < expected.size()) {
+            EXPECT_GT(matched, psnr(stream.frames[i], expected[i + 1])) << "frame " << i + 1;
+        }
+    }
+
+    // +faststart: the index comes before the media data.
+    const std::vector<std::string> boxes = boxesOf(readBytes(dir.path() / "ripple.mp4"));
+    const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
+    const auto mdat = std::find(boxes.begin(), boxes.end(), "mdat");
+    ASSERT_NE(moov, boxes.end());
+    ASSERT_NE(mdat, boxes.end());
+    EXPECT_LT(moov, mdat);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Mp4Video,
+    testing::Values(VideoRun{"HalfASecond", {"--seconds", "0.5"}, 640, 480, 30},
+                    VideoRun{"Screen", {"--size", "320x240", "--screen", "854x480", "--frames", "5"}, 854, 480, 5},
+                    VideoRun{"DraftQuality", {"--frames", "4", "--quality", "draft"}, 640, 480, 4},
+                    VideoRun{"HighQuality", {"--frames", "4", "--quality", "high"}, 640, 480, 4}),
+    [](const testing::TestParamInfo<VideoRun>& param) { return std::string(param.param.name); });
+
+// The colours come back through BT.709 in the studio range, as the file is
+// tagged: a flat picture of each primary, white, black and a grey survive
+// the encoder nearly unchanged, and a wrong matrix or range would move them
+// by tens of levels.
+TEST(Mp4Video, FlatColoursComeBackAsTheyWereShown) {
+    const Colour colours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}, {0, 0, 0}, {153, 153, 153}};
+    for (const Colour colour : colours) {
+        SCOPED_TRACE(testing::Message() << "colour " << int{colour.r} << "," << int{colour.g} << "," << int{colour.b});
+        TempDir dir;
+        writeBytes(dir.path() / "flat.bmp", flatRgbBmp(64, 48, colour));
+        const Finished run = runToEnd({"--size", "64x48", "--frames", "3", "--out", (dir.path() / "flat.mp4").string(),
+                                       (dir.path() / "flat.bmp").string()});
+        ASSERT_EQ(exitStatus(run.status), 0) << run.error;
+        const MediaStream stream = readMedia(dir.path() / "flat.mp4");
+        ASSERT_EQ(stream.frames.size(), 3u);
+        int worst = 0;
+        for (const RgbPicture& frame : stream.frames)
+            for (std::size_t i = 0; i < frame.rgb.size(); ++i) {
+                const std::uint8_t shown[] = {colour.r, colour.g, colour.b};
+                worst = std::max(worst, std::abs(int{frame.rgb[i]} - int{shown[i % 3]}));
+            }
+        EXPECT_LE(worst, 2);
+    }
+}
+
+// A target the program must refuse, or that fails half-way.
+enum class Place { Missing, DevFull, LinkToDevFull, Locked, Plain };
+
+struct BadTarget {
+    const char* name;
+    Place place;
+    const char* file;              // the target's name in its folder
+    std::vector<std::string> args; // beside --out and the picture
+    std::optional<long long> fileSizeLimit;
+    const char* complaint;
+    friend void PrintTo(const BadTarget& c, std::ostream* os) { *os << c.name; }
+};
+
+class RippleExportRefuses : public testing::TestWithParam<BadTarget> {};
+
+TEST_P(RippleExportRefuses, WithOneLineAndStatusTwoLeavingTheAskedNameAsItWas) {
+    const BadTarget& c = GetParam();
+    TempDir dir;
+    const Bytes old{'o', 'l', 'd'};
+    fs::path folder = dir.path();
+    fs::path out;
+    ChildSetup setup;
+    setup.fileSizeLimit = c.fileSizeLimit;
+    switch (c.place) {
+    case Place::Missing: folder = dir.path() / "missing"; break;
+    case Place::DevFull: out = "/dev/full"; break;
+    case Place::LinkToDevFull: fs::create_symlink("/dev/full", dir.path() / c.file); break;
+    case Place::Locked:
+        // Not even root may write there: the child runs as nobody then.
+        folder = dir.path() / "locked";
+        fs::create_directory(folder);
+        fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        setup.unprivileged = true;
+        break;
+    case Place::Plain: writeBytes(dir.path() / c.file, old); break;
+    }
+    if (out.empty()) out = folder / c.file;
+    const std::vector<std::string> before = namesIn(dir.path());
+
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--out", out.string(), RIPPLE_BACKDROP_PATH});
+    const Finished run = runToEnd(args, setup);
+    EXPECT_EQ(exitStatus(run.status), 2);
+    EXPECT_EQ(run.error.rfind("ripple-render: ", 0), 0u) << run.error;
+    EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
+    EXPECT_NE(run.error.find(c.complaint), std::string::npos) << run.error;
+
+    EXPECT_EQ(namesIn(dir.path()), before) << "nothing made beside the target, nothing removed";
+    if (c.place == Place::Plain) {
+        EXPECT_EQ(readBytes(out), old) << "the old file stays whole";
+    }
+    if (c.place == Place::LinkToDevFull) {
+        EXPECT_EQ(fs::read_symlink(out), "/dev/full");
+    }
+    if (c.place == Place::Locked) {
+        EXPECT_TRUE(fs::is_empty(folder));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, RippleExportRefuses,
+    testing::Values(
+        BadTarget{"MissingFolder", Place::Missing, "ripple.mp4", {}, {}, "does not exist"},
+        BadTarget{"UnknownFormat", Place::Plain, "ripple.gif", {}, {}, "cannot write .gif files"},
+        BadTarget{"DevFull", Place::DevFull, "", {}, {}, "special file"},
+        BadTarget{"LinkToDevFull", Place::LinkToDevFull, "ripple.png", {}, {}, "not a regular file"},
+        BadTarget{"NoPermission", Place::Locked, "ripple.mp4", {}, {}, "Permission denied"},
+        BadTarget{"VideoOfOddSides", Place::Plain, "ripple.mp4", {"--size", "33x20"}, {}, "even sides"},
+        BadTarget{"VideoOfOddScreen", Place::Plain, "ripple.mp4", {"--screen", "641x480"}, {}, "even sides"},
+        BadTarget{"NoFrames", Place::Plain, "ripple.png", {"--frames", "0"}, {}, "at least one frame"},
+        BadTarget{"PngFillsTheDiskHalfWay", Place::Plain, "ripple.png", {"--frames", "40"}, 400'000, "File too large"},
+        BadTarget{"VideoFillsTheDiskHalfWay", Place::Plain, "ripple.mp4", {"--frames", "120"}, 400'000,
+                  "File too large"}),
+    [](const testing::TestParamInfo<BadTarget>& param) { return std::string(param.param.name); });
+
+struct Interruption {
+    const char* name;
+    const char* file;
+    int signal;
+    bool replacing; // a file of that name was there before
+    friend void PrintTo(const Interruption& c, std::ostream* os) { *os << c.name; }
+};
+
+class RippleExportInterrupted : public testing::TestWithParam<Interruption> {};
+
+TEST_P(RippleExportInterrupted, EndsByTheSignalLeavingNoFileUnderTheAskedName) {
+    const Interruption& c = GetParam();
+    TempDir dir;
+    const fs::path out = dir.path() / c.file;
+    const Bytes old{'o', 'l', 'd'};
+    if (c.replacing) writeBytes(out, old);
+    const std::vector<std::string> before = namesIn(dir.path());
+
+    ChildSetup setup;
+    setup.terminal = true;
+    ChildProcess child(RIPPLE_RENDER_PATH, {"--frames", "1000000", "--out", out.string(), RIPPLE_BACKDROP_PATH},
+                       setup);
+    ASSERT_TRUE(child.waitForError(" left")) << child.error();
+    EXPECT_NE(child.error().find("\rripple-render: frame "), std::string::npos) << child.error();
+    EXPECT_NE(child.error().find(" of 1000000, "), std::string::npos) << child.error();
+    EXPECT_NE(child.error().find(" frames/s, "), std::string::npos) << child.error();
+    child.signal(c.signal);
+    const int status = child.wait();
+    ASSERT_TRUE(WIFSIGNALED(status)) << child.error();
+    EXPECT_EQ(WTERMSIG(status), c.signal);
+    EXPECT_NE(child.error().find("interrupted"), std::string::npos) << child.error();
+
+    EXPECT_EQ(namesIn(dir.path()), before) << "the partial file is gone";
+    if (c.replacing) {
+        EXPECT_EQ(readBytes(out), old) << "the old file stays whole";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RippleExportInterrupted,
+                         testing::Values(Interruption{"PngTerminated", "ripple.png", SIGTERM, false},
+                                         Interruption{"PngInterrupted", "ripple.png", SIGINT, true},
+                                         Interruption{"VideoTerminated", "ripple.mp4", SIGTERM, true},
+                                         Interruption{"VideoInterrupted", "ripple.mp4", SIGINT, false}),
+                         [](const testing::TestParamInfo<Interruption>& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace ripple::test

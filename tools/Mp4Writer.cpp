@@ -1,0 +1,128 @@
+#include "tools/Mp4Writer.h"
+
+#include "platform/Failure.h"
+#include "tools/RenderOptions.h"
+#include "tools/YuvConversion.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/log.h>
+#include <libavutil/opt.h>
+}
+
+#include <string>
+
+namespace ripple::tools {
+
+namespace {
+
+std::string describe(int error) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(error, text, sizeof text);
+    return text;
+}
+
+} // namespace
+
+Mp4Writer::Mp4Writer(const std::filesystem::path& target, std::int32_t width, std::int32_t height,
+                     const EncoderSettings& settings)
+    : file_(target), width_(width), height_(height) {
+    // The libraries' notes (x264's statistics among them) are not the
+    // user's business; their failures come back as error codes, told below.
+    av_log_set_level(AV_LOG_QUIET);
+
+    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+    if (codec == nullptr) throw Failure(target.string() + ": this FFmpeg has no libx264 encoder");
+    const std::string staging = file_.stagingPath().string();
+    int error = avformat_alloc_output_context2(&format_, nullptr, "mp4", staging.c_str());
+    if (error < 0) fail("cannot start the MP4 muxer", error);
+    stream_ = avformat_new_stream(format_, nullptr);
+    encoder_ = avcodec_alloc_context3(codec);
+    frame_ = av_frame_alloc();
+    packet_ = av_packet_alloc();
+    if (stream_ == nullptr || encoder_ == nullptr || frame_ == nullptr || packet_ == nullptr)
+        fail("out of memory", AVERROR(ENOMEM));
+
+    encoder_->width = width;
+    encoder_->height = height;
+    encoder_->pix_fmt = AV_PIX_FMT_YUV420P;
+    encoder_->time_base = AVRational{1, kFramesPerSecond};
+    encoder_->framerate = AVRational{kFramesPerSecond, 1};
+    encoder_->sample_aspect_ratio = AVRational{1, 1};
+    encoder_->color_range = AVCOL_RANGE_MPEG;
+    encoder_->colorspace = AVCOL_SPC_BT709;
+    encoder_->color_primaries = AVCOL_PRI_BT709;
+    encoder_->color_trc = AVCOL_TRC_BT709;
+    if ((format_->oformat->flags & AVFMT_GLOBALHEADER) != 0) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    av_opt_set(encoder_->priv_data, "preset", settings.preset, 0);
+    av_opt_set(encoder_->priv_data, "crf", std::to_string(settings.crf).c_str(), 0);
+    if ((error = avcodec_open2(encoder_, codec, nullptr)) < 0) fail("cannot start the H.264 encoder", error);
+    if ((error = avcodec_parameters_from_context(stream_->codecpar, encoder_)) < 0)
+        fail("cannot start the H.264 encoder", error);
+    stream_->time_base = encoder_->time_base;
+    stream_->avg_frame_rate = encoder_->framerate;
+
+    if ((error = avio_open(&format_->pb, staging.c_str(), AVIO_FLAG_WRITE)) < 0) fail("cannot write", error);
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "movflags", "+faststart", 0);
+    error = avformat_write_header(format_, &options);
+    av_dict_free(&options);
+    if (error < 0) fail("cannot write", error);
+
+    frame_->format = AV_PIX_FMT_YUV420P;
+    frame_->width = width;
+    frame_->height = height;
+    if ((error = av_frame_get_buffer(frame_, 0)) < 0) fail("out of memory", error);
+}
+
+Mp4Writer::~Mp4Writer() {
+    av_packet_free(&packet_);
+    av_frame_free(&frame_);
+    avcodec_free_context(&encoder_);
+    if (format_ != nullptr) {
+        avio_closep(&format_->pb);
+        avformat_free_context(format_);
+    }
+}
+
+void Mp4Writer::fail(const char* what, int error) const {
+    throw Failure(file_.target().string() + ": " + what + ": " + describe(error));
+}
+
+void Mp4Writer::send(const AVFrame* frame) {
+    int error = avcodec_send_frame(encoder_, frame);
+    if (error < 0) fail("the H.264 encoder failed", error);
+    while ((error = avcodec_receive_packet(encoder_, packet_)) >= 0) {
+        av_packet_rescale_ts(packet_, encoder_->time_base, stream_->time_base);
+        packet_->stream_index = stream_->index;
+        error = av_interleaved_write_frame(format_, packet_); // takes the packet's data
+        if (error < 0) fail("cannot write", error);
+    }
+    if (error != AVERROR(EAGAIN) && error != AVERROR_EOF) fail("the H.264 encoder failed", error);
+    // A write the buffer held back may have failed without a frame to say so.
+    if (format_->pb->error < 0) fail("cannot write", format_->pb->error);
+}
+
+void Mp4Writer::write(const FramePixels& frame) {
+    if (frame.width != width_ || frame.height != height_)
+        throw Failure(file_.target().string() + ": a frame unlike the ones the video was begun with");
+    const int error = av_frame_make_writable(frame_);
+    if (error < 0) fail("out of memory", error);
+    convertToYuv420(frame, YuvPlanes{frame_->data[0], frame_->linesize[0], frame_->data[1], frame_->linesize[1],
+                                     frame_->data[2], frame_->linesize[2]});
+    frame_->pts = written_++;
+    send(frame_);
+}
+
+void Mp4Writer::finish() {
+    if (written_ == 0) throw Failure(file_.target().string() + ": a video needs at least one frame");
+    send(nullptr);
+    int error = av_write_trailer(format_);
+    if (error < 0) fail("cannot write", error);
+    error = avio_closep(&format_->pb);
+    if (error < 0) fail("cannot write", error);
+    file_.commit();
+}
+
+} // namespace ripple::tools

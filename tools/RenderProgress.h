@@ -1,0 +1,34 @@
+#pragma once
+
+// The render's progress on standard error, only when a person is watching
+// it: frames done, the rate and the time left, on one line rewritten in
+// place a few times a second.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace ripple::tools {
+
+class RenderProgress {
+public:
+    explicit RenderProgress(std::int64_t total);
+    ~RenderProgress();
+    RenderProgress(const RenderProgress&) = delete;
+    RenderProgress& operator=(const RenderProgress&) = delete;
+
+    void update(std::int64_t done);
+    // Ends the line, so that a later message starts on its own.
+    void finish();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::int64_t total_;
+    bool shown_;
+    bool started_ = false;
+    Clock::time_point start_;
+    Clock::time_point lastShown_;
+    std::size_t lastLength_ = 0;
+};
+
+} // namespace ripple::tools
