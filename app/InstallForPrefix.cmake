@@ -25,6 +25,10 @@ string(REGEX REPLACE "(.)/$" "\\1" prefix "${prefix}")
 set(RIPPLE_LAUNCHER "${prefix}/${RIPPLE_BINDIR}/ripple")
 set(RIPPLE_PROGRAM_DIR "${prefix}/${RIPPLE_PROGRAM_DIR}")
 set(RIPPLE_DESKTOP_ENTRY "${prefix}/${RIPPLE_DATADIR}/applications/ripple.desktop")
+# The screen saver sits in the daemon's folder beside the program's own.
+cmake_path(GET RIPPLE_PROGRAM_DIR PARENT_PATH libexec)
+set(RIPPLE_SAVER_PROGRAM "${libexec}/xscreensaver/ripple")
+set(RIPPLE_SAVER_SETTINGS "${prefix}/${RIPPLE_DATADIR}/xscreensaver/config/ripple.xml")
 # Two installs running at once (to different places) must not share files.
 string(MD5 place "$ENV{DESTDIR}${prefix}")
 set(staging "${RIPPLE_STAGING_DIR}/${place}")

@@ -26,7 +26,8 @@ public:
     // failure in the load handler ends the program before anything is shown.
     void start();
 
-    // Makes `picture` this run's picture, from the next session on.
+    // Makes `picture` this run's picture, from the next session on; a picture
+    // file dropped on the options window comes here.
     void choosePicture(std::string picture);
     // The picture the next session shows, and the paths looked at to find it.
     PictureChoice nextPicture();

@@ -13,9 +13,10 @@ bool Form2::inSizeWindow(const DDSURFACEDESC2& d) {
     return d.width >= 600 && d.height >= 400 && d.width <= 800 && d.height <= 600;
 }
 
-Form2::Form2(std::shared_ptr<Runtime> runtime, StartSession init)
+Form2::Form2(std::shared_ptr<Runtime> runtime, StartSession init, PictureDropped pictureDropped)
     : runtime_(std::move(runtime)), init_(std::move(init)) {
     WindowEvents events;
+    events.fileDrop = std::move(pictureDropped);
     events.load = [this] { Form_Load(); };
     events.controlClick["Command1"] = [this] { Command1_Click(); };
     events.controlClick["Command2"] = [this] { Command2_Click(); };

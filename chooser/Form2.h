@@ -28,7 +28,11 @@ public:
         std::vector<DisplayModeEntry> Modes;
     };
 
-    Form2(std::shared_ptr<Runtime> runtime, StartSession init);
+    // Takes the path of a picture file dropped on the window.
+    using PictureDropped = std::function<void(const std::string& path)>;
+
+    // Without pictureDropped the window takes no drops.
+    Form2(std::shared_ptr<Runtime> runtime, StartSession init, PictureDropped pictureDropped = {});
 
     static WindowDesign layout();
     static std::string aboutText();

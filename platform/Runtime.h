@@ -61,6 +61,9 @@ struct WindowEvents {
     std::function<void()> click;  // a click on the window itself
     std::function<void()> paint;  // the window needs painting
     std::map<std::string, std::function<void()>, std::less<>> controlClick; // by control name
+    // One file dropped on the window (on it or any of its controls), by its
+    // path as the file system names it; a window without it takes no drops.
+    std::function<void(const std::string& path)> fileDrop;
 };
 
 class Window {

@@ -36,7 +36,8 @@ std::optional<std::string> environment(const char* name) {
 
 bool onWayland() {
     const std::string platform = environment("QT_QPA_PLATFORM").value_or("");
-    return platform.starts_with("wayland") || environment("DISPLAY").value_or("").empty();
+    const bool noX = environment("DISPLAY").value_or("").empty();
+    return platform.starts_with("wayland") || (noX && !environment("WAYLAND_DISPLAY").value_or("").empty());
 }
 
 } // namespace
@@ -45,27 +46,32 @@ int main(int argc, char** argv) {
     using namespace ripple;
     if (onWayland())
         return fail("Wayland has no protocol for a screen saver of another program; this runs under X11 only");
+    if (environment("DISPLAY").value_or("").empty()) return fail("no X display to draw in: DISPLAY is not set");
     // The window ids the daemon gives are X11's, whatever else the session has.
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // Nothing of ours talks to the session bus, but Qt's bridge to assistive
+    // technologies connects to it as the first window shows, and a screen
+    // saver that takes no input has nobody to assist. An address of no known
+    // transport makes every connection to the bus fail at once, starting nothing.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 
     const auto displayModes = qt::newDisplayModeList();
-    const ripple::saver::ParsedOptions parsed =
-        ripple::saver::parseSaverOptions(std::vector<std::string>(argv + 1, argv + argc),
+    const saver::ParsedOptions parsed =
+        saver::parseSaverOptions(std::vector<std::string>(argv + 1, argv + argc),
                                          environment("XSCREENSAVER_WINDOW"),
-                                         ripple::saver::offeredModes(*displayModes));
+                                         saver::offeredModes(*displayModes));
     if (const auto* problem = std::get_if<std::string>(&parsed)) return fail(*problem);
 
     const auto application = qt::openApplication(argc, argv);
     const std::string hackDirectory = QCoreApplication::applicationDirPath().toStdString();
 
     qt::SaverSettings settings;
-    settings.options = std::get<ripple::saver::SaverOptions>(parsed);
-    const ripple::saver::ParsedPreferences preferences =
-        ripple::saver::readSaverPreferences(environment("HOME").value_or(""));
+    settings.options = std::get<saver::SaverOptions>(parsed);
+    const saver::ParsedPreferences preferences =
+        saver::readSaverPreferences(environment("HOME").value_or(""));
     for (const std::string& complaint : preferences.complaints) std::fprintf(stderr, "ripple: %s\n", complaint.c_str());
     settings.preferences = preferences.preferences;
     settings.fallbackPicture = [hackDirectory] { return fallbackPicture(hackDirectory); };
-    settings.paced = environment("RIPPLE_UNPACED").value_or("") != "1";
 
     int signal = 0;
     std::string failure;

@@ -2,6 +2,8 @@
 // answer on stdout and exit 0 with no display at all (so no window can have
 // opened), and a bad command line gets one line on stderr and status 2.
 
+#include "ProgramEnvironment.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -28,15 +30,10 @@ void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
 class CommandLineRunTest : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(CommandLineRunTest, AnswersWithoutADisplay) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
-        environment.remove(QString::fromLatin1(name));
-    // No compositor's socket to be found either.
     QTemporaryDir runtimeDir;
     ASSERT_TRUE(runtimeDir.isValid());
-    environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
     QProcess program;
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(test::programEnvironment(runtimeDir));
     program.start(RIPPLE_PROGRAM_PATH, GetParam().arguments);
     ASSERT_TRUE(program.waitForFinished(-1)) << program.errorString().toStdString();
 

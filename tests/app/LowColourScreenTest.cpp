@@ -1,6 +1,7 @@
 // The program on an X screen of 8-bit PseudoColor, where Qt can paint no
 // window: one line saying why, status 1, and none of Qt's paint warnings.
 
+#include "ProgramEnvironment.h"
 #include "tests/support/VirtualXServer.h"
 
 #include <QProcess>
@@ -18,13 +19,10 @@ TEST(LowColourScreen, SaysSoInOneLineAndExitsWithStatusOne) {
     test::VirtualXServer server("1024x768x8");
     ASSERT_TRUE(server.running()) << "Xvfb did not start (package xvfb)";
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "DBUS_SESSION_BUS_ADDRESS"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert("DISPLAY", QString::fromStdString(server.display()));
     QTemporaryDir runtimeDir;
     ASSERT_TRUE(runtimeDir.isValid());
-    environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
+    QProcessEnvironment environment = test::programEnvironment(runtimeDir);
+    environment.insert("DISPLAY", QString::fromStdString(server.display()));
 
     QProcess program;
     program.setProcessEnvironment(environment);

@@ -2,6 +2,8 @@
 // or a remote shell: one line on stderr naming what was looked at, status 1,
 // instead of Qt's abort and its advice to reinstall.
 
+#include "ProgramEnvironment.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -26,15 +28,11 @@ void PrintTo(const NoDisplayCase& c, std::ostream* out) { *out << c.name; }
 class NoDisplayTest : public ::testing::TestWithParam<NoDisplayCase> {};
 
 TEST_P(NoDisplayTest, SaysSoInOneLineAndExitsWithStatusOne) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // Whatever the machine running the tests has, and what the harness sets.
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
-        environment.remove(QString::fromLatin1(name));
-    // A run-time directory of its own, so that the Wayland client finds no
-    // compositor's socket there and has nothing to complain about.
+    // None of what the machine running the tests has, or the harness sets;
+    // the Wayland client finds no compositor's socket and has nothing to say.
     QTemporaryDir runtimeDir;
     ASSERT_TRUE(runtimeDir.isValid());
-    environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
+    QProcessEnvironment environment = test::programEnvironment(runtimeDir);
     for (const auto& [name, value] : GetParam().environment) environment.insert(name, value);
 
     QProcess program;

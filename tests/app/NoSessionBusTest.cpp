@@ -4,6 +4,7 @@
 // the program. An autolaunched daemon leaves its address in
 // ~/.dbus/session-bus/, here in a home of the test's own.
 
+#include "ProgramEnvironment.h"
 #include "tests/support/MappedWindowWatch.h"
 #include "tests/support/VirtualXServer.h"
 
@@ -57,13 +58,11 @@ TEST_P(NoSessionBusTest, NoBusIsAutolaunched) {
     QTemporaryDir home;
     QTemporaryDir runtimeDir;
     ASSERT_TRUE(home.isValid() && runtimeDir.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"})
-        environment.remove(QString::fromLatin1(name));
+    QProcessEnvironment environment = test::programEnvironment(runtimeDir);
+    if (!GetParam().runtimeDirectory) environment.remove("XDG_RUNTIME_DIR");
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("DISPLAY", QString::fromStdString(server.display()));
     environment.insert("HOME", home.path());
-    if (GetParam().runtimeDirectory) environment.insert("XDG_RUNTIME_DIR", runtimeDir.path());
 
     QProcess program;
     program.setProcessEnvironment(environment);

@@ -1,14 +1,11 @@
 #include "tests/core/GermanLocale.h"
 
+#include "tests/support/ChildProcess.h"
+
 #include <clocale>
 #include <cstdlib>
 #include <string>
 #include <system_error>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace ripple::test {
 
@@ -21,21 +18,13 @@ bool compile(const std::filesystem::path& into) {
     const std::string out = (into / kName).string();
     // localedef says where its sources fall short of its own checks even
     // when it succeeds; only its status matters here.
-    posix_spawn_file_actions_t actions;
-    if (::posix_spawn_file_actions_init(&actions) != 0) return false;
-    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string program = "localedef", input = "-i", source = "de_DE", charmap = "-f", encoding = "UTF-8";
-    char* const argv[] = {program.data(), input.data(), source.data(), charmap.data(), encoding.data(),
-                          const_cast<char*>(out.c_str()), nullptr};
-    pid_t child = 0;
-    const int spawned = ::posix_spawnp(&child, "localedef", &actions, nullptr, argv, environ);
-    ::posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return false;
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child) return false;
+    ChildOptions localedef;
+    localedef.arguments = {"localedef", "-i", "de_DE", "-f", "UTF-8", out};
+    const pid_t child = startChild(localedef);
+    if (child <= 0) return false;
+    const int status = waitForChild(child);
     // Status 1 means warnings only; the locale is there.
-    return WIFEXITED(status) && WEXITSTATUS(status) <= 1 && std::filesystem::exists(into / kName / "LC_NUMERIC");
+    return status >= 0 && status <= 1 && std::filesystem::exists(into / kName / "LC_NUMERIC");
 }
 
 } // namespace

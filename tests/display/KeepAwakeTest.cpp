@@ -178,11 +178,14 @@ protected:
                                             QDBusConnection::ExportAllSlots));
         ASSERT_TRUE(service->registerService("org.freedesktop.ScreenSaver"));
     }
-    // The desktop's keeping awake on this bus, with a fallback the test watches.
+    // The desktop's keeping awake on this bus, with a fallback and a way
+    // alongside that the test watches.
     void makeKeepAwake() {
         auto record = std::make_unique<KeepAwakeRecord>();
         fallback = record.get();
-        keepAwake = std::make_unique<DesktopKeepAwake>(*client, std::move(record));
+        auto besides = std::make_unique<KeepAwakeRecord>();
+        alongside = besides.get();
+        keepAwake = std::make_unique<DesktopKeepAwake>(*client, std::move(record), std::move(besides));
     }
 
     // Runs the event loop until done holds. The bus answers through events;
@@ -209,6 +212,7 @@ protected:
     FakeScreenSaver screenSaver;
     std::unique_ptr<DesktopKeepAwake> keepAwake;
     KeepAwakeRecord* fallback = nullptr;
+    KeepAwakeRecord* alongside = nullptr;
 };
 
 TEST_F(ScreenSaverService, IsAskedToInhibitAndGetsItsCookieBackOnRelease) {
@@ -264,6 +268,27 @@ TEST_F(ScreenSaverService, MissingTheFallbackKeepsTheScreenAwakeUntilReleased) {
     ASSERT_TRUE(runUntil([&] { return fallback->held; }));
     keepAwake->release();
     EXPECT_FALSE(fallback->held);
+}
+
+TEST_F(ScreenSaverService, TheWayAlongsideHoldsWhateverTheServiceSays) {
+    // Granted, and missing: held from the hold to the release either way.
+    for (const bool offered : {true, false}) {
+        screenSaver.calls.clear();
+        if (offered) offerTheService();
+        makeKeepAwake();
+        keepAwake->hold();
+        EXPECT_TRUE(alongside->held);
+        ASSERT_TRUE(runUntil([&] { return called("Inhibit") == offered && fallback->held != offered; }));
+        EXPECT_TRUE(alongside->held);
+        keepAwake->release();
+        EXPECT_FALSE(alongside->held);
+        EXPECT_EQ(alongside->holds, 1);
+        if (offered) {
+            ASSERT_TRUE(runUntil([&] { return called("UnInhibit 41"); }));
+            service->unregisterService("org.freedesktop.ScreenSaver");
+            service->unregisterObject("/org/freedesktop/ScreenSaver");
+        }
+    }
 }
 
 TEST(ScreenSaverServiceWithoutABus, TheFallbackHoldsAtOnce) {

@@ -88,6 +88,10 @@ bool FakeRuntime::clickControl(std::string_view form, std::string_view control) 
     return requireWindow(form, "clickControl").deliverControlClick(control);
 }
 
+bool FakeRuntime::dropFile(std::string_view form, const std::string& path) {
+    return requireWindow(form, "dropFile").deliverFileDrop(path);
+}
+
 void FakeRuntime::selectRow(std::string_view form, std::string_view list, std::int32_t row) {
     requireWindow(form, "selectRow").select(list, row);
 }

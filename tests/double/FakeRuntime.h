@@ -8,7 +8,8 @@
 // Events: onPump(n, action) runs action during pump pass n (passes count from
 // 1, over the life of the runtime; nested passes count too). An action usually
 // delivers an event: clickWindow("Form1"), paintWindow("Form1"),
-// clickControl("Form2", "Command1"), selectRow("Form2", "List1", 2). Those
+// clickControl("Form2", "Command1"), selectRow("Form2", "List1", 2),
+// dropFile("Form2", "/srv/photo.png"). Those
 // helpers may also be called directly; they run the handler at once.
 //
 // Telling the user: tellUser keeps each message, in order, in toldUser() and
@@ -69,6 +70,8 @@ public:
     bool paintWindow(std::string_view form);
     bool clickControl(std::string_view form, std::string_view control);
     void selectRow(std::string_view form, std::string_view list, std::int32_t row);
+    // The user dropping a file on the window; false when it takes no drops.
+    bool dropFile(std::string_view form, const std::string& path);
 
     // The latest window made with that name; null when none.
     std::shared_ptr<FakeWindow> window(std::string_view form) const;

@@ -130,4 +130,10 @@ bool FakeWindow::deliverControlClick(std::string_view name) {
     return deliver(it->second);
 }
 
+bool FakeWindow::deliverFileDrop(const std::string& path) {
+    world_->log.record(entry("drop", {design_.name, path}));
+    if (!events_.fileDrop) return false;
+    return deliver([this, &path] { events_.fileDrop(path); });
+}
+
 } // namespace ripple::fake

@@ -46,6 +46,7 @@ public:
     bool deliverClick();
     bool deliverPaint();
     bool deliverControlClick(std::string_view control);
+    bool deliverFileDrop(const std::string& path);
 
     // The program ended: the window goes without a record.
     void close();

@@ -86,8 +86,16 @@ require("/usr/bin/ripple -> ${target}" target STREQUAL "../libexec/ripple/ripple
 # In /usr the launcher is on PATH, and the menu entry runs it by name.
 set(entry "${root}/usr/share/applications/ripple.desktop")
 ripple_validate_desktop_entry("${entry}")
+ripple_require_picture_types("${entry}")
 ripple_desktop_command("${entry}" command)
 require("the desktop entry runs '${command}', not ripple" command STREQUAL "ripple")
+# Debian's desktop-file-utils refreshes the desktop database by its trigger on
+# /usr/share/applications: the package ships no cache of its own and no
+# maintainer script to do it.
+require("the package ships a desktop database cache" NOT EXISTS "${root}/usr/share/applications/mimeinfo.cache")
+run(dpkg-deb --info "${deb}")
+require("the package has maintainer scripts: ${out}" NOT out MATCHES "(preinst|postinst|prerm|postrm)")
+ripple_require_registered("${root}/usr/share/applications")
 
 # The AppStream description, its file name and its tie to the desktop entry.
 find_program(APPSTREAMCLI appstreamcli)
@@ -122,7 +130,8 @@ string(REGEX MATCH "\n\\.SH ENVIRONMENT\n.*\n\\.SH FILES\n" environment "${manua
 foreach(variable QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE RIPPLE_PRESENTER XDG_DATA_HOME)
   require("the manual page's ENVIRONMENT does not name ${variable}" environment MATCHES "\n\\.B ${variable}\n")
 endforeach()
-foreach(path /usr/libexec/ripple/backdrop.bmp /usr/bin/ripple /usr/share/applications/ripple.desktop)
+foreach(path /usr/libexec/ripple/backdrop.bmp /usr/bin/ripple /usr/share/applications/ripple.desktop
+             /usr/libexec/xscreensaver/ripple /usr/share/xscreensaver/config/ripple.xml)
   require("the manual page's FILES does not name ${path}" manual MATCHES "\n\\.I ${path}\n")
 endforeach()
 # The user's picture names, in the order the program looks for them.
@@ -140,6 +149,44 @@ if(MAN)
   string(LENGTH "${warnings}" said)
   require("man reports on the page: ${warnings}" status EQUAL 0 AND said EQUAL 0)
 endif()
+
+# The copyright file in Debian's machine-readable format: the program under
+# the MIT licence (Debian's short name Expat) in the words of LICENSE, the
+# built-in font under its own.
+file(READ "${root}/usr/share/doc/ripple/copyright" copyright)
+require("the copyright file is not machine-readable"
+        copyright MATCHES "^Format: https://www\\.debian\\.org/doc/packaging-manuals/copyright-format/1\\.0/\n")
+require("the copyright file does not put the program under Expat"
+        copyright MATCHES "\n\nFiles: \\*\nCopyright: [0-9-]+ Ripple Developers\nLicense: Expat\n")
+# A stanza runs to the next empty line.
+function(stanza text heading out)
+  string(FIND "${text}" "\n\n${heading}\n" at)
+  require("the copyright file has no stanza ${heading}" NOT at EQUAL -1)
+  string(SUBSTRING "${text}" ${at} -1 rest)
+  string(SUBSTRING "${rest}" 2 -1 rest)
+  string(FIND "${rest}" "\n\n" end)
+  string(SUBSTRING "${rest}" 0 ${end} rest)
+  set(${out} "${rest}\n" PARENT_SCOPE)
+endfunction()
+stanza("${copyright}" "Files: DejaVuSans.ttf" font)
+string(FIND "${font}" "\nLicense: bitstream-vera\n" at)
+require("the copyright file does not give the font its own licence" NOT at EQUAL -1)
+stanza("${copyright}" "Files: *" program)
+string(FIND "${program}" "\nLicense: Expat\n" at)
+math(EXPR at "${at} + 16")
+string(SUBSTRING "${program}" ${at} -1 expat)
+# Compared word for word: the two are wrapped differently.
+string(REGEX REPLACE "\n \\.\n" "\n" expat "${expat}")
+string(REGEX REPLACE "[ \n]+" " " expat "${expat}")
+string(STRIP "${expat}" expat)
+file(READ "${LICENSE}" license)
+string(REGEX REPLACE "[ \n]+" " " license "${license}")
+string(FIND "${license}" "${expat}" at)
+require("the copyright file's Expat text is not the one in LICENSE" NOT at EQUAL -1)
+file(READ "${root}/usr/share/metainfo/invalid.ripple.ripple.metainfo.xml" metainfo)
+require("the metainfo's licences are not MIT"
+        metainfo MATCHES "<metadata_license>MIT</metadata_license>" AND
+        metainfo MATCHES "<project_license>MIT AND Bitstream-Vera</project_license>")
 
 # The changelog's latest entry is the packaged version.
 set(changelog "${root}/usr/share/doc/ripple/changelog.gz")

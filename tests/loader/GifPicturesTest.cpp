@@ -7,6 +7,7 @@
 #include "LoaderTestSupport.h"
 
 #include "platform/Failure.h"
+#include "platform/qt/bitmap/GifStructure.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -167,6 +168,30 @@ TEST(GifFirstFrame, TooManyImagesForTheCanvasAreRefused) {
         EXPECT_THAT(failure.what(),
                     testing::HasSubstr("the first frame is built from 20 images, too many for a picture of 4096 x 4096"));
     }
+}
+
+// Each image costs the reader a few thousand pixels' time, however small.
+TEST(GifFirstFrame, TooManyImagesAreRefusedWhateverTheirSize) {
+    GifPicture gif{1, 1, {kRed, kGreen}, 0, {}, {}};
+    GifImage tile = imageAt(0, 0, 1, 1, {1});
+    tile.lzw = lzwEncode(tile.indices, 2, true); // coded once for all
+    gif.images.assign(qt::kMaxGifFrameImages + 1, tile);
+    EXPECT_THAT(refusal(gif.encode()),
+                testing::HasSubstr(": the first frame is built from 262145 images, more than 262144"));
+    // As the first frame's images, not the file's.
+    gif.images[0].delay = 10;
+    EXPECT_EQ(pixel32(*load(gif.encode(), 1, 1, 32), 0, 0), kGreen);
+}
+
+// Each such image is decoded and coded again, at a cost the bound keeps small.
+TEST(GifInterlaced, TooManyShortInterlacedPixelsAreRefused) {
+    GifImage strip = imageAt(0, 0, 65535, 4, {});
+    strip.interlaced = true;
+    strip.lzw = lzwRun(std::uint64_t{65535} * 4, 2);
+    GifPicture gif{1, 1, {kRed, kGreen}, 0, {}, {}};
+    gif.images.assign(17, strip);
+    EXPECT_THAT(refusal(gif.encode()), testing::HasSubstr(": the first frame's short interlaced images declare "
+                                                          "4456380 pixels in all, more than 4194304"));
 }
 
 // The reader walks every pixel an image declares, on the canvas or off it.

@@ -79,6 +79,18 @@ TEST_F(ProgramPictureTest, AChosenPictureShowsFromTheNextSessionOn) {
     EXPECT_EQ(loadedBySession(), "/srv/dropped.gif");
 }
 
+TEST_F(ProgramPictureTest, APictureDroppedOnTheOptionsWindowIsThisRunsPicture) {
+    putUserPicture("backdrop.bmp");
+    Program program(rt, "/srv/given.png");
+    program.start();
+    EXPECT_EQ(loadedBySession(), "/srv/given.png");
+    ASSERT_TRUE(rt->dropFile("Form2", "/srv/my photos/dropped one.jpg"));
+    EXPECT_EQ(loadedBySession(), "/srv/my photos/dropped one.jpg");
+    // A later drop takes its place.
+    ASSERT_TRUE(rt->dropFile("Form2", "/srv/later.gif"));
+    EXPECT_EQ(loadedBySession(), "/srv/later.gif");
+}
+
 TEST_F(ProgramPictureTest, AMissingPictureOfTheUsersIsNamedInTheMessage) {
     const std::string picture = (dir.path() / "ripple" / "backdrop.jpg").string();
     putUserPicture("backdrop.jpg");

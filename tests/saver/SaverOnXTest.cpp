@@ -13,10 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <pwd.h>
 #include <regex>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +43,16 @@ void writeStripes(const std::filesystem::path& path, Colour first, Colour second
         for (std::int32_t x = 0; x < 64; ++x)
             grid.view()(x, y) = nearestPaletteIndex((x / 8) % 2 == 0 ? first : second);
     writeIndexedBmp(path, grid.view(), defaultPalette());
+}
+
+int linesStartingWith(const std::string& text, const std::string& start) {
+    int count = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        count += text.compare(at, start.size(), start) == 0 ? 1 : 0;
+        at = end + 1;
+    }
+    return count;
 }
 
 // The ripple moves the picture's pixels sideways from frame to frame.
@@ -80,6 +94,8 @@ TEST_F(SaverInForeignWindow, DrawsInsideFollowsAResizeAndEndsWhenTheWindowGoes) 
     const std::optional<int> status = hack.waitForEnd(60s);
     ASSERT_TRUE(status) << "still running after its window went";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << readFile(log);
+    // Its own window went with the host: nothing to complain about in the log.
+    EXPECT_THAT(readFile(log), ::testing::Not(HasSubstr("XCB error")));
 }
 
 TEST_F(SaverInForeignWindow, SigtermEndsItByTheSignalItself) {
@@ -107,9 +123,75 @@ TEST_F(SaverInForeignWindow, APictureThatCannotBeUsedIsSkippedWithOneLine) {
         const Pixels p = x.read(window);
         return p.shareNear(kGreen) > 0.3 && p.shareNear(kYellow) > 0.3;
     })) << readFile(log);
+    // One line for the preference, one for the picture.
     const std::string said = readFile(log);
-    EXPECT_THAT(said, HasSubstr("grabDesktopImages \"often\" is not True or False"));
-    EXPECT_THAT(said, HasSubstr("broken.png"));
+    EXPECT_EQ(linesStartingWith(said, "ripple: ~/.xscreensaver: grabDesktopImages \"often\" is not True or False"), 1)
+        << said;
+    EXPECT_EQ(linesStartingWith(said, "ripple: skipping a picture: " +
+                                          (home.path() / "pictures" / "broken.png").string() + ": "),
+              1)
+        << said;
+    EXPECT_EQ(linesStartingWith(said, "ripple: skipping"), 1) << said;
+}
+
+TEST_F(SaverInForeignWindow, TheReadoutShowsOnlyWhenAskedFor) {
+    writeStripes(home.path() / "stripes.bmp", {0, 255, 0}, {255, 255, 0});
+    for (const bool fps : {false, true}) {
+        // At the mode's own size, so that the text's strokes are not blended away.
+        const std::uint32_t window = x.createWindow(640, 480, kMagenta);
+        std::vector<std::string> argv{hackPath(), "--window-id", std::to_string(window), "--picture",
+                                      (home.path() / "stripes.bmp").string()};
+        if (fps) argv.push_back("--fps");
+        Child hack(argv, environment(), log);
+        ASSERT_TRUE(eventually([&] { return x.read(window).shareNear(kGreen) > 0.3; })) << readFile(log);
+        // The readout is white, in the bottom left corner; the picture has no white.
+        const auto white = [&] { return x.read(window).shareNear(0xffffff, 0) > 0.0005; };
+        if (fps) EXPECT_TRUE(eventually(white)) << readFile(log);
+        else EXPECT_FALSE(white());
+        x.destroy(window);
+        ASSERT_TRUE(hack.waitForEnd(60s));
+    }
+}
+
+TEST_F(SaverInForeignWindow, ANewPictureOfTheDirectoryEveryDuration) {
+    std::filesystem::create_directory(home.path() / "pictures");
+    writeStripes(home.path() / "pictures" / "red-blue.bmp", {255, 0, 0}, {0, 0, 255});
+    writeStripes(home.path() / "pictures" / "green-yellow.bmp", {0, 255, 0}, {255, 255, 0});
+    std::ofstream(home.path() / ".xscreensaver") << "chooseRandomImages: True\nimageDirectory: ~/pictures\n";
+    const std::uint32_t window = x.createWindow(320, 240, kMagenta);
+    Child hack({hackPath(), "--window-id", std::to_string(window), "--duration", "1"}, environment(), log);
+    // Each change picks one of the two at random: both come up sooner or later.
+    const auto shows = [&](std::uint32_t a, std::uint32_t b) {
+        return [&, a, b] {
+            const Pixels p = x.read(window);
+            return p.shareNear(a) > 0.3 && p.shareNear(b) > 0.3;
+        };
+    };
+    EXPECT_TRUE(eventually(shows(kRed, kBlue))) << readFile(log);
+    EXPECT_TRUE(eventually(shows(kGreen, kYellow))) << readFile(log);
+}
+
+TEST_F(SaverInForeignWindow, TalksToNoSessionBus) {
+    // A bus of the test's own: a listening socket that counts who connects.
+    const std::string path = (home.path() / "bus").string();
+    const int bus = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    ASSERT_EQ(::bind(bus, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(bus, 8), 0);
+
+    auto env = environment();
+    env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + path;
+    const std::uint32_t window = x.createWindow(320, 240, kMagenta);
+    Child hack({hackPath(), "--window-id", std::to_string(window)}, env, log);
+    // Windows shown, frames drawn: whatever would ask the bus has asked by now.
+    ASSERT_TRUE(eventually([&] { return x.read(window).shareNear(kMagenta) < 0.01; })) << readFile(log);
+    EXPECT_TRUE(animates(x, window));
+    pollfd pending{bus, POLLIN, 0};
+    EXPECT_EQ(::poll(&pending, 1, 0), 0) << "the program connected to the session bus";
+    ::close(bus);
 }
 
 TEST_F(SaverInForeignWindow, OnWaylandSaysThereIsNoProtocolForIt) {

@@ -1,17 +1,13 @@
 #include "tests/support/VirtualXServer.h"
 
-#include <cerrno>
+#include "tests/support/ChildProcess.h"
+
 #include <csignal>
 #include <string>
-#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace ripple::test {
 
@@ -28,21 +24,12 @@ VirtualXServer::VirtualXServer(const std::string& screen) {
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return;
     // The write end stays open in the server only: -displayfd names it.
     const int serverEnd = 3;
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], serverEnd);
-    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args{"Xvfb", "-displayfd", std::to_string(serverEnd), "-screen", "0", screen,
-                                  "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int spawned = ::posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
-    ::posix_spawn_file_actions_destroy(&actions);
+    ChildOptions server;
+    server.arguments = {"Xvfb", "-displayfd", std::to_string(serverEnd), "-screen", "0", screen, "-nolisten", "tcp"};
+    server.passed = std::pair{pipeEnds[1], serverEnd};
+    pid_ = startChild(server);
     ::close(pipeEnds[1]);
-    if (spawned != 0) {
-        pid_ = -1;
+    if (pid_ <= 0) {
         ::close(pipeEnds[0]);
         return;
     }
@@ -62,9 +49,7 @@ VirtualXServer::VirtualXServer(const std::string& screen) {
 VirtualXServer::~VirtualXServer() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
+    waitForChild(pid_);
 }
 
 } // namespace ripple::test

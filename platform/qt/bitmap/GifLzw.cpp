@@ -42,14 +42,16 @@ private:
     int count_ = 0;
 };
 
-} // namespace
-
-std::uint64_t lzwPixelCount(std::span<const std::uint8_t> data, int minimumCodeSize, std::uint64_t needed) {
+// Follows the codes to the end code, the end of the data or `needed`
+// pixels, keeping the table's count and the code width; the table itself is
+// `table`'s: learn(entry, previous, code) makes an entry of the previous
+// string and the first index of this code's (the previous one's when this
+// code is the entry), and spell(code, done) stands for the code's string
+// after `done` pixels, returning its length.
+template <class Table>
+std::uint64_t followCodes(std::span<const std::uint8_t> data, int minimumCodeSize, std::uint64_t needed, Table& table) {
     const std::uint32_t clear = std::uint32_t{1} << minimumCodeSize;
     const std::uint32_t end = clear + 1;
-    // How many pixels each table entry stands for; the roots stand for one.
-    std::array<std::uint16_t, kTableSize> lengths{};
-    const auto length = [&](std::uint32_t code) -> std::uint32_t { return code < clear ? 1 : lengths[code]; };
     SubBlockBits bits(data);
     int codeBits = minimumCodeSize + 1;
     std::uint32_t next = end + 1;
@@ -65,75 +67,88 @@ std::uint64_t lzwPixelCount(std::span<const std::uint8_t> data, int minimumCodeS
             continue;
         }
         if (code == end) break;
-        std::uint32_t coded = 0;
         if (first) {
             if (code > clear) failDamaged("GIF", "the LZW data starts with code " + decimal(code));
-            coded = 1;
             first = false;
         } else {
-            if (code < next) coded = length(code);
-            else if (code == next && next < kTableSize) coded = length(previous) + 1;
-            else failDamaged("GIF", "LZW code " + decimal(code) + " before its table entry");
+            if (code > next || (code == next && next == kTableSize))
+                failDamaged("GIF", "LZW code " + decimal(code) + " before its table entry");
             if (next < kTableSize) {
-                lengths[next] = static_cast<std::uint16_t>(length(previous) + 1);
+                table.learn(next, previous, code);
                 ++next;
                 if (next == std::uint32_t{1} << codeBits && codeBits < kMaxLzwCodeBits) ++codeBits;
             }
         }
-        pixels += coded;
+        pixels += table.spell(code, pixels);
         previous = code;
     }
     return pixels < needed ? pixels : needed;
 }
 
-void lzwDecode(std::span<const std::uint8_t> data, int minimumCodeSize, std::span<std::uint16_t> pixels) {
-    const std::uint32_t clear = std::uint32_t{1} << minimumCodeSize;
-    const std::uint32_t end = clear + 1;
-    // Each table entry is an earlier entry (its prefix) and one more index;
-    // an entry's string is spelt backwards by following the prefixes.
-    std::array<std::uint16_t, kTableSize> prefixes{};
-    std::array<std::uint16_t, kTableSize> lasts{};
-    std::array<std::uint16_t, kTableSize> firsts{};
-    std::array<std::uint16_t, kTableSize> lengths{};
-    for (std::uint32_t root = 0; root < clear; ++root) {
-        lasts[root] = static_cast<std::uint16_t>(root);
-        firsts[root] = static_cast<std::uint16_t>(root);
-        lengths[root] = 1;
+// The tables below are not cleared: an entry is read only once it has been
+// learned, and the roots are told by their code, so that an image costs the
+// walk its codes alone, however many images a file holds.
+
+// How many pixels each entry stands for; the roots stand for one.
+class LengthTable {
+public:
+    explicit LengthTable(int minimumCodeSize) : clear_(std::uint32_t{1} << minimumCodeSize) {}
+    void learn(std::uint32_t entry, std::uint32_t previous, std::uint32_t) {
+        lengths_[entry] = static_cast<std::uint16_t>(length(previous) + 1);
     }
-    SubBlockBits bits(data);
-    int codeBits = minimumCodeSize + 1;
-    std::uint32_t next = end + 1;
-    bool first = true;
-    std::uint32_t previous = 0;
-    std::size_t done = 0;
-    std::uint32_t code = 0;
-    while (done < pixels.size() && bits.read(codeBits, code)) {
-        if (code == clear) {
-            codeBits = minimumCodeSize + 1;
-            next = end + 1;
-            first = true;
-            continue;
-        }
-        if (code == end) break;
-        if (!first && next < kTableSize) {
-            // The entry the decoder learns now: the previous string and the
-            // first index of this one (of the previous, when this is the entry).
-            prefixes[next] = static_cast<std::uint16_t>(previous);
-            lasts[next] = code < next ? firsts[code] : firsts[previous];
-            firsts[next] = firsts[previous];
-            lengths[next] = static_cast<std::uint16_t>(lengths[previous] + 1);
-            ++next;
-            if (next == std::uint32_t{1} << codeBits && codeBits < kMaxLzwCodeBits) ++codeBits;
-        }
-        first = false;
-        // Spelt backwards into place; what lies past the image is dropped.
-        const std::size_t length = lengths[code];
+    std::uint32_t spell(std::uint32_t code, std::uint64_t) const { return length(code); }
+
+private:
+    std::uint32_t length(std::uint32_t code) const { return code < clear_ ? 1 : lengths_[code]; }
+
+    std::uint32_t clear_;
+    std::array<std::uint16_t, kTableSize> lengths_;
+};
+
+// Each entry is an earlier one (its prefix) and one more index; its string
+// is spelt backwards by following the prefixes, into the pixels.
+class StringTable {
+public:
+    StringTable(int minimumCodeSize, std::span<std::uint16_t> pixels)
+        : clear_(std::uint32_t{1} << minimumCodeSize), pixels_(pixels) {}
+    void learn(std::uint32_t entry, std::uint32_t previous, std::uint32_t code) {
+        prefixes_[entry] = static_cast<std::uint16_t>(previous);
+        lasts_[entry] = static_cast<std::uint16_t>(code < entry ? first(code) : first(previous));
+        firsts_[entry] = static_cast<std::uint16_t>(first(previous));
+        lengths_[entry] = static_cast<std::uint16_t>(length(previous) + 1);
+    }
+    // What lies past the image is dropped.
+    std::uint32_t spell(std::uint32_t code, std::uint64_t done) {
+        const std::uint32_t count = length(code);
         std::uint32_t at = code;
-        for (std::size_t i = length; i-- > 0; at = prefixes[at])
-            if (done + i < pixels.size()) pixels[done + i] = lasts[at];
-        done += length;
-        previous = code;
+        for (std::uint64_t i = done + count; i-- > done + 1; at = prefixes_[at])
+            if (i < pixels_.size()) pixels_[static_cast<std::size_t>(i)] = lasts_[at];
+        if (done < pixels_.size()) pixels_[static_cast<std::size_t>(done)] = static_cast<std::uint16_t>(first(code));
+        return count;
     }
+
+private:
+    std::uint32_t first(std::uint32_t code) const { return code < clear_ ? code : firsts_[code]; }
+    std::uint32_t length(std::uint32_t code) const { return code < clear_ ? 1 : lengths_[code]; }
+
+    std::uint32_t clear_;
+    std::span<std::uint16_t> pixels_;
+    std::array<std::uint16_t, kTableSize> prefixes_;
+    std::array<std::uint16_t, kTableSize> lasts_;
+    std::array<std::uint16_t, kTableSize> firsts_;
+    std::array<std::uint16_t, kTableSize> lengths_;
+};
+
+} // namespace
+
+std::uint64_t lzwPixelCount(std::span<const std::uint8_t> data, int minimumCodeSize, std::uint64_t needed) {
+    LengthTable table(minimumCodeSize);
+    return followCodes(data, minimumCodeSize, needed, table);
+}
+
+void lzwDecode(std::span<const std::uint8_t> data, int minimumCodeSize, std::span<std::uint16_t> pixels) {
+    StringTable table(minimumCodeSize, pixels);
+    followCodes(data, minimumCodeSize, pixels.size(), table);
 }
 
 } // namespace ripple::qt

@@ -52,43 +52,32 @@ private:
     int count_ = 0;
 };
 
-// The string table as (prefix code, index) -> code, open addressing at no
-// more than half full.
-class StringTable {
-public:
-    static constexpr std::uint32_t kNone = 0xffffffff;
-
-    void clear() { keys_.fill(kNone); }
-
-    // The code of prefix + index, or kNone after noting that `code` is to be it.
-    std::uint32_t findOrAdd(std::uint32_t prefix, std::uint32_t index, std::uint32_t code, bool add) {
-        const std::uint32_t key = prefix << kMaxLzwCodeBits | index;
-        std::uint32_t slot = (key * 2654435761u) >> (32 - kSlotBits);
-        while (keys_[slot] != kNone) {
-            if (keys_[slot] == key) return codes_[slot];
-            slot = (slot + 1) & (kSlots - 1);
-        }
-        if (add) {
-            keys_[slot] = key;
-            codes_[slot] = static_cast<std::uint16_t>(code);
-        }
-        return kNone;
-    }
-
-private:
-    static constexpr int kSlotBits = kMaxLzwCodeBits + 1;
-    static constexpr std::uint32_t kSlots = std::uint32_t{1} << kSlotBits;
-    std::array<std::uint32_t, kSlots> keys_{};
-    std::array<std::uint16_t, kSlots> codes_{};
-};
-
 } // namespace
 
-void appendLzwSubBlocks(QByteArray& out, std::span<const std::uint16_t> indices, int minimumCodeSize) {
+LzwEncoder::LzwEncoder() { keys_.fill(kEmpty); }
+
+std::uint32_t LzwEncoder::findOrAdd(std::uint32_t prefix, std::uint32_t index, std::uint32_t code) {
+    const std::uint32_t key = prefix << kMaxLzwCodeBits | index;
+    std::uint32_t slot = (key * 2654435761u) >> (32 - kSlotBits);
+    while (keys_[slot] != kEmpty) {
+        if (keys_[slot] == key) return codes_[slot];
+        slot = (slot + 1) & (kSlots - 1);
+    }
+    keys_[slot] = key;
+    codes_[slot] = static_cast<std::uint16_t>(code);
+    used_[usedCount_++] = static_cast<std::uint16_t>(slot);
+    return kEmpty;
+}
+
+void LzwEncoder::clear() {
+    for (std::size_t i = 0; i < usedCount_; ++i) keys_[used_[i]] = kEmpty;
+    usedCount_ = 0;
+}
+
+void LzwEncoder::appendSubBlocks(QByteArray& out, std::span<const std::uint16_t> indices, int minimumCodeSize) {
     const std::uint32_t clear = std::uint32_t{1} << minimumCodeSize;
     const std::uint32_t end = clear + 1;
-    StringTable table;
-    table.clear();
+    this->clear();
     SubBlockWriter writer(out);
     int bits = minimumCodeSize + 1;
     std::uint32_t next = end + 1;
@@ -100,8 +89,8 @@ void appendLzwSubBlocks(QByteArray& out, std::span<const std::uint16_t> indices,
     }
     std::uint32_t prefix = indices[0];
     for (std::size_t i = 1; i < indices.size(); ++i) {
-        const std::uint32_t found = table.findOrAdd(prefix, indices[i], next, true);
-        if (found != StringTable::kNone) {
+        const std::uint32_t found = findOrAdd(prefix, indices[i], next);
+        if (found != kEmpty) {
             prefix = found;
             continue;
         }
@@ -112,7 +101,7 @@ void appendLzwSubBlocks(QByteArray& out, std::span<const std::uint16_t> indices,
         if (next > (std::uint32_t{1} << bits) && bits < kMaxLzwCodeBits) ++bits;
         if (next == kTableSize) {
             writer.put(clear, bits);
-            table.clear();
+            this->clear();
             bits = minimumCodeSize + 1;
             next = end + 1;
         }

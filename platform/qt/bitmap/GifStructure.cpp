@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,7 +56,7 @@ std::size_t colourTableBytes(std::uint8_t flags) {
 struct Frame {
     std::size_t images = 0;
     std::uint64_t pixels = 0;     // the images' declared areas, summed
-    std::size_t rearranged = 0;   // its short interlaced images
+    std::uint64_t rearranged = 0; // the pixels of its short interlaced images
 };
 
 class Walker {
@@ -157,7 +158,7 @@ private:
         const bool misplaced = (flags & kInterlaced) != 0 && height < kGifRowsInterlacedRight;
         ++all_.images;
         all_.pixels += pixels;
-        if (misplaced) ++all_.rearranged;
+        if (misplaced) all_.rearranged += pixels;
         if (all_.images == 1) firstImage_ = all_;
         if (misplaced && all_.images <= rearrangeUpTo_) rearrange(start, data, codes, codeSize, width, height);
     }
@@ -180,7 +181,8 @@ private:
                             rows_.begin() + static_cast<std::ptrdiff_t>(y * width));
                 from += width;
             }
-        appendLzwSubBlocks(out_, rows_, codeSize);
+        if (!encoder_) encoder_ = std::make_unique<LzwEncoder>();
+        encoder_->appendSubBlocks(out_, rows_, codeSize);
         copied_ = pos_;
     }
 
@@ -192,9 +194,16 @@ private:
     GifLayout finish() {
         if (all_.images == 0) damaged("no image before the trailer");
         const Frame& frame = delayed_ ? delayedFrame_ : looping_ ? firstImage_ : all_;
+        if (frame.images > kMaxGifFrameImages)
+            throw Failure("the first frame is built from " + decimal(static_cast<std::int64_t>(frame.images)) +
+                          " images, more than " + decimal(static_cast<std::int64_t>(kMaxGifFrameImages)));
         if (frame.pixels > kMaxGifFramePixels)
             throw Failure("the first frame's images declare " + decimal(static_cast<std::int64_t>(frame.pixels)) +
                           " pixels in all, more than " + decimal(static_cast<std::int64_t>(kMaxGifFramePixels)));
+        if (frame.rearranged > kMaxGifRearrangedPixels)
+            throw Failure("the first frame's short interlaced images declare " +
+                          decimal(static_cast<std::int64_t>(frame.rearranged)) + " pixels in all, more than " +
+                          decimal(static_cast<std::int64_t>(kMaxGifRearrangedPixels)));
         GifLayout layout{pos_, frame.images, {}};
         if (rearrangeUpTo_ > 0) {
             copyUpTo(pos_);
@@ -218,6 +227,7 @@ private:
     std::size_t copied_ = 0; // of the file into out_
     std::vector<std::uint16_t> interlaced_;
     std::vector<std::uint16_t> rows_;
+    std::unique_ptr<LzwEncoder> encoder_; // made for the first image rearranged
 };
 
 } // namespace

@@ -29,10 +29,18 @@ namespace ripple::qt {
 // picture the loader accepts (a third of a second of the reader's time).
 inline constexpr std::uint64_t kMaxGifFramePixels = std::uint64_t{1} << 27;
 
+// Each image read costs the reader as much as a few thousand pixels, however
+// small it is: the first frame may be built from this many, far more tiles
+// than any picture is cut into.
+inline constexpr std::size_t kMaxGifFrameImages = std::size_t{1} << 18;
+
 // Qt 6.4's reader misplaces the rows of an interlaced image of fewer rows
 // than this (it skips to the wrong pass when one is empty); such an image of
-// the first frame reaches it de-interlaced.
+// the first frame reaches it de-interlaced, its codes decoded and coded
+// again. Such images are small: the first frame's may declare this many
+// pixels in all (a few times the rows of the widest picture allowed).
 inline constexpr std::uint16_t kGifRowsInterlacedRight = 5;
+inline constexpr std::uint64_t kMaxGifRearrangedPixels = std::uint64_t{1} << 22;
 
 struct GifLayout {
     // The picture is bytes [0, length): through its trailer.

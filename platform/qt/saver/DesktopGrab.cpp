@@ -18,12 +18,12 @@ namespace {
 
 QString hex(std::uint32_t id) { return QStringLiteral("0x") + QString::number(id, 16); }
 
-QString helperPath() {
-    QString path = QStandardPaths::findExecutable(QString::fromLatin1(kGetImageHelper));
+QString getImagePath() {
+    QString path = QStandardPaths::findExecutable(QString::fromLatin1(kGetImageProgram));
     if (path.isEmpty())
-        path = QStandardPaths::findExecutable(QString::fromLatin1(kGetImageHelper),
+        path = QStandardPaths::findExecutable(QString::fromLatin1(kGetImageProgram),
                                               {QStringLiteral("/usr/libexec/xscreensaver")});
-    if (path.isEmpty()) throw Failure(std::string(kGetImageHelper) + " is not installed (Debian: xscreensaver-data)");
+    if (path.isEmpty()) throw Failure(std::string(kGetImageProgram) + " is not installed (Debian: xscreensaver-data)");
     return path;
 }
 
@@ -58,7 +58,7 @@ QImage readBack(xcb_connection_t* connection, xcb_pixmap_t pixmap, std::uint8_t 
 QImage grabDesktop(xcb_connection_t* connection, std::uint32_t host, int width, int height, int timeoutMs) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
         throw Failure("the window is too large or too small to grab the desktop into");
-    const QString helper = helperPath();
+    const QString program = getImagePath();
     const XcbReply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, host), nullptr));
     if (geometry == nullptr) throw Failure("the window to grab the desktop for has gone");
@@ -79,15 +79,15 @@ QImage grabDesktop(xcb_connection_t* connection, std::uint32_t host, int width, 
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(helper, {hex(host), hex(pixmap)});
-    if (!process.waitForStarted(timeoutMs)) throw Failure(std::string(kGetImageHelper) + " cannot be started");
+    process.start(program, {hex(host), hex(pixmap)});
+    if (!process.waitForStarted(timeoutMs)) throw Failure(std::string(kGetImageProgram) + " cannot be started");
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished(1000);
-        throw Failure(std::string(kGetImageHelper) + " did not finish");
+        throw Failure(std::string(kGetImageProgram) + " did not finish");
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        throw Failure(std::string(kGetImageHelper) + " failed (status " + std::to_string(process.exitCode()) + ")");
+        throw Failure(std::string(kGetImageProgram) + " failed (status " + std::to_string(process.exitCode()) + ")");
     return readBack(connection, pixmap, geometry->depth, width, height);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 // A picture of the desktop as the daemon's own picture-showing programs get
-// one: its helper xscreensaver-getimage paints it onto a pixmap we make (the
+// one: its program xscreensaver-getimage paints it onto a pixmap we make (the
 // daemon keeps a picture of the desktop from before it blanked the screen,
-// which the helper finds from the daemon's window, the host; inside the
+// which that program finds from the daemon's window, the host; inside the
 // settings dialog's preview it paints test bars instead), and we read the
-// pixmap back. The helper goes by the user's preferences itself: with random
+// pixmap back. That program goes by the user's preferences itself: with random
 // pictures also allowed it may paint one of those instead, as it does for
 // the daemon's programs.
 
@@ -18,13 +18,13 @@ struct xcb_connection_t;
 
 namespace ripple::qt {
 
-// The helper's name; found on PATH, where the daemon puts its folder, or in
+// Its name; found on PATH, where the daemon puts its folder, or in
 // the folder it is installed in.
-inline constexpr const char* kGetImageHelper = "xscreensaver-getimage";
+inline constexpr const char* kGetImageProgram = "xscreensaver-getimage";
 
-// Fails with a one-line reason when the helper is missing, fails, takes
+// Fails with a one-line reason when the program is missing, fails, takes
 // longer than timeoutMs or the screen's pixels are in a format not read here.
-// host: the window we draw in, named to the helper, whose screen the pixmap is made for.
+// host: the window we draw in, named to the program, whose screen the pixmap is made for.
 QImage grabDesktop(xcb_connection_t* connection, std::uint32_t host, int width, int height, int timeoutMs = 20000);
 
 } // namespace ripple::qt

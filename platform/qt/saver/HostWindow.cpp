@@ -13,8 +13,9 @@ namespace ripple::qt {
 
 namespace {
 
-xcb_connection_t* connectToDisplay() {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+// screen: the number of the screen DISPLAY names.
+xcb_connection_t* connectToDisplay(int* screen = nullptr) {
+    xcb_connection_t* connection = xcb_connect(nullptr, screen);
     if (xcb_connection_has_error(connection) != 0) {
         xcb_disconnect(connection);
         throw Failure("cannot open the X display named by DISPLAY");
@@ -33,11 +34,14 @@ std::string hex(std::uint32_t id) {
 HostWindow::HostWindow(std::uint32_t id) : HostWindow(connectToDisplay(), id, false) {}
 
 std::unique_ptr<HostWindow> HostWindow::rootWindow() {
-    xcb_connection_t* connection = connectToDisplay();
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    int number = 0;
+    xcb_connection_t* connection = connectToDisplay(&number);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (; it.rem > 0 && number > 0; --number) xcb_screen_next(&it);
+    const xcb_screen_t* screen = it.rem > 0 ? it.data : nullptr;
     if (screen == nullptr) {
         xcb_disconnect(connection);
-        throw Failure("the X display has no screen");
+        throw Failure("the X display has no screen of the number DISPLAY names");
     }
     return std::unique_ptr<HostWindow>(new HostWindow(connection, screen->root, true));
 }

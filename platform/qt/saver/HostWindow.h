@@ -23,7 +23,7 @@ class HostWindow final : public QObject {
 public:
     // Watches the window; fails when there is no X display or no such window.
     explicit HostWindow(std::uint32_t id);
-    // The root window of the display's default screen.
+    // The root window of the screen DISPLAY names.
     static std::unique_ptr<HostWindow> rootWindow();
     ~HostWindow() override;
 

@@ -8,7 +8,7 @@
 
 namespace ripple::qt {
 
-HostedScreen::HostedScreen(HostWindow& host, bool paced) : host_(host), paced_(paced) {
+HostedScreen::HostedScreen(HostWindow& host) : host_(host) {
     foreign_.reset(QWindow::fromWinId(host.id()));
     if (foreign_ == nullptr) throw Failure("the window system cannot draw in a window of another program");
     // Over the root window ours is a top-level one, which no window manager
@@ -26,7 +26,7 @@ HostedScreen::HostedScreen(HostWindow& host, bool paced) : host_(host), paced_(p
     widget_->setGeometry(0, 0, host.size().width(), host.size().height());
     // The presenter follows our window's size, as it follows the exclusive
     // window's in a session; the swap paces only when no refresh of ours does.
-    presenter_ = std::make_unique<PresenterChoice>(widget_.get(), paced_);
+    presenter_ = std::make_unique<PresenterChoice>(widget_.get(), true);
     widget_->show();
     connect(&host_, &HostWindow::resized, this, &HostedScreen::follow);
     QScreen* screen = widget_->screen();
@@ -43,10 +43,10 @@ void HostedScreen::follow(QSize size) { widget_->resize(size); }
 
 void HostedScreen::flip(const std::shared_ptr<MemorySurface>& front, MemorySurface& back) {
     FramePresenter* presenter = presenter_->presenter();
-    if (paced_ && (presenter == nullptr || !presenter->pacesFlips())) refresh_->waitForNextRefresh();
+    if (presenter == nullptr || !presenter->pacesFlips()) refresh_->waitForNextRefresh();
     front->swapPixels(back);
     if (presenter != nullptr) presenter->showFrame(front);
-    if (paced_) refresh_->framePresented();
+    refresh_->framePresented();
 }
 
 } // namespace ripple::qt

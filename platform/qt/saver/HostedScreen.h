@@ -23,8 +23,7 @@ namespace ripple::qt {
 class HostedScreen final : public QObject {
     Q_OBJECT
 public:
-    // paced false: frames are shown as fast as they are made (for measuring).
-    HostedScreen(HostWindow& host, bool paced);
+    explicit HostedScreen(HostWindow& host);
     ~HostedScreen() override;
 
     HostedScreen(const HostedScreen&) = delete;
@@ -34,14 +33,10 @@ public:
     // exchanges front's and back's pixels and shows front. Allocates nothing.
     void flip(const std::shared_ptr<MemorySurface>& front, MemorySurface& back);
 
-    // Our window (for tests and for naming it to other programs).
-    QWidget* widget() const { return widget_.get(); }
-
 private:
     void follow(QSize size);
 
     HostWindow& host_;
-    bool paced_;
     std::unique_ptr<QWindow> foreign_;
     std::unique_ptr<QWidget> widget_;
     std::unique_ptr<PresenterChoice> presenter_;

@@ -28,7 +28,7 @@ SaverSession::SaverSession(HostWindow& host, SaverSettings settings)
     : host_(host),
       settings_(std::move(settings)),
       clock_(nullptr),
-      screen_(host, settings_.paced),
+      screen_(host),
       rScreen_{0, 0, settings_.options.mode.width, settings_.options.mode.height},
       rBack_{0, 0, settings_.options.mode.width, settings_.options.mode.height},
       textY_(settings_.options.mode.height - 20),
@@ -65,9 +65,10 @@ void SaverSession::frame() {
         if (settings_.options.showFrameRate)
             TextRenderer::instance().draw(*back_, 10, textY_, readout_.Update(clock_), back_->foreColor(), true);
         screen_.flip(front_, *back_);
-    } catch (const Failure& failure) {
-        failure_ = failure.what();
-        running_ = false;
+    } catch (const Failure&) {
+        // As in a session, the rest of this frame is abandoned and the next
+        // starts afresh (a readout sample that found no time gone by, say);
+        // only the ripple's own failure path ends the session.
     }
 }
 
@@ -139,7 +140,7 @@ std::shared_ptr<MemorySurface> SaverSession::randomDirectoryPicture() {
             files.erase(files.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
-    throw Failure("no picture in " + directory + " could be used");
+    return nullptr; // each file tried has been said
 }
 
 std::shared_ptr<MemorySurface> SaverSession::plainPicture() const {

@@ -31,7 +31,6 @@ struct SaverSettings {
     saver::SaverPreferences preferences;
     // The picture that is always there: the user's own or the packaged one.
     std::function<std::string()> fallbackPicture;
-    bool paced = true;
 };
 
 class SaverSession {
@@ -47,14 +46,14 @@ public:
     std::string run();
     void end() { running_ = false; }
 
-    // The pictures shown so far (for tests).
-    std::uint64_t pictureChanges() const { return changes_; }
-
 private:
     void frame();
     void changePicture();
     std::shared_ptr<MemorySurface> nextPicture();
+    // The source's picture; null, or a failure, when it gives none.
     std::shared_ptr<MemorySurface> load(saver::PictureSource source);
+    // A few files of the image directory tried at random; null when none of
+    // them could be used, each said on stderr.
     std::shared_ptr<MemorySurface> randomDirectoryPicture();
     std::shared_ptr<MemorySurface> plainPicture() const;
     void rippleFailed();

@@ -22,12 +22,20 @@ extern "C" void writeSignalToPipe(int signal) {
     errno = savedErrno;
 }
 
+constexpr int kWatched[] = {SIGTERM, SIGINT};
+
 void handle(int signal, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(signal, &action, nullptr);
+}
+
+// Whoever started us made the signal ignored (a background job's Ctrl-C).
+bool ignored(int signal) {
+    struct sigaction before {};
+    return sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN;
 }
 
 } // namespace
@@ -37,13 +45,14 @@ TerminationSignal::TerminationSignal(std::function<void()> onSignal) : onSignal_
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) throw Failure("cannot make a pipe for the termination signal");
     notifier_ = std::make_unique<QSocketNotifier>(pipeEnds[0], QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &TerminationSignal::readPipe);
-    handle(SIGTERM, writeSignalToPipe);
-    handle(SIGINT, writeSignalToPipe);
+    // A signal that is ignored stays ignored.
+    for (const int signal : kWatched)
+        if (!ignored(signal)) handle(signal, writeSignalToPipe);
 }
 
 TerminationSignal::~TerminationSignal() {
-    handle(SIGTERM, SIG_DFL);
-    handle(SIGINT, SIG_DFL);
+    for (const int signal : kWatched)
+        if (!ignored(signal)) handle(signal, SIG_DFL);
     notifier_.reset();
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);

@@ -1,8 +1,9 @@
 #pragma once
 
-// SIGTERM (and SIGINT, from a terminal) as an event: the handler only writes
-// one byte to a pipe, and the event loop reads it and calls the action, so
-// that the program cleans up outside the handler. The daemon ends a program
+// SIGTERM (and SIGINT, from a terminal) as an event, unless whoever started
+// the program had it ignored: the handler only writes one byte to a pipe,
+// and the event loop reads it and calls the action, so that the program
+// cleans up outside the handler. The daemon ends a program
 // by SIGTERM and logs "exited normally" only for one that the signal itself
 // ended: once cleaned up, endBySignal() ends the process that way.
 

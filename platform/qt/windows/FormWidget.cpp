@@ -7,7 +7,15 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
+
+#include <optional>
+#include <string>
 
 namespace ripple::qt {
 
@@ -21,6 +29,17 @@ QEvent::Type paintRequestType() {
 QEvent::Type clickRequestType() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
     return type;
+}
+
+// The one local file a drag carries, as the file system names it; none for
+// several files, a remote one, or anything but files.
+std::optional<std::string> droppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) return std::nullopt;
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
+    const QString path = urls.front().toLocalFile();
+    if (path.isEmpty()) return std::nullopt;
+    return QFile::encodeName(path).toStdString();
 }
 
 } // namespace
@@ -48,6 +67,8 @@ FormWidget::FormWidget(const WindowDesign& design, std::shared_ptr<const WindowE
     setWindowTitle(QString::fromStdString(design.caption));
     applyWindowStyle(design);
     buildControls(design);
+    // Drops on the controls come here too: none of them takes drops itself.
+    setAcceptDrops(static_cast<bool>(events_->fileDrop));
 }
 
 FormWidget::~FormWidget() = default;
@@ -154,6 +175,24 @@ void FormWidget::mousePressEvent(QMouseEvent* event) {
     }
     event->accept();
     dispatch(events_->click);
+}
+
+void FormWidget::dragEnterEvent(QDragEnterEvent* event) {
+    if (events_->fileDrop && !disposed_ && droppedFile(event->mimeData())) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void FormWidget::dropEvent(QDropEvent* event) {
+    const std::optional<std::string> path = droppedFile(event->mimeData());
+    if (!path || !events_->fileDrop) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    dispatch([this, &path] { events_->fileDrop(*path); });
 }
 
 void FormWidget::closeEvent(QCloseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "platform/qt/display/keepawake/ScreenSaverReset.h"
 #include "platform/qt/display/keepawake/SessionBus.h"
+#include "platform/qt/display/keepawake/XScreenSaverActivity.h"
 
 #include <QGuiApplication>
 
@@ -14,14 +15,19 @@ std::shared_ptr<KeepAwake> DesktopKeepAwake::forThisDesktop() {
     // Without a running session bus, a connection that is not connected: the
     // service counts as refused at once and the fallback holds.
     QDBusConnection bus = sessionBusIsRunning() ? QDBusConnection::sessionBus() : QDBusConnection(QString());
-    return std::make_shared<DesktopKeepAwake>(std::move(bus), ScreenSaverReset::forThisDisplay());
+    return std::make_shared<DesktopKeepAwake>(std::move(bus), ScreenSaverReset::forThisDisplay(),
+                                              XScreenSaverActivity::forThisDisplay());
 }
 
-DesktopKeepAwake::DesktopKeepAwake(QDBusConnection bus, std::unique_ptr<KeepAwake> fallback)
-    : fallback_(std::move(fallback)), service_(std::move(bus), [this] { serviceRefused(); }) {}
+DesktopKeepAwake::DesktopKeepAwake(QDBusConnection bus, std::unique_ptr<KeepAwake> fallback,
+                                   std::unique_ptr<KeepAwake> alongside)
+    : fallback_(std::move(fallback)),
+      alongside_(std::move(alongside)),
+      service_(std::move(bus), [this] { serviceRefused(); }) {}
 
 void DesktopKeepAwake::hold() noexcept {
     held_ = true;
+    if (alongside_) alongside_->hold();
     service_.hold();
 }
 
@@ -29,6 +35,7 @@ void DesktopKeepAwake::release() noexcept {
     held_ = false;
     service_.release();
     if (fallback_) fallback_->release();
+    if (alongside_) alongside_->release();
 }
 
 void DesktopKeepAwake::serviceRefused() noexcept {

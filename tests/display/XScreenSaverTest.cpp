@@ -1,0 +1,264 @@
+// A running xscreensaver is told the user is active while the screen is kept
+// awake: at once, then at every tick of the timer, never after the release.
+// Against the real daemon (package xscreensaver) on an Xvfb of the test's
+// own; the daemon launches nothing as root, so it runs as nobody with a home
+// of its own when the test runs as root. Its verbose log says each time it
+// heard DEACTIVATE.
+
+#include "platform/qt/display/keepawake/XScreenSaverActivity.h"
+#include "platform/qt/display/keepawake/XScreenSaverDaemon.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/VirtualXServer.h"
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace ripple::qt::test {
+namespace {
+
+// A guard against a daemon that never answers, not a pace.
+constexpr auto kGuard = std::chrono::minutes(1);
+
+// The timer, fired by hand.
+class ManualTimer final : public PeriodicTimer {
+public:
+    void start(std::chrono::milliseconds every, std::function<void()> tick) override {
+        period = every;
+        tick_ = std::move(tick);
+        running = true;
+    }
+    void stop() override { running = false; }
+    bool active() const override { return running; }
+    void fire() {
+        ASSERT_TRUE(running);
+        tick_();
+    }
+
+    std::optional<std::chrono::milliseconds> period;
+    bool running = false;
+
+private:
+    std::function<void()> tick_;
+};
+
+// The daemon, its standard error read line by line as it comes.
+class RunningDaemon {
+public:
+    explicit RunningDaemon(const std::string& display) {
+        char pattern[] = "/tmp/ripple-xscreensaver-XXXXXX";
+        if (::mkdtemp(pattern) == nullptr) return;
+        home_ = pattern;
+        std::vector<std::string> args;
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            if (nobody == nullptr) return;
+            if (::chown(home_.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return;
+            args = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
+                    "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "--"};
+        }
+        for (const char* a : {"xscreensaver", "-no-splash", "-verbose"}) args.emplace_back(a);
+        std::vector<std::string> environment{"HOME=" + home_.string(), "DISPLAY=" + display, "PATH=/usr/bin:/bin"};
+
+        int pipeEnds[2];
+        if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return;
+        ripple::test::ChildOptions daemon;
+        daemon.arguments = args;
+        daemon.environment = environment;
+        daemon.output = pipeEnds[1];
+        pid_ = ripple::test::startChild(daemon);
+        ::close(pipeEnds[1]);
+        if (pid_ <= 0) {
+            ::close(pipeEnds[0]);
+            return;
+        }
+        log_ = pipeEnds[0];
+    }
+    ~RunningDaemon() {
+        if (pid_ > 0) {
+            // Not SIGTERM: the daemon catches it and, on a loaded machine,
+            // has been seen to go on running after it.
+            ::kill(pid_, SIGKILL);
+            ripple::test::waitForChild(pid_);
+        }
+        if (log_ >= 0) ::close(log_);
+        std::error_code error;
+        if (!home_.empty()) std::filesystem::remove_all(home_, error);
+    }
+    RunningDaemon(const RunningDaemon&) = delete;
+    RunningDaemon& operator=(const RunningDaemon&) = delete;
+
+    bool started() const { return log_ >= 0; }
+    const std::string& log() const { return text_; }
+
+    // Reads until the log holds `count` lines containing `what`, or until
+    // the other source (an X connection) has something, or the guard ends.
+    std::size_t linesWith(const std::string& what) const {
+        std::size_t n = 0;
+        for (std::size_t at = text_.find(what); at != std::string::npos; at = text_.find(what, at + 1)) ++n;
+        return n;
+    }
+    bool waitFor(const std::string& what, std::size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + kGuard;
+        while (linesWith(what) < count) {
+            if (!readSome(deadline)) return false;
+        }
+        return true;
+    }
+    // Waits until ready() holds, reading the log meanwhile; ready is asked
+    // again whenever the daemon says anything.
+    bool waitUntil(const std::function<bool()>& ready) {
+        const auto deadline = std::chrono::steady_clock::now() + kGuard;
+        while (!ready()) {
+            if (!readSome(deadline)) return false;
+        }
+        return true;
+    }
+
+private:
+    bool readSome(std::chrono::steady_clock::time_point deadline) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd ready{log_, POLLIN, 0};
+        if (::poll(&ready, 1, static_cast<int>(left.count())) != 1) return false;
+        char buffer[4096];
+        const ssize_t got = ::read(log_, buffer, sizeof buffer);
+        if (got <= 0) return false;
+        text_.append(buffer, static_cast<std::size_t>(got));
+        return true;
+    }
+
+    std::filesystem::path home_;
+    pid_t pid_ = -1;
+    int log_ = -1;
+    std::string text_;
+};
+
+constexpr const char* kHeard = "ClientMessage DEACTIVATE:";
+
+class XScreenSaverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.running()) << "Xvfb did not start (package xvfb)";
+        connection = xcb_connect(server.display().c_str(), nullptr);
+        ASSERT_EQ(xcb_connection_has_error(connection), 0);
+        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        daemon = std::make_unique<XScreenSaverDaemon>(connection, root);
+    }
+    void TearDown() override {
+        daemon.reset();
+        if (connection != nullptr) xcb_disconnect(connection);
+    }
+
+    // Starts the real daemon and waits until it can be told anything.
+    std::unique_ptr<RunningDaemon> startTheDaemon() {
+        auto running = std::make_unique<RunningDaemon>(server.display());
+        EXPECT_TRUE(running->started()) << "xscreensaver did not start (package xscreensaver)";
+        if (!running->started()) return nullptr;
+        const bool ready = running->waitUntil([this] { return daemon->runs() && daemon->window() != 0; });
+        EXPECT_TRUE(ready) << "the daemon never marked the display: " << running->log();
+        return ready ? std::move(running) : nullptr;
+    }
+
+    ripple::test::VirtualXServer server;
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = 0;
+    std::unique_ptr<XScreenSaverDaemon> daemon;
+};
+
+TEST_F(XScreenSaverTest, WithNoDaemonNothingIsSent) {
+    EXPECT_FALSE(daemon->runs());
+    EXPECT_EQ(daemon->window(), 0u);
+    EXPECT_FALSE(daemon->deactivate());
+    ManualTimer* timer = nullptr;
+    auto owned = std::make_unique<ManualTimer>();
+    timer = owned.get();
+    int told = 0;
+    XScreenSaverActivity activity([&] { told += daemon->deactivate() ? 1 : 0; }, std::move(owned));
+    activity.hold();
+    timer->fire();
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(xcb_connection_has_error(connection), 0);
+}
+
+TEST_F(XScreenSaverTest, TheDaemonHearsTheUserIsActiveAtOnceAndAtEveryTickUntilReleased) {
+    const std::unique_ptr<RunningDaemon> running = startTheDaemon();
+    ASSERT_NE(running, nullptr);
+
+    auto owned = std::make_unique<ManualTimer>();
+    ManualTimer& timer = *owned;
+    int sent = 0;
+    XScreenSaverActivity activity([&] { sent += daemon->deactivate() ? 1 : 0; }, std::move(owned));
+
+    activity.hold();
+    activity.hold(); // held already: nothing more
+    EXPECT_EQ(sent, 1);
+    ASSERT_TRUE(running->waitFor(kHeard, 1)) << running->log();
+    EXPECT_EQ(timer.period, XScreenSaverActivity::kPeriod);
+    EXPECT_EQ(XScreenSaverActivity::kPeriod, std::chrono::seconds(30));
+
+    timer.fire();
+    timer.fire();
+    ASSERT_TRUE(running->waitFor(kHeard, 3)) << running->log();
+    // Heard while not blanked: the idle countdown starts again.
+    EXPECT_NE(running->log().find("resetting activity time"), std::string::npos) << running->log();
+
+    activity.release();
+    EXPECT_FALSE(timer.active());
+    EXPECT_EQ(sent, 3);
+    EXPECT_EQ(running->log().find("unrecognized"), std::string::npos) << running->log();
+    EXPECT_EQ(xcb_connection_has_error(connection), 0);
+}
+
+TEST_F(XScreenSaverTest, ADaemonThatHasEndedIsNotToldAndNoErrorReachesTheConnection) {
+    // The root's children coming and going reach the test as events.
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_window_t window = 0;
+    {
+        const std::unique_ptr<RunningDaemon> running = startTheDaemon();
+        ASSERT_NE(running, nullptr);
+        window = daemon->window();
+        EXPECT_TRUE(daemon->deactivate());
+        ASSERT_TRUE(running->waitFor(kHeard, 1)) << running->log();
+    } // the daemon is ended here
+
+    // Until its window is destroyed; an X error would come among the events.
+    bool destroyed = false;
+    const auto deadline = std::chrono::steady_clock::now() + kGuard;
+    while (!destroyed && std::chrono::steady_clock::now() < deadline) {
+        xcb_generic_event_t* event = xcb_wait_for_event(connection);
+        ASSERT_NE(event, nullptr);
+        EXPECT_NE(event->response_type, 0) << "an X error reached the connection";
+        destroyed = (event->response_type & 0x7f) == XCB_DESTROY_NOTIFY &&
+                    reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == window;
+        std::free(event);
+    }
+    ASSERT_TRUE(destroyed);
+    EXPECT_EQ(daemon->window(), 0u);
+    EXPECT_FALSE(daemon->deactivate());
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); // a round trip
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+        EXPECT_NE(event->response_type, 0) << "an X error reached the connection";
+        std::free(event);
+    }
+    EXPECT_EQ(xcb_connection_has_error(connection), 0);
+}
+
+} // namespace
+} // namespace ripple::qt::test
