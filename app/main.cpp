@@ -9,20 +9,34 @@
 #include "platform/qt/windows/ApplicationStart.h"
 #include "platform/qt/windows/QtRuntime.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace {
+
+// The answer to --help or --version; a script that redirected it to a full
+// disk learns that it was lost.
+int answer(const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "ripple: cannot write to standard output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     const ripple::CommandLine line = ripple::readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.action) {
     case ripple::CommandLine::Action::Help:
-        std::fputs(ripple::usageText().c_str(), stdout);
-        return 0;
+        return answer(ripple::usageText());
     case ripple::CommandLine::Action::Version:
-        std::fputs(ripple::versionText().c_str(), stdout);
-        return 0;
+        return answer(ripple::versionText());
     case ripple::CommandLine::Action::Refuse:
         std::fprintf(stderr, "ripple: %s (ripple --help lists the options)\n", line.refusal.c_str());
         return ripple::kCommandLineRefused;

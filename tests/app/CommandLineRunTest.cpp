@@ -47,6 +47,25 @@ TEST_P(CommandLineRunTest, AnswersWithoutADisplay) {
     EXPECT_EQ(program.readAllStandardError().toStdString(), GetParam().err);
 }
 
+// An answer redirected to a full disk is not reported as given.
+TEST(CommandLineAnswerTest, ALostAnswerIsAFailure) {
+    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("--version")}) {
+        QTemporaryDir runtimeDir;
+        ASSERT_TRUE(runtimeDir.isValid());
+        QProcess program;
+        program.setProcessEnvironment(test::programEnvironment(runtimeDir));
+        program.setStandardOutputFile(QStringLiteral("/dev/full"));
+        program.start(RIPPLE_PROGRAM_PATH, {option});
+        ASSERT_TRUE(program.waitForFinished(-1)) << program.errorString().toStdString();
+
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << option.toStdString();
+        EXPECT_EQ(program.exitCode(), 1) << option.toStdString();
+        EXPECT_EQ(program.readAllStandardError().toStdString(),
+                  "ripple: cannot write to standard output: No space left on device\n")
+            << option.toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lines, CommandLineRunTest,
     ::testing::Values(

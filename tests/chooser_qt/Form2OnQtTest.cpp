@@ -33,6 +33,8 @@ namespace {
 void setScreenDpi(int dpi) {
     QPlatformNativeInterface* platform = QGuiApplication::platformNativeInterface();
     ASSERT_NE(platform, nullptr);
+    // The platform's own function takes its native interface, the object
+    // behind this one.
     using Configure = void (*)(const QJsonObject&, QPlatformNativeInterface*);
     auto configure = reinterpret_cast<Configure>(platform->nativeResourceForIntegration("setConfiguration"));
     ASSERT_NE(configure, nullptr) << "the tests run on Qt's offscreen platform";
@@ -63,6 +65,7 @@ class Form2OnQt : public ::testing::TestWithParam<ScreenCase> {
 protected:
     void SetUp() override {
         setScreenDpi(GetParam().dpi);
+        if (HasFatalFailure()) return;
         form = std::make_unique<Form2>(runtime, [](std::int32_t&, std::int32_t&, std::int32_t&) {});
         form->window().load();
         form->window().show();

@@ -228,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{800, 600, 8, 640, 480, 1}, ScaleCase{1600, 1200, 16, 1024, 768, 1},
         ScaleCase{1280, 1024, 32, 800, 600, 1}, ScaleCase{1024, 768, 8, 1000, 700, 1},
         ScaleCase{1600, 1200, 8, 7, 5, 1},
-        ScaleCase{2100, 1500, 8, 1024, 768, 2}, // streamed past the cache: 2048x1462
+        // streamed past the cache: 2048x1462
+        ScaleCase{2100, 1500, 8, 1024, 768, 2},
         // one-pixel targets and sources
         ScaleCase{640, 480, 8, 1, 1, 1}, ScaleCase{1, 1, 8, 1, 1, 1}, ScaleCase{3, 3, 32, 1, 1, 1},
         ScaleCase{1, 1, 16, 7, 5, 1},

@@ -246,8 +246,11 @@ protected:
         const std::int64_t frames = framesSoFar(program);
         if (firstFrame < 0) firstFrame = frames;
         if (early.isNull() && frames >= firstFrame + 5) early = screen.grab();
-        // The readout shows a rate from its second sample on, 61 frames in.
-        if (frames < firstFrame + 100) return false;
+        // The readout shows a rate from its second sample on, 61 frames in,
+        // once the clock has moved between the two: the clock is a single in
+        // seconds since midnight, which late in the day moves in steps of
+        // 1/128 s, and unpaced frames here can run 30 to a step.
+        if (frames < firstFrame + 100 || program.form1()->state().readout.FPS() <= 0.0f) return false;
 
         require(screen.fullScreen == topLevel("Form1"), "the full-screen window is not the animation window");
         require(screen.fullScreen->windowTitle() == "DD Animation", "the animation window's caption");
