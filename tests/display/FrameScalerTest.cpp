@@ -29,14 +29,13 @@ TEST_P(Fit, IsTheLargestSizeWithTheAspectRatioCentred) {
     EXPECT_EQ(fitFrame(c.sw, c.sh, c.tw, c.th), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, Fit,
-    ::testing::Values(FitCase{640, 480, 1920, 1080, {240, 0, 1440, 1080}},   // bars left and right
-                      FitCase{640, 480, 1280, 1024, {0, 32, 1280, 960}},     // bars top and bottom
-                      FitCase{640, 480, 1280, 960, {0, 0, 1280, 960}},       // exactly twice
-                      FitCase{320, 200, 1920, 1080, {96, 0, 1728, 1080}},    // 16:10
-                      FitCase{1600, 1200, 1024, 768, {0, 0, 1024, 768}},     // smaller than the source
-                      FitCase{640, 480, 0, 0, {0, 0, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(Screens, Fit,
+                         ::testing::Values(FitCase{640, 480, 1920, 1080, {240, 0, 1440, 1080}}, // bars left and right
+                                           FitCase{640, 480, 1280, 1024, {0, 32, 1280, 960}},   // bars top and bottom
+                                           FitCase{640, 480, 1280, 960, {0, 0, 1280, 960}},     // exactly twice
+                                           FitCase{320, 200, 1920, 1080, {96, 0, 1728, 1080}},  // 16:10
+                                           FitCase{1600, 1200, 1024, 768, {0, 0, 1024, 768}}, // smaller than the source
+                                           FitCase{640, 480, 0, 0, {0, 0, 0, 0}}));
 
 QImage targetImage(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
@@ -217,29 +216,29 @@ TEST_P(SharpScaling, IsTheDefinitionExactlyFrameAfterFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Sizes, SharpScaling,
     ::testing::Combine(::testing::Values(
-        // whole-number scales: nearest neighbour
-        ScaleCase{4, 2, 8, 12, 6, 1}, ScaleCase{320, 200, 8, 960, 600, 1}, ScaleCase{640, 480, 16, 1280, 1024, 1},
-        ScaleCase{640, 480, 32, 640, 480, 1},
-        // fractional scales
-        ScaleCase{640, 480, 8, 1920, 1080, 1}, ScaleCase{800, 600, 8, 1280, 1024, 1},
-        ScaleCase{800, 600, 16, 1366, 768, 1}, ScaleCase{640, 400, 32, 1920, 1080, 1},
-        ScaleCase{320, 240, 8, 1366, 768, 1}, ScaleCase{640, 480, 8, 641, 481, 1},
-        // below a scale of 1
-        ScaleCase{800, 600, 8, 640, 480, 1}, ScaleCase{1600, 1200, 16, 1024, 768, 1},
-        ScaleCase{1280, 1024, 32, 800, 600, 1}, ScaleCase{1024, 768, 8, 1000, 700, 1},
-        ScaleCase{1600, 1200, 8, 7, 5, 1},
-        // streamed past the cache: 2048x1462
-        ScaleCase{2100, 1500, 8, 1024, 768, 2},
-        // one-pixel targets and sources
-        ScaleCase{640, 480, 8, 1, 1, 1}, ScaleCase{1, 1, 8, 1, 1, 1}, ScaleCase{3, 3, 32, 1, 1, 1},
-        ScaleCase{1, 1, 16, 7, 5, 1},
-        // odd sizes
-        ScaleCase{7, 5, 8, 23, 17, 1}, ScaleCase{3, 7, 8, 10, 4, 1}, ScaleCase{13, 9, 16, 31, 22, 1},
-        ScaleCase{5, 3, 32, 8, 5, 1},
-        // device pixel ratios above 1 (the first a picture too big for the cache)
-        ScaleCase{800, 600, 8, 1366, 768, 2}, ScaleCase{640, 480, 8, 1280, 720, 1.5},
-        ScaleCase{800, 600, 8, 1366, 768, 1.25}, ScaleCase{640, 480, 16, 1097, 617, 1.75}, ScaleCase{512, 384, 8, 1280, 800, 1.25},
-        ScaleCase{1600, 1200, 32, 853, 480, 1.5}),
+                           // whole-number scales: nearest neighbour
+                           ScaleCase{4, 2, 8, 12, 6, 1}, ScaleCase{320, 200, 8, 960, 600, 1},
+                           ScaleCase{640, 480, 16, 1280, 1024, 1}, ScaleCase{640, 480, 32, 640, 480, 1},
+                           // fractional scales
+                           ScaleCase{640, 480, 8, 1920, 1080, 1}, ScaleCase{800, 600, 8, 1280, 1024, 1},
+                           ScaleCase{800, 600, 16, 1366, 768, 1}, ScaleCase{640, 400, 32, 1920, 1080, 1},
+                           ScaleCase{320, 240, 8, 1366, 768, 1}, ScaleCase{640, 480, 8, 641, 481, 1},
+                           // below a scale of 1
+                           ScaleCase{800, 600, 8, 640, 480, 1}, ScaleCase{1600, 1200, 16, 1024, 768, 1},
+                           ScaleCase{1280, 1024, 32, 800, 600, 1}, ScaleCase{1024, 768, 8, 1000, 700, 1},
+                           ScaleCase{1600, 1200, 8, 7, 5, 1},
+                           // streamed past the cache: 2048x1462
+                           ScaleCase{2100, 1500, 8, 1024, 768, 2},
+                           // one-pixel targets and sources
+                           ScaleCase{640, 480, 8, 1, 1, 1}, ScaleCase{1, 1, 8, 1, 1, 1}, ScaleCase{3, 3, 32, 1, 1, 1},
+                           ScaleCase{1, 1, 16, 7, 5, 1},
+                           // odd sizes
+                           ScaleCase{7, 5, 8, 23, 17, 1}, ScaleCase{3, 7, 8, 10, 4, 1}, ScaleCase{13, 9, 16, 31, 22, 1},
+                           ScaleCase{5, 3, 32, 8, 5, 1},
+                           // device pixel ratios above 1 (the first a picture too big for the cache)
+                           ScaleCase{800, 600, 8, 1366, 768, 2}, ScaleCase{640, 480, 8, 1280, 720, 1.5},
+                           ScaleCase{800, 600, 8, 1366, 768, 1.25}, ScaleCase{640, 480, 16, 1097, 617, 1.75},
+                           ScaleCase{512, 384, 8, 1280, 800, 1.25}, ScaleCase{1600, 1200, 32, 853, 480, 1.5}),
                        ::testing::Values(Instructions::Portable, Instructions::Avx2, Instructions::Avx512Vbmi)),
     scaleCaseName);
 
@@ -249,8 +248,7 @@ TEST(FrameScaler, AllocatesNothingFrameAfterFrame) {
     };
     // Enlarged with edges both ways, reduced, and small and odd.
     for (const Sizes& z : {Sizes{640, 480, 8, 1920, 1080}, Sizes{800, 600, 16, 640, 480}, Sizes{5, 3, 32, 8, 5}})
-        for (const Instructions instructions :
-             {Instructions::Portable, Instructions::Avx2, Instructions::Avx512Vbmi}) {
+        for (const Instructions instructions : {Instructions::Portable, Instructions::Avx2, Instructions::Avx512Vbmi}) {
             if (!FrameScaler::available(instructions)) continue;
             MemorySurface s(z.sourceWidth, z.sourceHeight, z.bits);
             QImage target = targetImage(z.targetWidth, z.targetHeight);

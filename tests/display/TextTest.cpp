@@ -175,7 +175,7 @@ TEST_F(Text, WithoutTransparencyTheCellIsFilledBlackFirst) {
     fill(s, 7);
     text().draw(s, 10, 5, "Hi", kWhite, false);
     EXPECT_EQ(s.bits()[6 * s.pitch() + 10], kPaletteBlack); // top-left of the cell
-    EXPECT_EQ(s.bits()[0], 7);                               // outside the cell
+    EXPECT_EQ(s.bits()[0], 7);                              // outside the cell
 }
 
 TEST_F(Text, DrawingCharactersDrawnBeforeAllocatesNothing) {

@@ -30,10 +30,16 @@ char32_t nextCodePoint(std::string_view text, std::size_t& i) {
     if (lead < 0x80) return lead;
     int extra = 0;
     char32_t c = 0;
-    if ((lead & 0xE0) == 0xC0) { extra = 1; c = lead & 0x1Fu; }
-    else if ((lead & 0xF0) == 0xE0) { extra = 2; c = lead & 0x0Fu; }
-    else if ((lead & 0xF8) == 0xF0) { extra = 3; c = lead & 0x07u; }
-    else return kReplacement;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        c = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        c = lead & 0x0Fu;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        c = lead & 0x07u;
+    } else return kReplacement;
     const std::size_t start = i;
     for (int k = 0; k < extra; ++k) {
         if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {

@@ -27,7 +27,8 @@ PaletteTables makePaletteTables() {
     PaletteTables tables{};
     const Palette& p = defaultPalette();
     for (std::size_t i = 0; i < tables.words.size(); ++i) {
-        tables.words[i] = 0xFF000000u | std::uint32_t{p[i].r} << 16 | std::uint32_t{p[i].g} << 8 | std::uint32_t{p[i].b};
+        tables.words[i] = 0xFF000000u | std::uint32_t{p[i].r} << 16 | std::uint32_t{p[i].g} << 8 |
+                          std::uint32_t{p[i].b};
         tables.levels[0][i] = p[i].b;
         tables.levels[1][i] = p[i].g;
         tables.levels[2][i] = p[i].r;
@@ -54,8 +55,8 @@ inline std::uint32_t wordFrom565(std::uint16_t v) {
 // be vectorised; the AVX2 ones do by hand what the compiler does not find.
 
 // 8-bit pixels through the palette.
-inline void lookUpPlain(std::uint32_t* __restrict out, const std::uint8_t* __restrict in,
-                        const PaletteTables& palette, std::size_t count) {
+inline void lookUpPlain(std::uint32_t* __restrict out, const std::uint8_t* __restrict in, const PaletteTables& palette,
+                        std::size_t count) {
     const std::uint32_t* __restrict words = palette.words.data();
     for (std::size_t x = 0; x < count; ++x) out[x] = words[in[x]];
 }
@@ -66,8 +67,8 @@ inline void lookUpPlain(std::uint32_t* __restrict out, const std::uint8_t* __res
 inline std::uint32_t blendWords(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
     const std::uint32_t v = 256u - w;
     const std::uint32_t redBlue = (((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w + 0x00800080u) >> 8) & 0x00FF00FFu;
-    const std::uint32_t alphaGreen =
-        (((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w + 0x00800080u) & 0xFF00FF00u;
+    const std::uint32_t alphaGreen = (((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w + 0x00800080u) &
+                                     0xFF00FF00u;
     return redBlue | alphaGreen;
 }
 
@@ -249,10 +250,10 @@ RIPPLE_SCALER_AVX2 void blendAcrossAvx2(std::uint32_t* out, const std::uint32_t*
                                                12, 13, 12, 13, 12, 13, 12, 13, 14, 15, 14, 15, 14, 15, 14, 15);
     std::size_t k = 0;
     for (; k + 8 <= edges; k += 8) {
-        const __m256i pairs = weightPairs(
-            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + k))));
-        storeEight(out + k, blendEight(loadEight(row + k), loadEight(row + k + 1),
-                                       _mm256_shuffle_epi8(pairs, lowEdges), _mm256_shuffle_epi8(pairs, highEdges)));
+        const __m256i pairs =
+            weightPairs(_mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + k))));
+        storeEight(out + k, blendEight(loadEight(row + k), loadEight(row + k + 1), _mm256_shuffle_epi8(pairs, lowEdges),
+                                       _mm256_shuffle_epi8(pairs, highEdges)));
     }
     blendAcrossPlain(out + k, row + k, weights + k, edges - k);
 }
@@ -337,7 +338,7 @@ RIPPLE_SCALER_AVX2 void spreadAvx2(std::uint32_t* out, const std::uint32_t* pixe
         const __m256i p = _mm256_permutevar8x32_epi32(loadEight(pixels + first), lanes);
         const __m256i e = _mm256_permutevar8x32_epi32(loadEight(blends + first), lanes);
         storeEight(out + i, _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(p), _mm256_castsi256_ps(e),
-                                                                  _mm256_castsi256_ps(lanes))));
+                                                                 _mm256_castsi256_ps(lanes))));
     }
     spreadPlain(out + i, pixels, blends, pick + i, count - i);
 }
@@ -410,8 +411,7 @@ FrameFit fitFrame(std::int32_t sourceWidth, std::int32_t sourceHeight, std::int3
 
 bool FrameScaler::available(Instructions instructions) {
     switch (instructions) {
-    case Instructions::Portable:
-        return true;
+    case Instructions::Portable: return true;
     case Instructions::Avx2:
 #if defined(RIPPLE_SCALER_AVX2)
         return __builtin_cpu_supports("avx2") != 0;
@@ -505,9 +505,7 @@ const std::uint32_t* FrameScaler::convertedRow(const MemorySurface& source, std:
     const std::uint8_t* in = source.bits() + y * source.pitch();
     const std::int32_t width = sourceWidth_;
     switch (sourceBits_) {
-    case 8:
-        kernels_->lookUp(out, in, paletteTables(), static_cast<std::size_t>(width));
-        break;
+    case 8: kernels_->lookUp(out, in, paletteTables(), static_cast<std::size_t>(width)); break;
     case 16: {
         const auto* in16 = reinterpret_cast<const std::uint16_t*>(in);
         for (std::int32_t x = 0; x < width; ++x) out[x] = wordFrom565(in16[x]);

@@ -4,8 +4,8 @@
 #include "platform/qt/windows/PaintRequestTarget.h"
 
 #include <QBackingStore>
-#include <QGuiApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -38,7 +38,8 @@ void fillBlack(QImage& target, const QRect& r) {
     if (clipped.isEmpty()) return;
     uchar* const bits = target.bits();
     for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-        std::fill_n(reinterpret_cast<QRgb*>(bits + y * target.bytesPerLine()) + clipped.left(), clipped.width(), kBlack);
+        std::fill_n(reinterpret_cast<QRgb*>(bits + y * target.bytesPerLine()) + clipped.left(), clipped.width(),
+                    kBlack);
 }
 
 // Black over the part of area that the picture does not cover: the bars,
@@ -85,10 +86,8 @@ void RasterPresenter::showFrame(std::weak_ptr<const MemorySurface> front) {
                            SourceShape{shown->width(), shown->height(), shown->bitsPerPixel()} == pictureSource_;
     if (samePlace && frameWrites_ == FrameWrites::Straight && writeStraight(*shown)) return;
     dirty_ = true;
-    if (samePlace)
-        update(pictureRect_);
-    else
-        update();
+    if (samePlace) update(pictureRect_);
+    else update();
 }
 
 bool RasterPresenter::writeStraight(const MemorySurface& front) {
@@ -199,8 +198,7 @@ void RasterPresenter::paintEvent(QPaintEvent* event) {
     try {
         if (QImage* target = backingStoreTarget(painter))
             paintInto(*target, onlyThePicture ? deviceRect(event->rect(), target->devicePixelRatio()) : target->rect());
-        else
-            paintThroughOwnPicture(painter);
+        else paintThroughOwnPicture(painter);
     } catch (...) {
         // Nothing may leave a paint event; show black rather than a stale frame.
         painter.fillRect(event->rect(), Qt::black);
