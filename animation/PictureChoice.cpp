@@ -58,8 +58,7 @@ std::optional<std::string> userPictureDirectory(const PictureEnvironment& enviro
         dataHome = *environment.xdgDataHome;
     else if (environment.home && fs::path(*environment.home).is_absolute())
         dataHome = fs::path(*environment.home) / ".local" / "share";
-    else
-        return std::nullopt;
+    else return std::nullopt;
     return (dataHome / "ripple").string();
 }
 

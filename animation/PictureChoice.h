@@ -26,18 +26,18 @@ namespace ripple {
 
 // What the choice depends on besides the file system.
 struct PictureEnvironment {
-    std::string programDirectory;            // holds the packaged picture
-    std::string workingDirectory;            // a relative explicit picture is taken from here
-    std::optional<std::string> xdgDataHome;  // $XDG_DATA_HOME, when set
-    std::optional<std::string> home;         // $HOME, when set
+    std::string programDirectory;           // holds the packaged picture
+    std::string workingDirectory;           // a relative explicit picture is taken from here
+    std::optional<std::string> xdgDataHome; // $XDG_DATA_HOME, when set
+    std::optional<std::string> home;        // $HOME, when set
 
     // This process's working directory and environment variables.
     static PictureEnvironment ofThisProcess(std::string programDirectory);
 };
 
 struct PictureChoice {
-    std::string path;                    // the file to load
-    std::vector<std::string> lookedFor;  // every path considered, in order; the last is `path`
+    std::string path;                   // the file to load
+    std::vector<std::string> lookedFor; // every path considered, in order; the last is `path`
 };
 
 // The user's picture names in the order they are looked for.

@@ -36,8 +36,8 @@ void writeTheLine(std::string_view what) {
 
 void reportSessionEnd(Runtime& runtime, SessionStage stage, std::string_view what) {
     writeTheLine(what);
-    tellTheUser(runtime, stage == SessionStage::Starting ? "The animation could not start: " : "The animation stopped: ",
-                what);
+    tellTheUser(runtime,
+                stage == SessionStage::Starting ? "The animation could not start: " : "The animation stopped: ", what);
 }
 
 void reportNoModeChosen(Runtime& runtime) {

@@ -17,8 +17,8 @@ inline constexpr std::string_view kNoModeChosen = "Choose a display mode in the 
 
 // How far the session had come when the failure ended it.
 enum class SessionStage {
-    Starting,  // Init's failure path: the session never ran
-    Running,   // the ripple's failure path: frames had been shown
+    Starting, // Init's failure path: the session never ran
+    Running,  // the ripple's failure path: frames had been shown
 };
 
 // "ripple: session ended: <what>" on stderr, on one line; and to the user

@@ -19,8 +19,8 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
         } else if (argument.empty()) {
             return {CommandLine::Action::Refuse, std::nullopt, "the picture's name is empty"};
         } else if (line.picture) {
-            return {CommandLine::Action::Refuse, std::nullopt, "more than one picture given (" + *line.picture +
-                                                                   ", " + argument + ")"};
+            return {CommandLine::Action::Refuse, std::nullopt,
+                    "more than one picture given (" + *line.picture + ", " + argument + ")"};
         } else {
             line.picture = argument;
         }

@@ -19,8 +19,8 @@ struct CommandLine {
     enum class Action { Run, Help, Version, Refuse };
 
     Action action = Action::Run;
-    std::optional<std::string> picture;  // Run: the picture named, if any
-    std::string refusal;                 // Refuse: what is wrong, in a few words
+    std::optional<std::string> picture; // Run: the picture named, if any
+    std::string refusal;                // Refuse: what is wrong, in a few words
 };
 
 // arguments: the command line after the program's name.

@@ -33,15 +33,12 @@ int answer(const std::string& text) {
 int main(int argc, char** argv) {
     const ripple::CommandLine line = ripple::readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.action) {
-    case ripple::CommandLine::Action::Help:
-        return answer(ripple::usageText());
-    case ripple::CommandLine::Action::Version:
-        return answer(ripple::versionText());
+    case ripple::CommandLine::Action::Help: return answer(ripple::usageText());
+    case ripple::CommandLine::Action::Version: return answer(ripple::versionText());
     case ripple::CommandLine::Action::Refuse:
         std::fprintf(stderr, "ripple: %s (ripple --help lists the options)\n", line.refusal.c_str());
         return ripple::kCommandLineRefused;
-    case ripple::CommandLine::Action::Run:
-        break;
+    case ripple::CommandLine::Action::Run: break;
     }
 
     // Before Qt starts: nothing may autolaunch a session bus where none runs.

@@ -14,13 +14,11 @@ namespace {
 // The fill on its own, starting a line of code, so that where the linker
 // happens to put it cannot change what it measures: a loop this short
 // that straddles two 64-byte lines of code ran here at half its speed.
-__attribute__((noinline, aligned(64))) void fillPixels(std::uint32_t* pixels, std::size_t count,
-                                                       std::uint32_t colour) {
+__attribute__((noinline, aligned(64))) void fillPixels(std::uint32_t* pixels, std::size_t count, std::uint32_t colour) {
     std::fill_n(pixels, count, colour);
 }
 
-void fillScreen(benchmark::State& state, std::int32_t width, std::int32_t height,
-                Pacing pacing = Pacing::BackToBack) {
+void fillScreen(benchmark::State& state, std::int32_t width, std::int32_t height, Pacing pacing = Pacing::BackToBack) {
     ScreenImage screen(width, height);
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     for (auto _ : state) {

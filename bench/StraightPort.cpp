@@ -16,7 +16,8 @@ StraightPort::StraightPort(const ByteGrid& Pixels, std::int32_t W, std::int32_t 
       SineTable_(static_cast<std::size_t>(MaxDist_) + 1), Backup_(2 * W + 1, 2 * H + 1) {
     for (Short y = 0; y <= CY_; y = checked::add(y, 1))
         for (Short x = 0; x <= CX_; x = checked::add(x, 1))
-            DistTable_[static_cast<std::size_t>(x * rows_ + y)] = checked::roundToShort(std::sqrt(squared(y) + squared(x)));
+            DistTable_[static_cast<std::size_t>(x * rows_ + y)] =
+                checked::roundToShort(std::sqrt(squared(y) + squared(x)));
     for (Short x = 0; x < W_; x = checked::add(x, 1))
         for (Short y = 0; y < H_; y = checked::add(y, 1)) Backup_(x, y) = Pixels(x, y);
 }
@@ -24,8 +25,8 @@ StraightPort::StraightPort(const ByteGrid& Pixels, std::int32_t W, std::int32_t 
 void StraightPort::frame(const ByteGrid& Pixels) {
     Phase_ = static_cast<std::int64_t>(static_cast<std::uint64_t>(Phase_) + 1);
     for (Short k = 0; k <= MaxDist_; k = checked::add(k, 1)) {
-        const auto diff = static_cast<std::int64_t>(static_cast<std::uint64_t>(std::int64_t{k}) -
-                                                    static_cast<std::uint64_t>(Phase_));
+        const auto diff =
+            static_cast<std::int64_t>(static_cast<std::uint64_t>(std::int64_t{k}) - static_cast<std::uint64_t>(Phase_));
         SineTable_[static_cast<std::size_t>(k)] =
             checked::roundToShort(std::sin(static_cast<double>(diff) * static_cast<double>(Freq_)) * 15.0);
     }

@@ -83,8 +83,8 @@ Bytes encoded(const char* format, bool progressive = false) {
 // A JPEG with the segments the walker keeps or drops, and a tail after its end.
 Bytes jpegWithMetadata() {
     const Bytes plain = encoded("jpeg");
-    const Bytes segments = {0xff, 0xfe, 0, 7, 'n', 'o', 't', 'e', '!', 0xff, 0xe1, 0, 8, 'E', 'x', 'i', 'f', 0, 0,
-                            0xff, 0xee, 0, 14, 'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, 1};
+    const Bytes segments = {0xff, 0xfe, 0,    7, 'n', 'o', 't', 'e', '!', 0xff, 0xe1, 0,   8, 'E', 'x', 'i', 'f', 0,
+                            0,    0xff, 0xee, 0, 14,  'A', 'd', 'o', 'b', 'e',  0,    100, 0, 0,   0,   0,   1};
     Bytes b(plain.begin(), plain.begin() + 20); // the start marker and the JFIF segment
     b.insert(b.end(), segments.begin(), segments.end());
     b.insert(b.end(), plain.begin() + 20, plain.end());

@@ -23,8 +23,8 @@ inline constexpr std::uint32_t kBmpAlphaHeaderSize = 56;
 // far as it reaches); the colour masks follow them inside the headers of 52,
 // 56, 108 and 124 bytes.
 constexpr bool knownBmpHeaderSize(std::uint32_t size) {
-    return size == kBmpCoreHeaderSize || size == kBmpOs2ShortHeaderSize || size == kBmpInfoHeaderSize ||
-           size == 52 || size == 56 || size == kBmpOs2HeaderSize || size == 108 || size == 124;
+    return size == kBmpCoreHeaderSize || size == kBmpOs2ShortHeaderSize || size == kBmpInfoHeaderSize || size == 52 ||
+           size == 56 || size == kBmpOs2HeaderSize || size == 108 || size == 124;
 }
 
 inline constexpr std::uint32_t kBmpRgb = 0;

@@ -144,7 +144,8 @@ void writeFileAtomically(const std::filesystem::path& path, const std::vector<st
     throw Failure(error);
 }
 
-template <typename Encode> void writeEncoded(const std::filesystem::path& path, Encode encode) {
+template <typename Encode>
+void writeEncoded(const std::filesystem::path& path, Encode encode) {
     std::vector<std::uint8_t> bytes;
     try {
         bytes = encode();

@@ -27,7 +27,7 @@ struct BmpPicture {
     // Red, green, blue: after a 40-byte header for BITFIELDS, and always
     // inside the headers of 52, 56, 108 and 124 bytes.
     std::array<std::uint32_t, 3> masks{};
-    std::uint32_t alphaMask = 0; // after them, inside the headers of 56, 108 and 124 bytes
+    std::uint32_t alphaMask = 0;      // after them, inside the headers of 56, 108 and 124 bytes
     std::vector<std::uint8_t> pixels; // the rows in file order, each padded to 4 bytes, or the run-length stream
 };
 

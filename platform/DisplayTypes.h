@@ -42,9 +42,9 @@ inline constexpr std::int32_t DDSCL_NORMAL = 8;
 inline constexpr std::int32_t kFullScreenExclusiveLevel = 81; // full screen | exclusive | mode X allowed
 
 // Description flags and capabilities.
-inline constexpr std::int32_t kPrimaryDescFlags = 33;   // caps | back-buffer count
-inline constexpr std::int32_t kPrimaryCaps = 536;       // primary surface | flip | complex
-inline constexpr std::int32_t kFileSurfaceFlags = 7;    // caps | height | width
+inline constexpr std::int32_t kPrimaryDescFlags = 33; // caps | back-buffer count
+inline constexpr std::int32_t kPrimaryCaps = 536;     // primary surface | flip | complex
+inline constexpr std::int32_t kFileSurfaceFlags = 7;  // caps | height | width
 inline constexpr std::int32_t DDSCAPS_SYSTEMMEMORY = 2048;
 inline constexpr std::int32_t DDSCAPS_BACKBUFFER = 4;
 

@@ -23,8 +23,8 @@ std::string_view formatPicture000_000(float value, char (&buffer)[kPictureBuffer
     std::size_t length = std::signbit(v) && v != 0 ? 1 : 0;
     if (length == 1) buffer[0] = '-';
     char digits[kPictureBufferSize];
-    const std::to_chars_result r =
-        std::to_chars(digits, digits + sizeof digits, std::fabs(v), std::chars_format::fixed, static_cast<int>(kDecimals));
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, std::fabs(v), std::chars_format::fixed,
+                                                 static_cast<int>(kDecimals));
     if (r.ec != std::errc{}) return "";
     const std::size_t count = static_cast<std::size_t>(r.ptr - digits);
     const std::size_t minimum = kIntegerDigits + 1 + kDecimals;

@@ -88,8 +88,14 @@ std::int32_t MemorySurface::BltFast(std::int32_t x, std::int32_t y, const Surfac
     std::int64_t sl = std::max(sourceRect.Left, 0), st = std::max(sourceRect.Top, 0);
     std::int64_t sr = std::min(sourceRect.Right, from->width_), sb = std::min(sourceRect.Bottom, from->height_);
     std::int64_t dx = std::int64_t{x} + (sl - sourceRect.Left), dy = std::int64_t{y} + (st - sourceRect.Top);
-    if (dx < 0) { sl -= dx; dx = 0; }
-    if (dy < 0) { st -= dy; dy = 0; }
+    if (dx < 0) {
+        sl -= dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        st -= dy;
+        dy = 0;
+    }
     sr = std::min<std::int64_t>(sr, sl + (width_ - dx));
     sb = std::min<std::int64_t>(sb, st + (height_ - dy));
     if (sl >= sr || st >= sb) return DD_OK;
@@ -101,7 +107,9 @@ std::int32_t MemorySurface::BltFast(std::int32_t x, std::int32_t y, const Surfac
     return DD_OK;
 }
 
-void MemorySurface::Flip(const SurfacePtr&, std::int32_t) { throw Failure("Flip: this surface is not a flipping surface"); }
+void MemorySurface::Flip(const SurfacePtr&, std::int32_t) {
+    throw Failure("Flip: this surface is not a flipping surface");
+}
 
 void MemorySurface::markLost() {
     lost_ = true;

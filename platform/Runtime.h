@@ -37,8 +37,8 @@ struct ControlDesign {
     std::string name;
     ControlKind kind = ControlKind::Label;
     TwipRect place;
-    std::string caption;      // a label's text or a button's caption
-    bool takesFocus = true;   // in tab order; the order is that of the controls
+    std::string caption;    // a label's text or a button's caption
+    bool takesFocus = true; // in tab order; the order is that of the controls
 };
 
 enum class BorderStyle { None, FixedSingle };
@@ -47,7 +47,7 @@ struct WindowDesign {
     std::string name;
     std::string caption;
     BorderStyle border = BorderStyle::FixedSingle;
-    bool controlBox = true;   // system menu and close button
+    bool controlBox = true; // system menu and close button
     bool minButton = true;
     bool maxButton = true;
     std::optional<std::pair<std::int32_t, std::int32_t>> positionTwips; // none: where the platform puts new windows
@@ -57,9 +57,9 @@ struct WindowDesign {
 };
 
 struct WindowEvents {
-    std::function<void()> load;   // the on-screen window has just been built
-    std::function<void()> click;  // a click on the window itself
-    std::function<void()> paint;  // the window needs painting
+    std::function<void()> load;                                             // the on-screen window has just been built
+    std::function<void()> click;                                            // a click on the window itself
+    std::function<void()> paint;                                            // the window needs painting
     std::map<std::string, std::function<void()>, std::less<>> controlClick; // by control name
     // One file dropped on the window (on it or any of its controls), by its
     // path as the file system names it; a window without it takes no drops.

@@ -10,8 +10,7 @@
 
 namespace ripple {
 
-std::optional<FramePlan> FramePlan::forCapture(const RECT& rLock, const OwnedByteGrid& Backup,
-                                               const WaveTables& wave) {
+std::optional<FramePlan> FramePlan::forCapture(const RECT& rLock, const OwnedByteGrid& Backup, const WaveTables& wave) {
     if (rLock.Left != 0 || rLock.Top != 0 || rLock.Right < 1 || rLock.Bottom < 1) return std::nullopt;
     return FramePlan(rLock, Backup, wave);
 }
@@ -65,7 +64,8 @@ void FramePlan::prepareBlocks() {
             // Cannot happen for true distances; if it did, the one-pixel
             // path stays exact.
             if (highest - lowest > 15) return;
-            const auto at = static_cast<std::size_t>(dy) * static_cast<std::size_t>(count) + static_cast<std::size_t>(b);
+            const auto at =
+                static_cast<std::size_t>(dy) * static_cast<std::size_t>(count) + static_cast<std::size_t>(b);
             blockMin[at] = lowest;
             for (std::int32_t lane = 0; lane < 16; ++lane)
                 blockRel[at * 16 + static_cast<std::size_t>(lane)] =

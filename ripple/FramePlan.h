@@ -35,8 +35,7 @@ public:
     // The plan for a capture of rLock into Backup with the session's wave;
     // none when rLock is not a rectangle the fast rewrite covers (it must
     // start at (0, 0) and be at least one pixel).
-    static std::optional<FramePlan> forCapture(const RECT& rLock, const OwnedByteGrid& Backup,
-                                               const WaveTables& wave);
+    static std::optional<FramePlan> forCapture(const RECT& rLock, const OwnedByteGrid& Backup, const WaveTables& wave);
 
     RECT rect{};
     std::int32_t W = 0;

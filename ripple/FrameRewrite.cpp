@@ -16,15 +16,14 @@ namespace {
 
 void requireInside(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, const char* table) {
     if (x < 0 || y < 0 || x >= width || y >= height)
-        throw Failure(std::string(table) + ": (" + std::to_string(x) + ", " + std::to_string(y) +
-                      ") is outside the " + std::to_string(width) + "x" + std::to_string(height) + " grid");
+        throw Failure(std::string(table) + ": (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside the " +
+                      std::to_string(width) + "x" + std::to_string(height) + " grid");
 }
 
 } // namespace
 
 bool planCovers(const FramePlan& plan, const ByteGrid& Pixels, const RECT& rArea) {
-    return rArea == plan.rect && !Pixels.empty() && Pixels.width() >= plan.W &&
-           Pixels.height() >= plan.H;
+    return rArea == plan.rect && !Pixels.empty() && Pixels.width() >= plan.W && Pixels.height() >= plan.H;
 }
 
 void rewriteFromPlan(const FramePlan& plan, const SineWindow& sine, const ByteGrid& Pixels) {

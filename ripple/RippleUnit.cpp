@@ -56,10 +56,8 @@ void RippleUnit::ProcessMemory(SurfacePtr& surface, RECT& rArea) {
 
         require(surface, "Lock: there is no surface").Lock(rArea, s.ddsdLock, DDLOCK_WAIT, 0);
         const ByteGrid Pixels = surface->GetLockedArray();
-        if (s.plan && planCovers(*s.plan, Pixels, rArea))
-            rewriteFromPlan(*s.plan, s.sine, Pixels);
-        else
-            rewriteChecked(s.wave, s.sine, s.Backup, s.captureWidth(), Pixels, rArea);
+        if (s.plan && planCovers(*s.plan, Pixels, rArea)) rewriteFromPlan(*s.plan, s.sine, Pixels);
+        else rewriteChecked(s.wave, s.sine, s.Backup, s.captureWidth(), Pixels, rArea);
         surface->Unlock(rArea);
     } catch (const Failure&) {
         endAfterFailure(surface, rArea);
@@ -92,8 +90,7 @@ RippleUnit::Short RippleUnit::DistTable(std::int32_t x, std::int32_t y) const {
 std::int32_t RippleUnit::sineTableSize() const { return state_->sine.size(); }
 
 RippleUnit::Short RippleUnit::SineTable(std::int32_t k) const {
-    if (k < 0 || k >= state_->sine.size())
-        throw Failure("SineTable: " + std::to_string(k) + " is outside the table");
+    if (k < 0 || k >= state_->sine.size()) throw Failure("SineTable: " + std::to_string(k) + " is outside the table");
     return state_->sine.at(k);
 }
 

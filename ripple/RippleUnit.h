@@ -42,7 +42,7 @@ public:
     std::int32_t distTableColumns() const; // A + 1
     std::int32_t distTableRows() const;    // B + 1
     Short DistTable(std::int32_t x, std::int32_t y) const;
-    std::int32_t sineTableSize() const;    // MaxDist + 1
+    std::int32_t sineTableSize() const; // MaxDist + 1
     Short SineTable(std::int32_t k) const;
     float Freq() const;
     // Counts frames across sessions in 64 bits; the count wraps around

@@ -19,7 +19,9 @@ namespace {
 #define RIPPLE_SSSE3 __attribute__((target("ssse3")))
 #define RIPPLE_AVX2 __attribute__((target("avx2")))
 
-RIPPLE_SSSE3 inline __m128i load16(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+RIPPLE_SSSE3 inline __m128i load16(const std::uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
 RIPPLE_AVX2 inline __m256i load32(const std::uint8_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
@@ -33,8 +35,7 @@ RIPPLE_SSSE3 inline __m128i pick48(const std::uint8_t* src, __m128i idx) {
     const __m128i in0 = _mm_adds_epu8(idx, lift);
     const __m128i in1 = _mm_adds_epu8(_mm_sub_epi8(idx, _mm_set1_epi8(16)), lift);
     const __m128i in2 = _mm_sub_epi8(idx, _mm_set1_epi8(32)); // below 32 wraps to 0xE0 and more
-    return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(load16(src), in0),
-                                     _mm_shuffle_epi8(load16(src + 16), in1)),
+    return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(load16(src), in0), _mm_shuffle_epi8(load16(src + 16), in1)),
                         _mm_shuffle_epi8(load16(src + 32), in2));
 }
 
@@ -78,8 +79,8 @@ RIPPLE_AVX2 inline __m128i pick48Blend(const std::uint8_t* src, __m128i idx) {
 template <int Rows>
 RIPPLE_AVX2 void avx2Rows(const FramePlan& plan, const std::int32_t* mins, const std::uint8_t* rel,
                           const std::uint8_t* offsets, const RowTargets& rows) {
-    const __m256i lanes = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5,
-                                           6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m256i lanes = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7,
+                                           8, 9, 10, 11, 12, 13, 14, 15);
     // Local copies: the stores could otherwise alias the row pointers.
     const std::uint8_t* const ext0 = rows.ext[0];
     const std::uint8_t* const ext1 = rows.ext[Rows - 1];
@@ -93,8 +94,7 @@ RIPPLE_AVX2 void avx2Rows(const FramePlan& plan, const std::int32_t* mins, const
                                                       load16(offsets + mins[b + 1]), 1);
         const __m256i idx = _mm256_add_epi8(_mm256_shuffle_epi8(table, load32(rel + 16 * b)), lanes);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out0 + x0), pick48x2(ext0 + x0, idx));
-        if constexpr (Rows == 2)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out1 + x0), pick48x2(ext1 + x0, idx));
+        if constexpr (Rows == 2) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out1 + x0), pick48x2(ext1 + x0, idx));
     };
     std::int32_t pair = 0;
     for (; pair + 1 < pairs; pair += 2) {
@@ -106,8 +106,7 @@ RIPPLE_AVX2 void avx2Rows(const FramePlan& plan, const std::int32_t* mins, const
         const std::int32_t x0 = plan.blockStart[static_cast<std::size_t>(b)];
         const __m128i idx = blockIndexes(mins, rel, b, offsets);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out0 + x0), pick48Blend(ext0 + x0, idx));
-        if constexpr (Rows == 2)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out1 + x0), pick48Blend(ext1 + x0, idx));
+        if constexpr (Rows == 2) _mm_storeu_si128(reinterpret_cast<__m128i*>(out1 + x0), pick48Blend(ext1 + x0, idx));
     }
 }
 
@@ -125,22 +124,20 @@ void forEachRowPair(const FramePlan& plan, const ByteGrid& Pixels, RewritePair r
 
 RIPPLE_SSSE3 void rewriteFrameSsse3(const FramePlan& plan, const std::uint8_t* offsets, const ByteGrid& Pixels) {
     if (!plan.hasBlocks()) return rewriteFrameScalar(plan, offsets, Pixels);
-    forEachRowPair(plan, Pixels, [&](const std::int32_t* mins, const std::uint8_t* rel, const RowTargets& rows) RIPPLE_SSSE3 {
-        if (rows.count == 2)
-            ssse3Rows<2>(plan, mins, rel, offsets, rows);
-        else
-            ssse3Rows<1>(plan, mins, rel, offsets, rows);
-    });
+    forEachRowPair(plan, Pixels,
+                   [&](const std::int32_t* mins, const std::uint8_t* rel, const RowTargets& rows) RIPPLE_SSSE3 {
+                       if (rows.count == 2) ssse3Rows<2>(plan, mins, rel, offsets, rows);
+                       else ssse3Rows<1>(plan, mins, rel, offsets, rows);
+                   });
 }
 
 RIPPLE_AVX2 void rewriteFrameAvx2(const FramePlan& plan, const std::uint8_t* offsets, const ByteGrid& Pixels) {
     if (!plan.hasBlocks()) return rewriteFrameScalar(plan, offsets, Pixels);
-    forEachRowPair(plan, Pixels, [&](const std::int32_t* mins, const std::uint8_t* rel, const RowTargets& rows) RIPPLE_AVX2 {
-        if (rows.count == 2)
-            avx2Rows<2>(plan, mins, rel, offsets, rows);
-        else
-            avx2Rows<1>(plan, mins, rel, offsets, rows);
-    });
+    forEachRowPair(plan, Pixels,
+                   [&](const std::int32_t* mins, const std::uint8_t* rel, const RowTargets& rows) RIPPLE_AVX2 {
+                       if (rows.count == 2) avx2Rows<2>(plan, mins, rel, offsets, rows);
+                       else avx2Rows<1>(plan, mins, rel, offsets, rows);
+                   });
 }
 
 } // namespace ripple

@@ -1,7 +1,7 @@
+#include "ripple/WaveTables.h"
 #include "platform/Failure.h"
 #include "ripple/SineWindow.h"
 #include "ripple/TableLimits.h"
-#include "ripple/WaveTables.h"
 
 #include <cmath>
 #include <string>
@@ -15,8 +15,7 @@ double squared(checked::Short v) { return static_cast<double>(v) * static_cast<d
 std::int32_t tableBound(std::int32_t extent) {
     // round(extent / 2 + 1) in floating point, ties to even.
     const std::int32_t bound = checked::roundToInt32(static_cast<double>(extent) / 2.0 + 1.0);
-    if (bound < 0)
-        throw Failure("DistTable: index range 0.." + std::to_string(bound) + " is empty");
+    if (bound < 0) throw Failure("DistTable: index range 0.." + std::to_string(bound) + " is empty");
     return bound;
 }
 

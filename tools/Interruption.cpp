@@ -19,14 +19,14 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 } // namespace
 
 void catchInterruptions() {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = noteInterruption;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : kStopSignals) {
         // A signal ignored by whoever started us stays ignored: nohup's
         // hang-up, a background job's Ctrl-C.
-        struct sigaction before{};
+        struct sigaction before {};
         if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
         sigaction(signal, &action, nullptr);
     }

@@ -16,7 +16,8 @@ namespace ripple::tools {
 namespace {
 
 // The whole of text as a decimal number, or nothing.
-template <typename Number> std::optional<Number> wholeNumber(std::string_view text) {
+template <typename Number>
+std::optional<Number> wholeNumber(std::string_view text) {
     Number value{};
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
@@ -83,10 +84,9 @@ void parseSeconds(std::string_view text, RenderOptions& options) {
 void parseQuality(std::string_view text, RenderOptions& options) {
     static constexpr std::pair<std::string_view, Quality> kNames[] = {
         {"draft", Quality::Draft}, {"share", Quality::Share}, {"high", Quality::High}};
-    const auto known = std::find_if(std::begin(kNames), std::end(kNames),
-                                    [text](const auto& entry) { return entry.first == text; });
-    if (known == std::end(kNames))
-        throw Failure("--quality: expected draft, share or high, got " + std::string(text));
+    const auto known =
+        std::find_if(std::begin(kNames), std::end(kNames), [text](const auto& entry) { return entry.first == text; });
+    if (known == std::end(kNames)) throw Failure("--quality: expected draft, share or high, got " + std::string(text));
     options.quality = known->second;
 }
 
@@ -124,9 +124,8 @@ RenderOptions parseRenderOptions(std::span<const std::string_view> args) {
         const std::string_view name = arg.substr(0, equals);
         using Parser = void (*)(std::string_view, RenderOptions&);
         static constexpr std::pair<std::string_view, Parser> kParsers[] = {
-            {"--size", parseSize},     {"--frames", parseFrames}, {"--seconds", parseSeconds},
-            {"--phase", parsePhase},   {"--out", parseOut},       {"--screen", parseScreen},
-            {"--quality", parseQuality}};
+            {"--size", parseSize}, {"--frames", parseFrames}, {"--seconds", parseSeconds}, {"--phase", parsePhase},
+            {"--out", parseOut},   {"--screen", parseScreen}, {"--quality", parseQuality}};
         const auto known = std::find_if(std::begin(kParsers), std::end(kParsers),
                                         [name](const auto& entry) { return entry.first == name; });
         if (known == std::end(kParsers)) throw Failure("unknown option " + std::string(name) + " (see --help)");

@@ -13,10 +13,8 @@ constexpr auto kInterval = std::chrono::milliseconds(200);
 std::string minutesAndSeconds(double seconds) {
     const auto whole = static_cast<long long>(std::ceil(seconds));
     char text[32];
-    if (whole >= 60)
-        std::snprintf(text, sizeof text, "%lld min %02lld s", whole / 60, whole % 60);
-    else
-        std::snprintf(text, sizeof text, "%lld s", whole);
+    if (whole >= 60) std::snprintf(text, sizeof text, "%lld min %02lld s", whole / 60, whole % 60);
+    else std::snprintf(text, sizeof text, "%lld s", whole);
     return text;
 }
 

@@ -35,14 +35,14 @@ using ripple::tools::RenderOptions;
 
 constexpr int kExitFailure = 2;
 
-std::unique_ptr<ripple::tools::FrameSink> openSink(const RenderOptions& options, ExportKind kind,
-                                                   std::int32_t width, std::int32_t height) {
+std::unique_ptr<ripple::tools::FrameSink> openSink(const RenderOptions& options, ExportKind kind, std::int32_t width,
+                                                   std::int32_t height) {
     const ripple::tools::EncoderSettings settings = ripple::tools::encoderSettings(options.quality);
     switch (kind) {
     case ExportKind::BmpFolder: return std::make_unique<ripple::tools::BmpFolder>(options.out, options.frames);
     case ExportKind::AnimatedPng:
-        return std::make_unique<ripple::tools::ApngWriter>(options.out, width, height, !options.screen,
-                                                           options.frames, settings.zlibLevel);
+        return std::make_unique<ripple::tools::ApngWriter>(options.out, width, height, !options.screen, options.frames,
+                                                           settings.zlibLevel);
     case ExportKind::Mp4Video: return std::make_unique<ripple::tools::Mp4Writer>(options.out, width, height, settings);
     }
     throw Failure("--out: no writer for " + options.out.string());

@@ -26,7 +26,7 @@ std::filesystem::path folderOf(const std::filesystem::path& path) {
 
 StagedFile::StagedFile(std::filesystem::path target) : target_(std::move(target)) {
     const std::string name = target_.string();
-    struct stat status{};
+    struct stat status {};
     if (::stat(target_.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
         throw Failure(name + ": exists and is not a regular file; name a new file or an ordinary one to replace");
     const std::filesystem::path folder = folderOf(target_);

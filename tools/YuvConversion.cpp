@@ -26,7 +26,7 @@ constexpr std::int32_t fixed(double value) {
 struct Weights {
     std::int32_t r, g, b;
 };
-constexpr Weights kY{fixed(kRed * kLumaScale), fixed(kGreen * kLumaScale), fixed(kBlue * kLumaScale)};
+constexpr Weights kY{fixed(kRed * kLumaScale), fixed(kGreen* kLumaScale), fixed(kBlue* kLumaScale)};
 constexpr std::int32_t kUr = fixed(-kRed / (2 * (1 - kBlue)) * kChromaScale);
 constexpr std::int32_t kUb = fixed(0.5 * kChromaScale);
 constexpr Weights kU{kUr, -kUr - kUb, kUb};
@@ -42,7 +42,9 @@ struct Rgb {
     std::int32_t r, g, b;
 };
 
-std::uint8_t luma(Rgb c) { return static_cast<std::uint8_t>((kY.r * c.r + kY.g * c.g + kY.b * c.b + kLumaOffset) >> kShift); }
+std::uint8_t luma(Rgb c) {
+    return static_cast<std::uint8_t>((kY.r * c.r + kY.g * c.g + kY.b * c.b + kLumaOffset) >> kShift);
+}
 
 std::uint8_t chroma(const Weights& w, Rgb sum) {
     return static_cast<std::uint8_t>((w.r * sum.r + w.g * sum.g + w.b * sum.b + kChromaOffset) >> (kShift + 2));
@@ -66,14 +68,14 @@ Rgb unpack(std::uint32_t word) {
 }
 
 // A pixel as a word, through the palette when they are indices.
-template <bool Indexed> std::uint32_t wordAt(const std::uint32_t* palette, const std::uint8_t* row, std::int32_t x) {
-    if constexpr (Indexed)
-        return palette[row[x]];
-    else
-        return reinterpret_cast<const std::uint32_t*>(row)[x];
+template <bool Indexed>
+std::uint32_t wordAt(const std::uint32_t* palette, const std::uint8_t* row, std::int32_t x) {
+    if constexpr (Indexed) return palette[row[x]];
+    else return reinterpret_cast<const std::uint32_t*>(row)[x];
 }
 
-template <bool Indexed> void convert(const FramePixels& frame, const YuvPlanes& planes) {
+template <bool Indexed>
+void convert(const FramePixels& frame, const YuvPlanes& planes) {
     const std::uint32_t* palette = paletteWords().data();
     for (std::int32_t y = 0; y < frame.height; y += 2) {
         const std::uint8_t* top = frame.row(y);
@@ -101,10 +103,8 @@ template <bool Indexed> void convert(const FramePixels& frame, const YuvPlanes& 
 } // namespace
 
 void convertToYuv420(const FramePixels& frame, const YuvPlanes& planes) {
-    if (frame.indexed)
-        convert<true>(frame, planes);
-    else
-        convert<false>(frame, planes);
+    if (frame.indexed) convert<true>(frame, planes);
+    else convert<false>(frame, planes);
 }
 
 } // namespace ripple::tools

@@ -56,10 +56,9 @@ int main(int argc, char** argv) {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 
     const auto displayModes = qt::newDisplayModeList();
-    const saver::ParsedOptions parsed =
-        saver::parseSaverOptions(std::vector<std::string>(argv + 1, argv + argc),
-                                         environment("XSCREENSAVER_WINDOW"),
-                                         saver::offeredModes(*displayModes));
+    const saver::ParsedOptions parsed = saver::parseSaverOptions(std::vector<std::string>(argv + 1, argv + argc),
+                                                                 environment("XSCREENSAVER_WINDOW"),
+                                                                 saver::offeredModes(*displayModes));
     if (const auto* problem = std::get_if<std::string>(&parsed)) return fail(*problem);
 
     const auto application = qt::openApplication(argc, argv);
@@ -67,8 +66,7 @@ int main(int argc, char** argv) {
 
     qt::SaverSettings settings;
     settings.options = std::get<saver::SaverOptions>(parsed);
-    const saver::ParsedPreferences preferences =
-        saver::readSaverPreferences(environment("HOME").value_or(""));
+    const saver::ParsedPreferences preferences = saver::readSaverPreferences(environment("HOME").value_or(""));
     for (const std::string& complaint : preferences.complaints) std::fprintf(stderr, "ripple: %s\n", complaint.c_str());
     settings.preferences = preferences.preferences;
     settings.fallbackPicture = [hackDirectory] { return fallbackPicture(hackDirectory); };

@@ -87,7 +87,8 @@ constexpr std::int64_t kFlatKiB = 1024;
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: ripple-soak [--frames N] [--mode WIDTHxHEIGHT] [--paced] [--presenter gl|raster]\n");
+        std::fprintf(stderr,
+                     "usage: ripple-soak [--frames N] [--mode WIDTHxHEIGHT] [--paced] [--presenter gl|raster]\n");
         return 2;
     }
     // Headless unless the caller chose a platform.
@@ -114,9 +115,9 @@ int main(int argc, char** argv) {
         if (!done) return;
         clicked = true;
         if (QWidget* screen = ripple::qt::widgetFor(form.window().handle()))
-            QCoreApplication::postEvent(screen, new QMouseEvent(QEvent::MouseButtonPress, QPointF(10, 10),
-                                                                QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
-                                                                Qt::NoModifier));
+            QCoreApplication::postEvent(screen,
+                                        new QMouseEvent(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10),
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     });
     observer.start();
     std::int32_t bitsPerPixel = 8;
@@ -137,8 +138,8 @@ int main(int argc, char** argv) {
     std::printf("resident highest later: %lld KiB (growth over the second half %lld KiB)\n",
                 static_cast<long long>(probe.rssHighestAfterHalfKiB()), static_cast<long long>(growth));
     // The kernel's high-water mark can trail the last reading; report the larger.
-    const std::int64_t peak = std::max({ripple::soak::peakResidentKiB(), ripple::soak::residentKiB(),
-                                        probe.rssHighestAfterHalfKiB()});
+    const std::int64_t peak =
+        std::max({ripple::soak::peakResidentKiB(), ripple::soak::residentKiB(), probe.rssHighestAfterHalfKiB()});
     std::printf("peak resident:          %lld KiB\n", static_cast<long long>(peak));
     if (options.paced) reportIntervals(intervals);
 

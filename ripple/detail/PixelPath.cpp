@@ -23,17 +23,13 @@ PixelPath bestAvailable() {
 
 bool pixelPathAvailable(PixelPath path) {
     switch (path) {
-    case PixelPath::Scalar:
-        return true;
+    case PixelPath::Scalar: return true;
 #if defined(RIPPLE_HAVE_X86_KERNELS)
-    case PixelPath::Ssse3:
-        return __builtin_cpu_supports("ssse3") != 0;
-    case PixelPath::Avx2:
-        return __builtin_cpu_supports("avx2") != 0;
+    case PixelPath::Ssse3: return __builtin_cpu_supports("ssse3") != 0;
+    case PixelPath::Avx2: return __builtin_cpu_supports("avx2") != 0;
 #else
     case PixelPath::Ssse3:
-    case PixelPath::Avx2:
-        return false;
+    case PixelPath::Avx2: return false;
 #endif
     }
     return false;
@@ -52,12 +48,9 @@ void pinPixelPath(std::optional<PixelPath> path) {
 
 const char* pixelPathName(PixelPath path) {
     switch (path) {
-    case PixelPath::Scalar:
-        return "scalar";
-    case PixelPath::Ssse3:
-        return "ssse3";
-    case PixelPath::Avx2:
-        return "avx2";
+    case PixelPath::Scalar: return "scalar";
+    case PixelPath::Ssse3: return "ssse3";
+    case PixelPath::Avx2: return "avx2";
     }
     return "unknown";
 }
@@ -67,13 +60,10 @@ const char* pixelPathName(PixelPath path) {
 FrameKernel activeFrameKernel() {
     switch (detail::activePixelPath()) {
 #if defined(RIPPLE_HAVE_X86_KERNELS)
-    case detail::PixelPath::Avx2:
-        return rewriteFrameAvx2;
-    case detail::PixelPath::Ssse3:
-        return rewriteFrameSsse3;
+    case detail::PixelPath::Avx2: return rewriteFrameAvx2;
+    case detail::PixelPath::Ssse3: return rewriteFrameSsse3;
 #endif
-    default:
-        return rewriteFrameScalar;
+    default: return rewriteFrameScalar;
     }
 }
 

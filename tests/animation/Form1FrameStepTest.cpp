@@ -37,13 +37,14 @@ TEST_F(Form1Test, CleanFrameStepMakesItsPlatformCallsInOrder) {
     EXPECT_EQ(sessionOf(1), "");
     EXPECT_THAT(between(steps(), "TestCooperativeLevel", "pump(2)"),
                 ElementsAre("TestCooperativeLevel", "pump(1)", "Lock(file1,0,0,640,480)", "Unlock(file1,0,0,640,480)",
-                            "BltFast(back1,0,0,file1,0,0,640,480)",
-                            "DrawText(back1,10,460,Frames per Second 000.000)", "Flip(primary1)", "pump(2)"));
+                            "BltFast(back1,0,0,file1,0,0,640,480)", "DrawText(back1,10,460,Frames per Second 000.000)",
+                            "Flip(primary1)", "pump(2)"));
 
     // The screen shows the rewritten backdrop: the top row untouched, the
     // centre pixel taken 4 columns to its right (the first frame's shift there is -4).
     EXPECT_EQ(shown, backdrop);
-    for (std::int32_t x = 0; x < 640; ++x) ASSERT_EQ(shown[static_cast<std::size_t>(x)], FakeDisplay::patternByte(x, 0, 0));
+    for (std::int32_t x = 0; x < 640; ++x)
+        ASSERT_EQ(shown[static_cast<std::size_t>(x)], FakeDisplay::patternByte(x, 0, 0));
     EXPECT_EQ(shown[241 * 640 + 321], FakeDisplay::patternByte(325, 241, 0));
 }
 

@@ -20,11 +20,10 @@ using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-const Log kEndit = {"RestoreDisplayMode", "handle(Form1)", "SetCooperativeLevel(Form1,8)",
-                               "unload(Form1)"};
+const Log kEndit = {"RestoreDisplayMode", "handle(Form1)", "SetCooperativeLevel(Form1,8)", "unload(Form1)"};
 // endit once more from the loop's last step: the window is built again, hidden, to give its handle.
-const Log kEnditAgain = {"RestoreDisplayMode", "handle(Form1)", "build(Form1)",
-                                    "SetCooperativeLevel(Form1,8)", "unload(Form1)"};
+const Log kEnditAgain = {"RestoreDisplayMode", "handle(Form1)", "build(Form1)", "SetCooperativeLevel(Form1,8)",
+                         "unload(Form1)"};
 
 Log tail(const Log& log, std::size_t n) {
     return n > log.size() ? log : Log(log.end() - static_cast<std::ptrdiff_t>(n), log.end());
@@ -72,7 +71,8 @@ TEST_F(Form1Test, ASessionShowsFramesAndLeavesTheDisplayRestored) {
     // its left (round(15 sin(9 x 0.3)) = 6): rings 2 pi / 0.3 pixels apart.
     EXPECT_EQ(shown, picture);
     ASSERT_EQ(shown.size(), 640u * 480u);
-    for (std::int32_t x = 0; x < 640; ++x) ASSERT_EQ(shown[static_cast<std::size_t>(x)], FakeDisplay::patternByte(x, 0, 0));
+    for (std::int32_t x = 0; x < 640; ++x)
+        ASSERT_EQ(shown[static_cast<std::size_t>(x)], FakeDisplay::patternByte(x, 0, 0));
     EXPECT_EQ(shown[241 * 640 + 321], FakeDisplay::patternByte(325, 241, 0));
     EXPECT_EQ(shown[241 * 640 + 331], FakeDisplay::patternByte(325, 241, 0));
     ASSERT_TRUE(readout.has_value());

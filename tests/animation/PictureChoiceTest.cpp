@@ -62,10 +62,10 @@ TEST_F(PictureChoiceTest, TheUsersFirstNamePresentWins) {
         std::vector<const char*> present;
         const char* chosen;
     };
-    for (const Case& c : {Case{{"backdrop.gif"}, "backdrop.gif"},
-                          Case{{"backdrop.gif", "backdrop.jpeg"}, "backdrop.jpeg"},
-                          Case{{"backdrop.png", "backdrop.jpg"}, "backdrop.png"},
-                          Case{{"backdrop.gif", "backdrop.bmp"}, "backdrop.bmp"}}) {
+    for (const Case& c :
+         {Case{{"backdrop.gif"}, "backdrop.gif"}, Case{{"backdrop.gif", "backdrop.jpeg"}, "backdrop.jpeg"},
+          Case{{"backdrop.png", "backdrop.jpg"}, "backdrop.png"},
+          Case{{"backdrop.gif", "backdrop.bmp"}, "backdrop.bmp"}}) {
         fs::remove_all(data);
         for (const char* name : c.present) touch(data / "ripple" / name);
         const PictureChoice choice = choosePicture(std::nullopt, environment());
@@ -105,8 +105,7 @@ TEST_F(PictureChoiceTest, TheDataDirectoryFollowsTheBaseDirectoryRules) {
     const std::string fromHome = (home / ".local/share/ripple").string();
     for (const Case& c : {Case{"set", data.string(), home.string(), (data / "ripple").string()},
                           Case{"unset", std::nullopt, home.string(), fromHome},
-                          Case{"empty", "", home.string(), fromHome},
-                          Case{"relative", "data", home.string(), fromHome},
+                          Case{"empty", "", home.string(), fromHome}, Case{"relative", "data", home.string(), fromHome},
                           Case{"set without a home", data.string(), std::nullopt, (data / "ripple").string()},
                           Case{"neither", std::nullopt, std::nullopt, std::nullopt},
                           Case{"a relative home", std::nullopt, "home", std::nullopt}}) {

@@ -21,8 +21,8 @@ struct RunCase {
     const char* name;
     QStringList arguments;
     int status;
-    std::string out;  // the start of stdout
-    std::string err;  // all of stderr
+    std::string out; // the start of stdout
+    std::string err; // all of stderr
 };
 
 void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
@@ -68,17 +68,26 @@ TEST(CommandLineAnswerTest, ALostAnswerIsAFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, CommandLineRunTest,
-    ::testing::Values(
-        RunCase{"Help", {"--help"}, 0, "Usage: ripple [PICTURE]\n", ""},
-        RunCase{"ShortHelpWithAPicture", {"photo.jpg", "-h"}, 0, "Usage: ripple [PICTURE]\n", ""},
-        RunCase{"Version", {"--version"}, 0, "ripple " RIPPLE_VERSION "\n", ""},
-        RunCase{"UnknownOption", {"--fullscreen"}, 2, "",
-                "ripple: unknown option --fullscreen (ripple --help lists the options)\n"},
-        RunCase{"TwoPictures", {"a.png", "b c.png"}, 2, "",
-                "ripple: more than one picture given (a.png, b c.png) (ripple --help lists the options)\n"},
-        // Past the command line the program goes on to look for a display.
-        RunCase{"APictureNeedsADisplay", {"--", "-photo.png"}, 1, "",
-                "ripple: no display could be opened (DISPLAY unset, WAYLAND_DISPLAY unset)\n"}),
+    ::testing::Values(RunCase{"Help", {"--help"}, 0, "Usage: ripple [PICTURE]\n", ""},
+                      RunCase{"ShortHelpWithAPicture", {"photo.jpg", "-h"}, 0, "Usage: ripple [PICTURE]\n", ""},
+                      RunCase{"Version", {"--version"}, 0, "ripple " RIPPLE_VERSION "\n", ""},
+                      RunCase{"UnknownOption",
+                              {"--fullscreen"},
+                              2,
+                              "",
+                              "ripple: unknown option --fullscreen (ripple --help lists the options)\n"},
+                      RunCase{
+                          "TwoPictures",
+                          {"a.png", "b c.png"},
+                          2,
+                          "",
+                          "ripple: more than one picture given (a.png, b c.png) (ripple --help lists the options)\n"},
+                      // Past the command line the program goes on to look for a display.
+                      RunCase{"APictureNeedsADisplay",
+                              {"--", "-photo.png"},
+                              1,
+                              "",
+                              "ripple: no display could be opened (DISPLAY unset, WAYLAND_DISPLAY unset)\n"}),
     [](const ::testing::TestParamInfo<RunCase>& param) { return std::string(param.param.name); });
 
 } // namespace

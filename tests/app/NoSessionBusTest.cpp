@@ -42,7 +42,7 @@ QStringList autolaunchedBuses(const QString& home) {
 
 struct BusCase {
     const char* name;
-    bool runtimeDirectory;  // XDG_RUNTIME_DIR set, to a directory with no bus in it
+    bool runtimeDirectory; // XDG_RUNTIME_DIR set, to a directory with no bus in it
 };
 
 void PrintTo(const BusCase& c, std::ostream* out) { *out << c.name; }

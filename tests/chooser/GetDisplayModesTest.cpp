@@ -31,13 +31,21 @@ TEST(GetDisplayModes, OneRowPerEightBitModeWhileCountingEveryDepth) {
     const Listed l = listModes({{640, 480, 8}, {640, 480, 16}, {640, 480, 32}});
     EXPECT_THAT(l.rows, ElementsAre("640x480 8bpp"));
     // n is 3 from this one mode; the entries past the only row stay zero.
-    EXPECT_THAT(l.modes, ElementsAre(DisplayModeEntry{}, DisplayModeEntry{640, 480, 8}, DisplayModeEntry{},
-                                     DisplayModeEntry{}));
+    EXPECT_THAT(l.modes,
+                ElementsAre(DisplayModeEntry{}, DisplayModeEntry{640, 480, 8}, DisplayModeEntry{}, DisplayModeEntry{}));
 }
 
 TEST(GetDisplayModes, BoundsAreInclusiveAndTheDeviceOrderIsKept) {
-    const Listed l = listModes({{800, 600, 8}, {1024, 768, 8}, {512, 384, 8}, {600, 400, 8}, {800, 400, 8},
-                                {599, 400, 8}, {600, 399, 8}, {801, 600, 8}, {800, 601, 8}, {640, 480, 8},
+    const Listed l = listModes({{800, 600, 8},
+                                {1024, 768, 8},
+                                {512, 384, 8},
+                                {600, 400, 8},
+                                {800, 400, 8},
+                                {599, 400, 8},
+                                {600, 399, 8},
+                                {801, 600, 8},
+                                {800, 601, 8},
+                                {640, 480, 8},
                                 {640, 480, 8}});
     EXPECT_THAT(l.rows, ElementsAre("800x600 8bpp", "600x400 8bpp", "800x400 8bpp", "640x480 8bpp", "640x480 8bpp"));
     ASSERT_EQ(l.modes.size(), 6u);
@@ -55,8 +63,9 @@ TEST(GetDisplayModes, AsksTheDefaultDeviceAtTheNormalLevelAndSetsNoMode) {
     auto rt = std::make_shared<FakeRuntime>();
     Form2 form(rt, [](std::int32_t&, std::int32_t&, std::int32_t&) {});
     form.window().load();
-    EXPECT_THAT(rt->log().only({"DirectDrawCreate", "SetCooperativeLevel", "GetDisplayModesEnum"}),
-                ElementsAre("DirectDrawCreate", "SetCooperativeLevel(Form2,8)", ::testing::StartsWith("GetDisplayModesEnum")));
+    EXPECT_THAT(
+        rt->log().only({"DirectDrawCreate", "SetCooperativeLevel", "GetDisplayModesEnum"}),
+        ElementsAre("DirectDrawCreate", "SetCooperativeLevel(Form2,8)", ::testing::StartsWith("GetDisplayModesEnum")));
     EXPECT_EQ(rt->log().count("SetDisplayMode"), 0u);
     // Each pass asks for the count once.
     EXPECT_EQ(rt->log().count("GetCount"), 2u);

@@ -38,8 +38,9 @@ void setScreenDpi(int dpi) {
     using Configure = void (*)(const QJsonObject&, QPlatformNativeInterface*);
     auto configure = reinterpret_cast<Configure>(platform->nativeResourceForIntegration("setConfiguration"));
     ASSERT_NE(configure, nullptr) << "the tests run on Qt's offscreen platform";
-    const QJsonObject screen{{"name", ""}, {"x", 0}, {"y", 0}, {"width", 1920}, {"height", 1080},
-                             {"logicalDpi", dpi}, {"logicalBaseDpi", 96}, {"dpr", 1.0}};
+    const QJsonObject screen{{"name", ""},           {"x", 0},         {"y", 0},
+                             {"width", 1920},        {"height", 1080}, {"logicalDpi", dpi},
+                             {"logicalBaseDpi", 96}, {"dpr", 1.0}};
     configure(QJsonObject{{"screens", QJsonArray{screen}}}, platform);
     // The platform reports the change as an event; windows made after it is
     // delivered are made at the new resolution.
@@ -152,14 +153,17 @@ TEST_P(Form2OnQt, TabGoesFromTheListToGoToExitAndRoundAgainPastTheText) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, Form2OnQt,
-                         ::testing::Values(ScreenCase{96, {312, 202}, {4, 4, 305, 77}, {4, 84, 305, 82},
-                                                      {4, 168, 149, 33}, {160, 168, 149, 33}},
-                                           ScreenCase{144, {468, 303}, {6, 6, 457.5, 115.5}, {6, 126, 457.5, 123},
-                                                      {6, 252, 223.5, 49.5}, {240, 252, 223.5, 49.5}}),
-                         [](const ::testing::TestParamInfo<ScreenCase>& param) {
-                             return "At" + std::to_string(param.param.dpi) + "Dpi";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, Form2OnQt,
+    ::testing::Values(
+        ScreenCase{96, {312, 202}, {4, 4, 305, 77}, {4, 84, 305, 82}, {4, 168, 149, 33}, {160, 168, 149, 33}},
+        ScreenCase{144,
+                   {468, 303},
+                   {6, 6, 457.5, 115.5},
+                   {6, 126, 457.5, 123},
+                   {6, 252, 223.5, 49.5},
+                   {240, 252, 223.5, 49.5}}),
+    [](const ::testing::TestParamInfo<ScreenCase>& param) { return "At" + std::to_string(param.param.dpi) + "Dpi"; });
 
 } // namespace
 } // namespace ripple

@@ -34,9 +34,9 @@ TEST(CheckedShort, OperationsAtTheLimitsSucceedAndOneBeyondFails) {
 
 // The pixel loops rely on the operations being inline; constexpr keeps them
 // in the header.
-static_assert(add(32766, 1) == 32767 && sub(-32767, 1) == -32768 && mul(-181, 181) == -32761 &&
-              abs(-32767) == 32767 && toShort(-32768) == -32768 && toByte(255) == 255 &&
-              mul32(-46340, 46340) == -2147395600 && sub32(-2147483647, 1) == -2147483647 - 1);
+static_assert(add(32766, 1) == 32767 && sub(-32767, 1) == -32768 && mul(-181, 181) == -32761 && abs(-32767) == 32767 &&
+              toShort(-32768) == -32768 && toByte(255) == 255 && mul32(-46340, 46340) == -2147395600 &&
+              sub32(-2147483647, 1) == -2147483647 - 1);
 
 TEST(CheckedShort, HalvingTruncatesTowardZero) {
     EXPECT_EQ(halve(801), 400);
@@ -45,7 +45,10 @@ TEST(CheckedShort, HalvingTruncatesTowardZero) {
 }
 
 TEST(CheckedRounding, TiesGoToEvenAndOutOfRangeFails) {
-    struct Case { double in; std::int32_t out; };
+    struct Case {
+        double in;
+        std::int32_t out;
+    };
     for (const Case c : {Case{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.49999, 0}, {402.98, 403}, {-0.5, 0}, {1.5, 2}})
         EXPECT_EQ(roundToShort(c.in), c.out) << c.in;
     EXPECT_EQ(roundToShort(32767.4), 32767);

@@ -22,9 +22,16 @@ TEST(Format, DecimalHasNoLeadingSpace) {
 }
 
 TEST(Format, PicturePadsToThreeDigitsAndRoundsToThreeDecimals) {
-    struct Case { float in; const char* out; };
-    for (const Case c : {Case{59.88f, "059.880"}, {1234.5f, "1234.500"}, {0.0f, "000.000"}, {7.0f, "007.000"},
-                         {99.9996f, "100.000"}, {-1.5f, "-001.500"}}) {
+    struct Case {
+        float in;
+        const char* out;
+    };
+    for (const Case c : {Case{59.88f, "059.880"},
+                         {1234.5f, "1234.500"},
+                         {0.0f, "000.000"},
+                         {7.0f, "007.000"},
+                         {99.9996f, "100.000"},
+                         {-1.5f, "-001.500"}}) {
         char buffer[kPictureBufferSize];
         EXPECT_EQ(formatPicture000_000(c.in, buffer), c.out) << c.in;
     }
@@ -39,7 +46,10 @@ TEST(Format, PictureKeepsItsDecimalPointUnderALocaleWithADecimalComma) {
     std::snprintf(probe, sizeof probe, "%.1f", 2.5);
     ASSERT_EQ(std::string(probe), "2,5");
 
-    struct Case { float in; const char* out; };
+    struct Case {
+        float in;
+        const char* out;
+    };
     for (const Case c : {Case{60.0f, "060.000"}, {1234.5f, "1234.500"}, {-1.5f, "-001.500"}, {0.0005f, "000.001"}}) {
         char buffer[kPictureBufferSize];
         EXPECT_EQ(formatPicture000_000(c.in, buffer), c.out) << c.in;

@@ -1,5 +1,5 @@
-#include "platform/Failure.h"
 #include "platform/MemorySurface.h"
+#include "platform/Failure.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ TEST(MemorySurface, LockingRulesOfADisplaySurface) {
     MemorySurface s(32, 8);
     const RECT all{0, 0, 32, 8};
     DDSURFACEDESC2 desc;
-    EXPECT_THROW(s.Unlock(all), Failure);          // not locked
+    EXPECT_THROW(s.Unlock(all), Failure); // not locked
     EXPECT_THROW(s.GetLockedArray(), Failure);
     s.Lock(all, desc, DDLOCK_WAIT, 0);
     EXPECT_EQ(desc.width, 32);

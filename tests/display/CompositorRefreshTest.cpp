@@ -120,13 +120,13 @@ TEST_P(CompositorPacingFollows, OneFlipPerCallbackAtTheCompositorsPaceNotTheScre
     EXPECT_EQ(script->requests, 21);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Compositors, CompositorPacingFollows,
-    ::testing::Values(FollowCase{"Faster", milliseconds(7), milliseconds(2)},
-                      FollowCase{"AtTheScreensRate", kPeriod, milliseconds(2)},
-                      FollowCase{"SlowerButWithinTwoPeriods", milliseconds(30), milliseconds(2)},
-                      FollowCase{"AskingBeforeTheFrameIsMade", microseconds(500), milliseconds(3)}),
-    [](const ::testing::TestParamInfo<FollowCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Compositors, CompositorPacingFollows,
+                         ::testing::Values(FollowCase{"Faster", milliseconds(7), milliseconds(2)},
+                                           FollowCase{"AtTheScreensRate", kPeriod, milliseconds(2)},
+                                           FollowCase{"SlowerButWithinTwoPeriods", milliseconds(30), milliseconds(2)},
+                                           FollowCase{"AskingBeforeTheFrameIsMade", microseconds(500),
+                                                      milliseconds(3)}),
+                         [](const ::testing::TestParamInfo<FollowCase>& c) { return std::string(c.param.name); });
 
 TEST_F(CompositorPacing, WithoutCallbacksWithinTwoPeriodsFlipsFallBackToTheVirtualRefresh) {
     frame();

@@ -12,7 +12,7 @@ using Modes = DisplayTest;
 
 TEST_F(Modes, ListsTheClassicSizesEachAtEightSixteenAndThirtyTwoBitsInOrder) {
     const std::vector<std::pair<std::int32_t, std::int32_t>> sizes{
-        {320, 200}, {320, 240}, {400, 300}, {512, 384}, {640, 400}, {640, 480},
+        {320, 200}, {320, 240},  {400, 300},  {512, 384},  {640, 400},   {640, 480},
         {800, 600}, {1024, 768}, {1152, 864}, {1280, 960}, {1280, 1024}, {1600, 1200}};
     DDSURFACEDESC2 none;
     const auto list = dd->GetDisplayModesEnum(0, none);

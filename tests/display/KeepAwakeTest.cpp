@@ -12,8 +12,8 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDeadlineTimer>
-#include <QGuiApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -174,8 +174,8 @@ protected:
     }
 
     void offerTheService() {
-        ASSERT_TRUE(service->registerObject("/org/freedesktop/ScreenSaver", &screenSaver,
-                                            QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(
+            service->registerObject("/org/freedesktop/ScreenSaver", &screenSaver, QDBusConnection::ExportAllSlots));
         ASSERT_TRUE(service->registerService("org.freedesktop.ScreenSaver"));
     }
     // The desktop's keeping awake on this bus, with a fallback and a way

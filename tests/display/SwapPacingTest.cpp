@@ -58,21 +58,20 @@ TEST_P(SwapPacingVerdict, IsGivenOnceTheFirstSwapsAreJudged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, SwapPacingVerdict,
-    ::testing::Values(
-        SwapScript{"Blocking", {k60Hz}, Verdict::SwapWaits},
-        // Locked to the refresh with the return a little late now and then,
-        // and a frame that missed one refresh.
-        SwapScript{"BlockingWithJitterAndAMissedRefresh",
-                   {k60Hz + microseconds(300), k60Hz - microseconds(300), k60Hz, 2 * k60Hz, k60Hz},
-                   Verdict::SwapWaits},
-        SwapScript{"NonBlocking", {microseconds(3000)}, Verdict::SwapRunsFree},
-        // A renderer that takes about a period to draw: near the period on
-        // average, but not locked to it.
-        SwapScript{"SlowRendererNearThePeriod",
-                   {microseconds(12000), microseconds(21000), microseconds(14000), microseconds(18000)},
-                   Verdict::SwapRunsFree},
-        // A driver that drops the interval and shows at twice the rate.
-        SwapScript{"TwiceTheRate", {k60Hz / 2}, Verdict::SwapRunsFree}),
+    ::testing::Values(SwapScript{"Blocking", {k60Hz}, Verdict::SwapWaits},
+                      // Locked to the refresh with the return a little late now and then,
+                      // and a frame that missed one refresh.
+                      SwapScript{"BlockingWithJitterAndAMissedRefresh",
+                                 {k60Hz + microseconds(300), k60Hz - microseconds(300), k60Hz, 2 * k60Hz, k60Hz},
+                                 Verdict::SwapWaits},
+                      SwapScript{"NonBlocking", {microseconds(3000)}, Verdict::SwapRunsFree},
+                      // A renderer that takes about a period to draw: near the period on
+                      // average, but not locked to it.
+                      SwapScript{"SlowRendererNearThePeriod",
+                                 {microseconds(12000), microseconds(21000), microseconds(14000), microseconds(18000)},
+                                 Verdict::SwapRunsFree},
+                      // A driver that drops the interval and shows at twice the rate.
+                      SwapScript{"TwiceTheRate", {k60Hz / 2}, Verdict::SwapRunsFree}),
     [](const ::testing::TestParamInfo<SwapScript>& script) { return std::string(script.param.name); });
 
 TEST(SwapPacing, TheFirstSwapsFillingTheDriversQueueAreNotJudged) {

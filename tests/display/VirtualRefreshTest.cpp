@@ -13,9 +13,9 @@ TEST(VirtualRefresh, WaitsForTheFirstTickAfterNowAndNeverOneAlreadyWaitedFor) {
     const milliseconds period(16);
     EXPECT_EQ(nextRefreshTick(milliseconds(0), period, 0), 1);
     EXPECT_EQ(nextRefreshTick(milliseconds(15), period, 0), 1);
-    EXPECT_EQ(nextRefreshTick(milliseconds(16), period, 1), 2);  // just after tick 1
-    EXPECT_EQ(nextRefreshTick(milliseconds(50), period, 1), 4);  // late: ticks 2 and 3 were missed
-    EXPECT_EQ(nextRefreshTick(milliseconds(10), period, 3), 4);  // woken before tick 3 would count again
+    EXPECT_EQ(nextRefreshTick(milliseconds(16), period, 1), 2); // just after tick 1
+    EXPECT_EQ(nextRefreshTick(milliseconds(50), period, 1), 4); // late: ticks 2 and 3 were missed
+    EXPECT_EQ(nextRefreshTick(milliseconds(10), period, 3), 4); // woken before tick 3 would count again
 }
 
 TEST(VirtualRefresh, UsesTheScreensRateOrSixtyHertz) {

@@ -69,8 +69,8 @@ public:
             const passwd* nobody = ::getpwnam("nobody");
             if (nobody == nullptr) return;
             if (::chown(home_.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return;
-            args = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
-                    "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "--"};
+            args = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid), "--regid=" + std::to_string(nobody->pw_gid),
+                    "--clear-groups", "--"};
         }
         for (const char* a : {"xscreensaver", "-no-splash", "-verbose"}) args.emplace_back(a);
         std::vector<std::string> environment{"HOME=" + home_.string(), "DISPLAY=" + display, "PATH=/usr/bin:/bin"};
@@ -132,7 +132,8 @@ public:
 
 private:
     bool readSome(std::chrono::steady_clock::time_point deadline) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd ready{log_, POLLIN, 0};
         if (::poll(&ready, 1, static_cast<int>(left.count())) != 1) return false;

@@ -137,8 +137,8 @@ void FakeDirectDraw7::SetCooperativeLevel(WindowHandle window, std::int32_t flag
     level_ = flags;
 }
 
-void FakeDirectDraw7::SetDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel,
-                                     std::int32_t, std::int32_t) {
+void FakeDirectDraw7::SetDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel, std::int32_t,
+                                     std::int32_t) {
     world_->call(entry("SetDisplayMode", {decimal(width), decimal(height), decimal(bitsPerPixel)}));
     const std::string mode = decimal(width) + "x" + decimal(height) + " at " + decimal(bitsPerPixel) + " bits";
     if (level_ != kFullScreenExclusiveLevel)
@@ -177,7 +177,8 @@ SurfacePtr FakeDirectDraw7::CreateSurfaceFromFile(const std::string& path, DDSUR
                                            DDSCAPS_SYSTEMMEMORY);
     const auto seed = d.seeds_.contains(path) ? d.seeds_.at(path) : std::uint8_t{0};
     for (std::int32_t y = 0; y < desc.height; ++y)
-        for (std::int32_t x = 0; x < desc.width; ++x) s->bits()[y * s->pitch() + x] = FakeDisplay::patternByte(x, y, seed);
+        for (std::int32_t x = 0; x < desc.width; ++x)
+            s->bits()[y * s->pitch() + x] = FakeDisplay::patternByte(x, y, seed);
     d.lastFile_ = s;
     return s;
 }

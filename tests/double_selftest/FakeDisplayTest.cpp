@@ -53,9 +53,8 @@ TEST_F(FakeDisplayTest, ModeNeedsTheExclusiveLevelAndAListedMode) {
     dd->RestoreDisplayMode();
     EXPECT_TRUE(rt->display().desktopMode());
     EXPECT_EQ(rt->log().names(), (std::vector<std::string>{"createWindow", "createDirectX7", "DirectDrawCreate",
-                                                            "SetDisplayMode", "handle", "build",
-                                                            "SetCooperativeLevel", "SetDisplayMode",
-                                                            "SetDisplayMode", "RestoreDisplayMode"}));
+                                                           "SetDisplayMode", "handle", "build", "SetCooperativeLevel",
+                                                           "SetDisplayMode", "SetDisplayMode", "RestoreDisplayMode"}));
 }
 
 TEST_F(FakeDisplayTest, FlippingChainOfTheModesSizeThatFlipsAndGetsLost) {
@@ -124,7 +123,7 @@ TEST_F(FakeDisplayTest, InjectedFailuresCountFromWhenArmed) {
         EXPECT_STREQ(f.what(), "injected: Lock");
     }
     EXPECT_FALSE(rt->display().back()->isLocked()); // failed before doing anything
-    back->Lock(all, desc, DDLOCK_WAIT, 0);           // the rule has gone
+    back->Lock(all, desc, DDLOCK_WAIT, 0);          // the rule has gone
     back->Unlock(all);
 
     rt->faults().failAlways("SetCooperativeLevel(Form1,8)");

@@ -1,5 +1,5 @@
-#include "platform/Failure.h"
 #include "tests/double/FakeRuntime.h"
+#include "platform/Failure.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

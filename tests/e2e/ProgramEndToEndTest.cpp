@@ -54,8 +54,9 @@ using e2e::UserScript;
 // desktop back, it says so, and whether the full-screen window is gone.
 class WatchedDisplay final : public EmulatedDisplay {
 public:
-    WatchedDisplay() : real_(qt::createEmulatedDisplay(
-                                 {.paced = false, .refresh = nullptr, .keepAwake = nullptr, .glFaults = nullptr})) {}
+    WatchedDisplay()
+        : real_(qt::createEmulatedDisplay(
+              {.paced = false, .refresh = nullptr, .keepAwake = nullptr, .glFaults = nullptr})) {}
 
     std::shared_ptr<DirectX7> newDirectX7() override { return real_->newDirectX7(); }
     void restoreDesktop() noexcept override {
@@ -122,7 +123,8 @@ struct OptionsWindow {
     // Usable: on screen, enabled, its buttons enabled, the rows as they were.
     void requireUsable(const QStringList& expectedRows) const {
         require(window->isVisible() && window->isEnabled(), "the options window is hidden or disabled");
-        require(go->isEnabled() && exit->isEnabled() && list->isEnabled(), "a control of the options window is disabled");
+        require(go->isEnabled() && exit->isEnabled() && list->isEnabled(),
+                "a control of the options window is disabled");
         require(rows() == expectedRows, "the list's rows changed: " + rows().join(", ").toStdString());
     }
 
@@ -219,16 +221,18 @@ protected:
 
     script.then("the options window with its rows", [&] {
         const OptionsWindow options = OptionsWindow::find();
-        require(options.window->windowTitle() == "Ripple Options", "caption " + options.window->windowTitle().toStdString());
+        require(options.window->windowTitle() == "Ripple Options",
+                "caption " + options.window->windowTitle().toStdString());
         require(options.rows() == kRows, "rows: " + options.rows().join(", ").toStdString());
         require(options.selectedRow().isEmpty(), "a row is selected before the user chose one");
         // The about text is read in full: no part of it falls below the label.
         const auto* about = options.window->findChild<QLabel*>("Label1");
         require(about != nullptr, "the options window has no about text");
-        require(about->text().endsWith("Choose the lowest resolution and the lowest colour depth for the fastest results"),
-                "the about text does not end with the advice");
-        require(inkBelow(*about) == 0, "the about text runs " + std::to_string(inkBelow(*about)) +
-                                           " pixel rows below its label");
+        require(
+            about->text().endsWith("Choose the lowest resolution and the lowest colour depth for the fastest results"),
+            "the about text does not end with the advice");
+        require(inkBelow(*about) == 0,
+                "the about text runs " + std::to_string(inkBelow(*about)) + " pixel rows below its label");
         options.clickRow("640x480 8bpp");
         require(options.selectedRow() == "640x480 8bpp", "the click did not select 640x480");
         options.pressGoSoon();
@@ -364,7 +368,8 @@ QImage screenshotOfTheOutput() {
 void requirePictureCovers(const QImage& shot, const QRect& picture) {
     const auto black = [&](int x, int y) { return (shot.pixel(x, y) & 0xFFFFFFu) == 0; };
     std::int64_t blackInside = 0;
-    std::vector<bool> rowInked(static_cast<std::size_t>(shot.height())), columnInked(static_cast<std::size_t>(shot.width()));
+    std::vector<bool> rowInked(static_cast<std::size_t>(shot.height())),
+        columnInked(static_cast<std::size_t>(shot.width()));
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) {
             if (!picture.contains(x, y)) {
@@ -377,8 +382,8 @@ void requirePictureCovers(const QImage& shot, const QRect& picture) {
             }
         }
     const std::int64_t area = std::int64_t{picture.width()} * picture.height();
-    require(blackInside * 10 < area, std::to_string(blackInside) + " of the picture's " + std::to_string(area) +
-                                         " pixels are black");
+    require(blackInside * 10 < area,
+            std::to_string(blackInside) + " of the picture's " + std::to_string(area) + " pixels are black");
     for (int y = picture.top(); y <= picture.bottom(); ++y)
         require(rowInked[static_cast<std::size_t>(y)], "row " + std::to_string(y) + " of the picture is black");
     for (int x = picture.left(); x <= picture.right(); ++x)
@@ -426,7 +431,8 @@ TEST_F(ProgramEndToEnd, GoWithNoRowSelectedSaysWhyTheSessionCouldNotStart) {
 TEST_F(ProgramEndToEnd, OnWaylandThePictureCoversTheOutput) {
     if (qgetenv("QT_QPA_PLATFORM") != "wayland")
         GTEST_SKIP() << "needs a Wayland compositor that takes screenshots: tests/wayland/run-under-weston.sh runs it";
-    EXPECT_EXIT(pictureCoversTheOutput(), ::testing::ExitedWithCode(0), "the picture covers the output\ndesktop restored\n$");
+    EXPECT_EXIT(pictureCoversTheOutput(), ::testing::ExitedWithCode(0),
+                "the picture covers the output\ndesktop restored\n$");
 }
 
 // The window manager's close (its close button, Alt+F4) of one of the
@@ -524,7 +530,8 @@ TEST_F(ProgramEndToEnd, EscapeOrTheWindowManagersCloseOfTheAnimationWindowEndsTh
         {"the window manager's close", [](const Screen& s) { closeByWindowManager(s.fullScreen); }},
     };
     for (const WayOut& way : ways)
-        EXPECT_EXIT(leaveTheSession(way), ::testing::ExitedWithCode(0), "session over\ndesktop restored\n$") << way.name;
+        EXPECT_EXIT(leaveTheSession(way), ::testing::ExitedWithCode(0), "session over\ndesktop restored\n$")
+            << way.name;
 }
 
 } // namespace

@@ -90,15 +90,13 @@ TEST_P(FallbackAt, LeavesTheRasterPresenterShowingTheFrameWithOneLineWhy) {
     EXPECT_NE(said.find(GetParam().reason), std::string::npos) << said;
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, FallbackAt,
-                         ::testing::Values(FailingStep{"Context", GlStep::MakeContext, "no OpenGL context"},
-                                           FailingStep{"Shaders", GlStep::BuildShaders, "shaders did not build"},
-                                           FailingStep{"FirstFrameCheck", GlStep::CheckFirstFrame,
-                                                       "the first frame read back"},
-                                           FailingStep{"FirstDraw", GlStep::DrawFrame, "context was lost"}),
-                         [](const ::testing::TestParamInfo<FailingStep>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FallbackAt,
+    ::testing::Values(FailingStep{"Context", GlStep::MakeContext, "no OpenGL context"},
+                      FailingStep{"Shaders", GlStep::BuildShaders, "shaders did not build"},
+                      FailingStep{"FirstFrameCheck", GlStep::CheckFirstFrame, "the first frame read back"},
+                      FailingStep{"FirstDraw", GlStep::DrawFrame, "context was lost"}),
+    [](const ::testing::TestParamInfo<FailingStep>& param) { return std::string(param.param.name); });
 
 TEST_F(Choice, AContextLostLaterHandsTheLastFrameToTheRasterPresenter) {
     whiteSession();

@@ -47,21 +47,22 @@ TEST_P(GlPicture, IsTheSharpScalingOfTheFrontBufferWithBlackBars) {
     EXPECT_TRUE(nearPictures(glPicture, screenPictureOf(*screen)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ModesAndScreens, GlPicture,
-    ::testing::Values(PictureCase{"Twice", 640, 480, 8, {1280, 960}},
-                      PictureCase{"FourTimesWithBarsAboveAndBelow", 320, 200, 8, {1280, 1024}},
-                      PictureCase{"OneToOne", 1024, 768, 32, {1024, 768}},
-                      PictureCase{"ThreeTimesRgb565", 320, 240, 16, {960, 720}},
-                      PictureCase{"TwiceXrgb", 512, 384, 32, {1024, 768}},
-                      PictureCase{"FractionalWithBarsAtTheSides", 640, 480, 8, {1920, 1080}},
-                      PictureCase{"FractionalRgb565", 800, 600, 16, {1280, 1024}},
-                      PictureCase{"FractionalXrgb", 800, 600, 32, {1024, 700}},
-                      PictureCase{"PaddedRowsAtAnOddSize", 321, 201, 8, {1000, 700}},
-                      PictureCase{"ReducedALittle", 800, 600, 8, {640, 480}},
-                      PictureCase{"ReducedRgb565", 1600, 1200, 16, {1024, 768}},
-                      PictureCase{"ReducedToAFifth", 640, 480, 32, {128, 96}}),
-    [](const ::testing::TestParamInfo<PictureCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(ModesAndScreens, GlPicture,
+                         ::testing::Values(PictureCase{"Twice", 640, 480, 8, {1280, 960}},
+                                           PictureCase{"FourTimesWithBarsAboveAndBelow", 320, 200, 8, {1280, 1024}},
+                                           PictureCase{"OneToOne", 1024, 768, 32, {1024, 768}},
+                                           PictureCase{"ThreeTimesRgb565", 320, 240, 16, {960, 720}},
+                                           PictureCase{"TwiceXrgb", 512, 384, 32, {1024, 768}},
+                                           PictureCase{"FractionalWithBarsAtTheSides", 640, 480, 8, {1920, 1080}},
+                                           PictureCase{"FractionalRgb565", 800, 600, 16, {1280, 1024}},
+                                           PictureCase{"FractionalXrgb", 800, 600, 32, {1024, 700}},
+                                           PictureCase{"PaddedRowsAtAnOddSize", 321, 201, 8, {1000, 700}},
+                                           PictureCase{"ReducedALittle", 800, 600, 8, {640, 480}},
+                                           PictureCase{"ReducedRgb565", 1600, 1200, 16, {1024, 768}},
+                                           PictureCase{"ReducedToAFifth", 640, 480, 32, {128, 96}}),
+                         [](const ::testing::TestParamInfo<PictureCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 } // namespace
 } // namespace ripple::qt::test

@@ -93,17 +93,14 @@ QImage sharpReference(const MemorySurface& source, QSize target) {
 
 QImage screenPictureOf(QWidget& window) {
     QCoreApplication::processEvents();
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(window.winId())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
+    return QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 ::testing::AssertionResult nearPictures(const QImage& actual, const QImage& expected, int levels) {
     if (actual.size() != expected.size())
-        return ::testing::AssertionFailure() << "the pictures differ in size: " << actual.width() << "x"
-                                             << actual.height() << " against " << expected.width() << "x"
-                                             << expected.height();
+        return ::testing::AssertionFailure()
+               << "the pictures differ in size: " << actual.width() << "x" << actual.height() << " against "
+               << expected.width() << "x" << expected.height();
     std::int64_t apart = 0;
     std::ostringstream first;
     for (int y = 0; y < actual.height(); ++y)
@@ -112,8 +109,8 @@ QImage screenPictureOf(QWidget& window) {
             if (std::abs(qRed(a) - qRed(e)) <= levels && std::abs(qGreen(a) - qGreen(e)) <= levels &&
                 std::abs(qBlue(a) - qBlue(e)) <= levels)
                 continue;
-            if (apart++ == 0) first << std::hex << "at " << std::dec << x << "," << y << std::hex << ": " << a
-                                    << " against " << e;
+            if (apart++ == 0)
+                first << std::hex << "at " << std::dec << x << "," << y << std::hex << ": " << a << " against " << e;
         }
     if (apart == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << apart << " pixels differ by more than " << levels << ", first "

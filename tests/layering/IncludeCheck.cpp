@@ -126,8 +126,8 @@ std::vector<std::string> tableFaults() {
         if (!places.insert(layer.place).second) faults.push_back(std::string(layer.place) + " has two rows");
         for (std::string_view below : layer.buildsOn) {
             const Layer* lower = layerAt(below);
-            if (lower == nullptr) faults.push_back(std::string(layer.place) + " builds on " + std::string(below) +
-                                                   ", which has no row");
+            if (lower == nullptr)
+                faults.push_back(std::string(layer.place) + " builds on " + std::string(below) + ", which has no row");
             else if (mayInclude(*lower, layer))
                 faults.push_back(std::string(layer.place) + " builds on " + std::string(below) +
                                  ", which builds on it in turn");

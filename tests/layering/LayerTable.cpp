@@ -52,7 +52,8 @@ const std::vector<Layer>& layerTable() {
 }
 
 const std::vector<std::string_view>& libraryRoots() {
-    static const std::vector<std::string_view> roots = {"platform/", "ripple/", "animation/", "chooser/", "saver/", "app/"};
+    static const std::vector<std::string_view> roots = {"platform/", "ripple/", "animation/",
+                                                        "chooser/",  "saver/",  "app/"};
     return roots;
 }
 

@@ -53,12 +53,9 @@ Bytes encodeRunLength(const std::vector<std::vector<std::uint32_t>>& rows, bool 
                 out.push_back(static_cast<std::uint8_t>(literal));
                 Bytes data;
                 for (std::size_t k = 0; k < literal; ++k) {
-                    if (!nibbles)
-                        data.push_back(static_cast<std::uint8_t>(row[x + k]));
-                    else if (k % 2 == 0)
-                        data.push_back(static_cast<std::uint8_t>(row[x + k] << 4));
-                    else
-                        data.back() |= static_cast<std::uint8_t>(row[x + k]);
+                    if (!nibbles) data.push_back(static_cast<std::uint8_t>(row[x + k]));
+                    else if (k % 2 == 0) data.push_back(static_cast<std::uint8_t>(row[x + k] << 4));
+                    else data.back() |= static_cast<std::uint8_t>(row[x + k]);
                 }
                 if (data.size() % 2 != 0) data.push_back(0);
                 out.insert(out.end(), data.begin(), data.end());

@@ -149,7 +149,9 @@ std::vector<Variant> lenientVariants() {
         with(direct("TwentyFourBitWithPalette", 24, 40, 0, {}, k24Words, k24Colours),
              [&](BmpFixture& f) { f.palette = table; }),
         with(direct("ThirtyTwoBitWithLongPalette", 32, 40, 0, {}, k24Words, k24Colours),
-             [&](BmpFixture& f) { f.palette.assign(300, {1, 2, 3}); }),
+             [&](BmpFixture& f) {
+                 f.palette.assign(300, {1, 2, 3});
+             }),
         with(direct("BitfieldsWithPalette", 16, 40, 3, k565Masks, k565Words, k565Colours),
              [&](BmpFixture& f) { f.palette = table; }),
         with(direct("TwentyFourBitCountWithoutTable", 24, 40, 0, {}, k24Words, k24Colours),

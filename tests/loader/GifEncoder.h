@@ -27,9 +27,9 @@ struct GifImage {
     std::uint8_t disposal = 0; // 1 keep, 2 background, 3 previous
     // The LZW minimum code size written; unset: the one its colour table needs.
     std::optional<int> minimumCodeSize;
-    bool endCode = true; // the stream closes with an end-of-information code
+    bool endCode = true;     // the stream closes with an end-of-information code
     bool interlaced = false; // the rows are coded in the four passes of an interlaced image
-    Bytes lzw;           // when not empty, the code stream as it is, instead of the indices coded
+    Bytes lzw;               // when not empty, the code stream as it is, instead of the indices coded
 };
 
 struct GifPicture {

@@ -165,8 +165,9 @@ TEST(GifFirstFrame, TooManyImagesForTheCanvasAreRefused) {
         load(gif.encode(), 4, 2, 32);
         FAIL() << "loaded";
     } catch (const Failure& failure) {
-        EXPECT_THAT(failure.what(),
-                    testing::HasSubstr("the first frame is built from 20 images, too many for a picture of 4096 x 4096"));
+        EXPECT_THAT(
+            failure.what(),
+            testing::HasSubstr("the first frame is built from 20 images, too many for a picture of 4096 x 4096"));
     }
 }
 

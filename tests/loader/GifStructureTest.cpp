@@ -148,13 +148,18 @@ std::vector<FaultCase> faults() {
     return {
         {"CodeSizeZero", [] { return withCodeSize(0); }, "damaged GIF data (image 1's LZW minimum code size is 0)"},
         {"CodeSizeOne", [] { return withCodeSize(1); }, "damaged GIF data (image 1's LZW minimum code size is 1)"},
-        {"CodeSizeTwelve", [] { return withCodeSize(12); },
-         "damaged GIF data (image 1's LZW minimum code size is 12)"},
+        {"CodeSizeTwelve", [] { return withCodeSize(12); }, "damaged GIF data (image 1's LZW minimum code size is 12)"},
         // clear (4), then table code 7 with nothing before it.
-        {"StartsWithATableCode", [] { return withCodes({0x7c, 0x01}); },
+        {"StartsWithATableCode",
+         [] {
+             return withCodes({0x7c, 0x01});
+         },
          "damaged GIF data (the LZW data starts with code 7)"},
         // clear (4), 0, then 7 where the table's next entry is 6.
-        {"CodeBeyondTheTable", [] { return withCodes({0xc4, 0x0b}); },
+        {"CodeBeyondTheTable",
+         [] {
+             return withCodes({0xc4, 0x0b});
+         },
          "damaged GIF data (LZW code 7 before its table entry)"},
         {"NoImage",
          [] {
@@ -163,7 +168,11 @@ std::vector<FaultCase> faults() {
              return f.encode();
          },
          "damaged GIF data (no image before the trailer)"},
-        {"StrayByte", [] { return small().head() + Bytes{0, 0x3b}; }, "damaged GIF data (no block starts at byte 61)"},
+        {"StrayByte",
+         [] {
+             return small().head() + Bytes{0, 0x3b};
+         },
+         "damaged GIF data (no block starts at byte 61)"},
         {"UnknownVersion",
          [] {
              Bytes b = small().encode();
@@ -171,7 +180,8 @@ std::vector<FaultCase> faults() {
              return b;
          },
          "damaged GIF data (unknown version)"},
-        {"NoTrailer", [] { return cut(small().encode(), small().encode().size() - 1); }, "file is truncated (no trailer)"},
+        {"NoTrailer", [] { return cut(small().encode(), small().encode().size() - 1); },
+         "file is truncated (no trailer)"},
         {"ExtensionWithoutTerminator", [] { return cut(small().encode(), 32); },
          "file is truncated (the extension at byte 25 has no terminator)"},
     };

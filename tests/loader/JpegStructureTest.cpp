@@ -75,7 +75,7 @@ Bytes withScans(const Bytes& file, std::size_t scans) {
 
 Bytes withSize(Bytes file, std::uint16_t width, std::uint16_t height) {
     std::vector<std::size_t> frames = markers(file, 0xc0); // baseline
-    if (frames.empty()) frames = markers(file, 0xc2);       // progressive
+    if (frames.empty()) frames = markers(file, 0xc2);      // progressive
     const std::size_t sof = frames.at(0);
     file[sof + 5] = static_cast<std::uint8_t>(height >> 8);
     file[sof + 6] = static_cast<std::uint8_t>(height);

@@ -35,10 +35,10 @@ Bytes quadrants(const char* format) {
 // An Exif structure holding one tag, the orientation, in a big-endian TIFF
 // structure.
 Bytes exif(std::uint8_t orientation) {
-    return {'M', 'M', 0, 42, 0, 0, 0, 8,                        // TIFF header: first IFD at 8
-            0, 1,                                               // one entry
-            0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, orientation, 0, 0, // orientation, SHORT, 1 value
-            0, 0, 0, 0};                                        // no next IFD
+    return {'M',  'M',  0, 42, 0, 0, 0, 8,                       // TIFF header: first IFD at 8
+            0,    1,                                             // one entry
+            0x01, 0x12, 0, 3,  0, 0, 0, 1, 0, orientation, 0, 0, // orientation, SHORT, 1 value
+            0,    0,    0, 0};                                   // no next IFD
 }
 
 // The Exif segment put right after the start-of-image marker.
@@ -137,7 +137,7 @@ TEST(PngExifOrientation, OnlyTheFirstWellFormedChunkBeforeTheImageDataCounts) {
     Bytes countBeyond = exif(6);
     countBeyond[9] = 3; // three entries, one present
     Bytes wrongType = exif(6);
-    wrongType[15] = 4;  // LONG
+    wrongType[15] = 4; // LONG
     for (const Bytes& malformed : {countBeyond, wrongType, exif(9), Bytes{'M', 'M', 0, 42}, Bytes{}})
         expectShownAs(withChunksBefore(png, "IDAT", pngChunk("eXIf", malformed)), asStored);
 }

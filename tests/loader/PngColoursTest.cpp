@@ -85,8 +85,7 @@ PngPicture pictureFor(const Row& r) {
         const std::size_t nearAt = keyAt + static_cast<std::size_t>(channels);
         for (int c = 0; c < channels; ++c) {
             const std::uint16_t v = p.samples[keyAt + static_cast<std::size_t>(c)];
-            p.samples[nearAt + static_cast<std::size_t>(c)] =
-                c == channels - 1 ? static_cast<std::uint16_t>(v ^ 1) : v;
+            p.samples[nearAt + static_cast<std::size_t>(c)] = c == channels - 1 ? static_cast<std::uint16_t>(v ^ 1) : v;
             p.transparency.push_back(static_cast<std::uint8_t>(v >> 8));
             p.transparency.push_back(static_cast<std::uint8_t>(v));
         }
@@ -99,7 +98,9 @@ std::uint8_t to8(std::uint32_t v, std::uint8_t depth) {
     return static_cast<std::uint8_t>((v * 255 + max / 2) / max);
 }
 
-std::uint8_t overBlack(std::uint8_t c, std::uint8_t alpha) { return static_cast<std::uint8_t>((c * alpha + 127) / 255); }
+std::uint8_t overBlack(std::uint8_t c, std::uint8_t alpha) {
+    return static_cast<std::uint8_t>((c * alpha + 127) / 255);
+}
 
 Colour expected(const PngPicture& p, const Row& r, std::uint32_t x, std::uint32_t y) {
     const auto at = [&](int c) { return p.sample(x, y, c); };

@@ -41,14 +41,10 @@ Bytes rawImageData(const PngPicture& p) {
     struct Pass {
         std::uint32_t x0, y0, dx, dy;
     };
-    const std::vector<Pass> passes = p.interlaced ? std::vector<Pass>{{0, 0, 8, 8},
-                                                                      {4, 0, 8, 8},
-                                                                      {0, 4, 4, 8},
-                                                                      {2, 0, 4, 4},
-                                                                      {0, 2, 2, 4},
-                                                                      {1, 0, 2, 2},
-                                                                      {0, 1, 1, 2}}
-                                                  : std::vector<Pass>{{0, 0, 1, 1}};
+    const std::vector<Pass> passes = p.interlaced
+                                         ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                                             {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+                                         : std::vector<Pass>{{0, 0, 1, 1}};
     Bytes raw;
     for (const Pass& pass : passes) {
         std::vector<std::uint32_t> xs;
@@ -63,14 +59,10 @@ Bytes rawImageData(const PngPicture& p) {
 
 int PngPicture::channels() const {
     switch (colourType) {
-    case 2:
-        return 3;
-    case 4:
-        return 2;
-    case 6:
-        return 4;
-    default:
-        return 1;
+    case 2: return 3;
+    case 4: return 2;
+    case 6: return 4;
+    default: return 1;
     }
 }
 

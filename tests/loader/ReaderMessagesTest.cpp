@@ -162,9 +162,7 @@ std::vector<FaultCase> cases() {
         {"NoImageData", [] { return greyWith([](std::vector<PngChunk>& c) { c.erase(c.begin() + 1); }); },
          "no image data"},
         {"ImageDataNotInflatable",
-         [] {
-             return greyWith([](std::vector<PngChunk>& c) { chunkNamed(c, "IDAT").data[0] ^= 0x0f; });
-         },
+         [] { return greyWith([](std::vector<PngChunk>& c) { chunkNamed(c, "IDAT").data[0] ^= 0x0f; }); },
          "image data is corrupt (incorrect header check)"},
         {"UnknownFilterType",
          [] {
@@ -174,9 +172,7 @@ std::vector<FaultCase> cases() {
          },
          "row 3 of the image data has unknown filter type 7"},
         {"MalformedChunkName",
-         [] {
-             return greyWith([](std::vector<PngChunk>& c) { chunkNamed(c, "IDAT").name = "ID@T"; });
-         },
+         [] { return greyWith([](std::vector<PngChunk>& c) { chunkNamed(c, "IDAT").name = "ID@T"; }); },
          "malformed chunk name at byte 33"},
         {"ChunkLongerThanTheFile",
          [] {
@@ -193,14 +189,14 @@ std::vector<FaultCase> cases() {
          },
          "chunk IDAT at byte 33 declares an impossible length"},
         {"UnknownCriticalChunk",
-         [] {
-             return greyWith([](std::vector<PngChunk>& c) { c.insert(c.begin() + 1, {"ABCD", {1, 2}}); });
-         },
+         [] { return greyWith([](std::vector<PngChunk>& c) {
+                  c.insert(c.begin() + 1, {"ABCD", {1, 2}});
+              }); },
          "unknown critical chunk ABCD at byte 33"},
         {"HeaderNotFirst",
-         [] {
-             return greyWith([](std::vector<PngChunk>& c) { c.insert(c.begin(), {"tEXt", {'a', 0, 'b'}}); });
-         },
+         [] { return greyWith([](std::vector<PngChunk>& c) {
+                  c.insert(c.begin(), {"tEXt", {'a', 0, 'b'}});
+              }); },
          "the first chunk is tEXt, not the header"},
         {"ImpossibleDepth",
          [] {
@@ -210,10 +206,7 @@ std::vector<FaultCase> cases() {
              });
          },
          "unsupported colour type 2 at 4 bits"},
-        {"PaletteMissing",
-         [] {
-             return greyWith([](std::vector<PngChunk>& c) { chunkNamed(c, "IHDR").data[9] = 3; });
-         },
+        {"PaletteMissing", [] { return greyWith([](std::vector<PngChunk>& c) { chunkNamed(c, "IHDR").data[9] = 3; }); },
          "image data before the palette"},
         {"ImageDataSplit",
          [] {
@@ -227,7 +220,8 @@ std::vector<FaultCase> cases() {
          "image data is split by other chunks"},
         {"JpegUndefinedTable", jpegWithUndefinedQuantizationTable,
          "cannot be decoded (Quantization table 0x03 was not defined)"},
-        {"JpegScanCutShort", jpegWithScanCutShort, "cannot be decoded (Corrupt JPEG data: premature end of data segment)"},
+        {"JpegScanCutShort", jpegWithScanCutShort,
+         "cannot be decoded (Corrupt JPEG data: premature end of data segment)"},
     };
 }
 

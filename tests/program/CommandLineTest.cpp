@@ -49,11 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Version", {"--version"}, Action::Version, std::nullopt, ""},
         LineCase{"FirstOfTheTwoDecides", {"--version", "--help"}, Action::Version, std::nullopt, ""},
         LineCase{"Unknown", {"--bogus"}, Action::Refuse, std::nullopt, "unknown option --bogus"},
-        LineCase{"QtsOwnOptionsAreNotOurs", {"-platform", "xcb"}, Action::Refuse, std::nullopt,
-                 "unknown option -platform"},
+        LineCase{
+            "QtsOwnOptionsAreNotOurs", {"-platform", "xcb"}, Action::Refuse, std::nullopt, "unknown option -platform"},
         LineCase{"UnknownBesideHelp", {"--help", "-x"}, Action::Refuse, std::nullopt, "unknown option -x"},
         LineCase{"ValueOnAKnownOption", {"--version=2"}, Action::Refuse, std::nullopt, "unknown option --version=2"},
-        LineCase{"TwoPictures", {"a.png", "b.png"}, Action::Refuse, std::nullopt,
+        LineCase{"TwoPictures",
+                 {"a.png", "b.png"},
+                 Action::Refuse,
+                 std::nullopt,
                  "more than one picture given (a.png, b.png)"},
         LineCase{"EmptyName", {""}, Action::Refuse, std::nullopt, "the picture's name is empty"}),
     [](const ::testing::TestParamInfo<LineCase>& param) { return std::string(param.param.name); });

@@ -18,18 +18,18 @@ constexpr std::int32_t kH = 10;
 struct FrameCase {
     const char* name;
     std::function<void(ScriptedSurface&, RECT&)> arrange;
-    bool propagates;   // the failure leaves ProcessMemory
-    int endits;        // how often the session is ended
+    bool propagates; // the failure leaves ProcessMemory
+    int endits;      // how often the session is ended
     bool lockedAfter;
-    bool rewritten;    // some pixel below the top row changed
+    bool rewritten; // some pixel below the top row changed
     std::int32_t capturedWidth = kW;
 };
 
 TEST(FailurePath, EachFailureOfAFrame) {
     const FrameCase cases[] = {
         {"nothing fails", [](ScriptedSurface&, RECT&) {}, false, 0, false, true},
-        {"Lock fails, unlocking the unlocked surface fails",
-         [](ScriptedSurface& s, RECT&) { s.lockFailures = 1; }, true, 0, false, false},
+        {"Lock fails, unlocking the unlocked surface fails", [](ScriptedSurface& s, RECT&) { s.lockFailures = 1; },
+         true, 0, false, false},
         {"Lock fails, unlocking the unlocked surface is accepted",
          [](ScriptedSurface& s, RECT&) {
              s.lockFailures = 1;
@@ -57,10 +57,8 @@ TEST(FailurePath, EachFailureOfAFrame) {
 
         RECT area{0, 0, kW, kH};
         c.arrange(*scripted, area);
-        if (c.propagates)
-            EXPECT_THROW(unit.ProcessMemory(surface, area), Failure);
-        else
-            EXPECT_NO_THROW(unit.ProcessMemory(surface, area));
+        if (c.propagates) EXPECT_THROW(unit.ProcessMemory(surface, area), Failure);
+        else EXPECT_NO_THROW(unit.ProcessMemory(surface, area));
         EXPECT_EQ(endits, c.endits);
         EXPECT_EQ(scripted->isLocked(), c.lockedAfter);
         EXPECT_EQ(unit.Phase(), 1); // the phase advances before anything can fail

@@ -57,7 +57,7 @@ void expectSameFrame(const Picture& got, const Picture& want) {
 TEST_P(Frames, MatchTheIndependentCalculation) {
     const struct {
         std::int32_t W, H;
-    } sizes[] = {{1, 1}, {1, 3}, {2, 3}, {5, 4}, {15, 7}, {16, 5}, {17, 9}, {31, 6},
+    } sizes[] = {{1, 1},  {1, 3},   {2, 3},   {5, 4},   {15, 7},  {16, 5},   {17, 9}, {31, 6},
                  {32, 4}, {33, 11}, {48, 20}, {50, 33}, {64, 17}, {100, 41}, {129, 8}};
     const std::int64_t phases[] = {0, 32760, 32767, -7, kMax - 1, kMin, 123'456'789'012};
     for (const auto& size : sizes) {

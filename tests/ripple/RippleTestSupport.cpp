@@ -10,7 +10,8 @@ Picture Picture::pattern(std::int32_t W, std::int32_t H) {
     p.bytes.resize(static_cast<std::size_t>(W) * static_cast<std::size_t>(H));
     for (std::int32_t y = 0; y < H; ++y)
         for (std::int32_t x = 0; x < W; ++x)
-            p.bytes[static_cast<std::size_t>(y * W + x)] = static_cast<std::uint8_t>(1 + (x * 37 + y * 11 + x * y) % 255);
+            p.bytes[static_cast<std::size_t>(y * W + x)] =
+                static_cast<std::uint8_t>(1 + (x * 37 + y * 11 + x * y) % 255);
     return p;
 }
 

@@ -73,7 +73,12 @@ TEST(WaveTables, FrequencyIsClampedInSinglePrecision) {
         float given;
         float kept;
     } cases[] = {
-        {0.3f, 0.3f}, {0.005f, 0.01f}, {0.01f, 0.01f}, {1.0f, 1.0f}, {2.0f, 1.0f}, {-0.5f, 0.01f},
+        {0.3f, 0.3f},
+        {0.005f, 0.01f},
+        {0.01f, 0.01f},
+        {1.0f, 1.0f},
+        {2.0f, 1.0f},
+        {-0.5f, 0.01f},
         {std::numeric_limits<float>::infinity(), 1.0f},
     };
     for (const auto& c : cases) {

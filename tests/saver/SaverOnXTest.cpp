@@ -68,8 +68,7 @@ protected:
     std::string log = (home.path() / "log").string();
 
     std::map<std::string, std::string> environment() const {
-        return {{"HOME", home.path().string()}, {"XDG_RUNTIME_DIR", home.path().string()},
-                {"XSCREENSAVER_WINDOW", ""}};
+        return {{"HOME", home.path().string()}, {"XDG_RUNTIME_DIR", home.path().string()}, {"XSCREENSAVER_WINDOW", ""}};
     }
 };
 
@@ -127,8 +126,8 @@ TEST_F(SaverInForeignWindow, APictureThatCannotBeUsedIsSkippedWithOneLine) {
     const std::string said = readFile(log);
     EXPECT_EQ(linesStartingWith(said, "ripple: ~/.xscreensaver: grabDesktopImages \"often\" is not True or False"), 1)
         << said;
-    EXPECT_EQ(linesStartingWith(said, "ripple: skipping a picture: " +
-                                          (home.path() / "pictures" / "broken.png").string() + ": "),
+    EXPECT_EQ(linesStartingWith(
+                  said, "ripple: skipping a picture: " + (home.path() / "pictures" / "broken.png").string() + ": "),
               1)
         << said;
     EXPECT_EQ(linesStartingWith(said, "ripple: skipping"), 1) << said;

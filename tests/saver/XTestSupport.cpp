@@ -74,11 +74,11 @@ Pixels XDisplay::read(std::uint32_t window) {
     Pixels pixels;
     const auto wh = size(window);
     if (!wh) return pixels;
-    const qt::XcbReply<xcb_get_image_reply_t> image(xcb_get_image_reply(
-        connection_,
-        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, std::uint16_t(wh->first),
-                      std::uint16_t(wh->second), ~0u),
-        nullptr));
+    const qt::XcbReply<xcb_get_image_reply_t> image(
+        xcb_get_image_reply(connection_,
+                            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                          std::uint16_t(wh->first), std::uint16_t(wh->second), ~0u),
+                            nullptr));
     if (image == nullptr) return pixels;
     const auto* data = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image.get()));
     const std::size_t count = std::size_t(wh->first) * std::size_t(wh->second);
@@ -154,8 +154,7 @@ Child::Child(std::vector<std::string> args, const std::map<std::string, std::str
             ::dup2(log, 2);
         }
         if (dropToUser) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(user->second) != 0 || ::setuid(user->first) != 0)
-                ::_exit(126);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(user->second) != 0 || ::setuid(user->first) != 0) ::_exit(126);
         }
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);

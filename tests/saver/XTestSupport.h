@@ -60,8 +60,8 @@ class Child {
 public:
     // environment: added to, or replacing, the test's own; log: where stdout
     // and stderr go; user: run as this user and group, when the test is root.
-    Child(std::vector<std::string> argv, const std::map<std::string, std::string>& environment,
-          const std::string& log, std::optional<std::pair<uid_t, gid_t>> user = std::nullopt);
+    Child(std::vector<std::string> argv, const std::map<std::string, std::string>& environment, const std::string& log,
+          std::optional<std::pair<uid_t, gid_t>> user = std::nullopt);
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;

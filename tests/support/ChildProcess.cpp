@@ -42,8 +42,8 @@ pid_t startChild(const ChildOptions& options) {
     std::vector<std::string> environment = options.environment.value_or(std::vector<std::string>{});
     std::vector<char*> envp = pointersInto(environment);
     pid_t child = -1;
-    const int spawned = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(),
-                                       options.environment ? envp.data() : environ);
+    const int spawned =
+        ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), options.environment ? envp.data() : environ);
     ::posix_spawn_file_actions_destroy(&actions);
     return spawned == 0 ? child : -1;
 }

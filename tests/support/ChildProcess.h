@@ -17,7 +17,7 @@ struct ChildOptions {
     std::optional<std::vector<std::string>> environment; // NAME=value; none: this process's
     int output = -1;                                     // stdout and stderr; -1: /dev/null
     // A descriptor of the test's handed to the child under another number.
-    std::optional<std::pair<int, int>> passed;           // (the test's, the child's)
+    std::optional<std::pair<int, int>> passed; // (the test's, the child's)
 };
 
 // The child's process id; -1 when it could not be started.

@@ -68,7 +68,8 @@ bool MappedWindowWatch::waitFor(const std::string& title) {
             if (mapped && titleOf(window) == title) return true;
         }
         if (xcb_connection_has_error(connection_) != 0) return false;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd ready{xcb_get_file_descriptor(connection_), POLLIN, 0};
         ::poll(&ready, 1, static_cast<int>(left.count()));

@@ -89,8 +89,7 @@ RgbPicture decodeBmpAsRgb(const Bytes& file) {
             throw std::runtime_error("short BMP");
         for (std::size_t x = 0; x < static_cast<std::size_t>(picture.width); ++x) {
             // Blue, green, red: in the pixel itself, or in the file's own colour table.
-            const std::size_t at =
-                bits == 24 ? start + 3 * x : field::kColourTable + 4 * std::size_t{file[start + x]};
+            const std::size_t at = bits == 24 ? start + 3 * x : field::kColourTable + 4 * std::size_t{file[start + x]};
             picture.rgb.insert(picture.rgb.end(), {file[at + 2], file[at + 1], file[at]});
         }
     }

@@ -16,9 +16,9 @@
 namespace ripple::test {
 
 struct ChildSetup {
-    bool terminal = false;                     // standard error is a pseudo-terminal
-    std::optional<long long> fileSizeLimit;    // bytes, as ulimit -f sets it
-    bool unprivileged = false;                 // run as nobody when the test runs as root
+    bool terminal = false;                  // standard error is a pseudo-terminal
+    std::optional<long long> fileSizeLimit; // bytes, as ulimit -f sets it
+    bool unprivileged = false;              // run as nobody when the test runs as root
 };
 
 class ChildProcess {

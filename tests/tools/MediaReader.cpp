@@ -21,9 +21,7 @@ namespace {
     throw std::runtime_error(path.string() + ": " + what + (error != 0 ? std::string(": ") + text : ""));
 }
 
-std::uint8_t clampByte(double value) {
-    return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
-}
+std::uint8_t clampByte(double value) { return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L)); }
 
 // BT.709, luma 16..235 and colour differences 16..240 back to 0..255.
 void yuvToRgb(const AVFrame& frame, RgbPicture& out) {

@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -109,8 +109,7 @@ TEST_P(AnimatedPng, DecodedByAnotherReaderEqualsTheBmpFramesPixelForPixel) {
     const std::vector<RgbPicture> expected = bmpFrames(dir.path() / "frames", c.frames);
     ASSERT_EQ(stream.frames.size(), expected.size());
     ASSERT_NE(expected.front(), expected.back()) << "the ripple moves pixels";
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_TRUE(stream.frames[i] == expected[i]) << "frame " << i + 1;
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(stream.frames[i] == expected[i]) << "frame " << i + 1;
 
     // What the demuxer does not report: the frame count and the loop in the
     // animation chunk, 1/60 s in every frame's control.
@@ -323,8 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadTarget{"VideoOfOddScreen", Place::Plain, "ripple.mp4", {"--screen", "641x480"}, {}, "even sides"},
         BadTarget{"NoFrames", Place::Plain, "ripple.png", {"--frames", "0"}, {}, "at least one frame"},
         BadTarget{"PngFillsTheDiskHalfWay", Place::Plain, "ripple.png", {"--frames", "40"}, 400'000, "File too large"},
-        BadTarget{"VideoFillsTheDiskHalfWay", Place::Plain, "ripple.mp4", {"--frames", "120"}, 400'000,
-                  "File too large"}),
+        BadTarget{
+            "VideoFillsTheDiskHalfWay", Place::Plain, "ripple.mp4", {"--frames", "120"}, 400'000, "File too large"}),
     [](const testing::TestParamInfo<BadTarget>& param) { return std::string(param.param.name); });
 
 struct Interruption {
@@ -347,8 +346,7 @@ TEST_P(RippleExportInterrupted, EndsByTheSignalLeavingNoFileUnderTheAskedName) {
 
     ChildSetup setup;
     setup.terminal = true;
-    ChildProcess child(RIPPLE_RENDER_PATH, {"--frames", "1000000", "--out", out.string(), RIPPLE_BACKDROP_PATH},
-                       setup);
+    ChildProcess child(RIPPLE_RENDER_PATH, {"--frames", "1000000", "--out", out.string(), RIPPLE_BACKDROP_PATH}, setup);
     ASSERT_TRUE(child.waitForError(" left")) << child.error();
     EXPECT_NE(child.error().find("\rripple-render: frame "), std::string::npos) << child.error();
     EXPECT_NE(child.error().find(" of 1000000, "), std::string::npos) << child.error();
@@ -370,7 +368,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, RippleExportInterrupted,
                                          Interruption{"PngInterrupted", "ripple.png", SIGINT, true},
                                          Interruption{"VideoTerminated", "ripple.mp4", SIGTERM, true},
                                          Interruption{"VideoInterrupted", "ripple.mp4", SIGINT, false}),
-                         [](const testing::TestParamInfo<Interruption>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<Interruption>& param) {
+                             return std::string(param.param.name);
+                         });
 
 } // namespace
 } // namespace ripple::test

@@ -197,8 +197,8 @@ TEST(RippleRender, TwentyFourBitPictureIsConvertedToThePalette) {
     TempDir dir;
     writeBytes(dir.path() / "in.bmp", flatRgbBmp(40, 30, {255, 0, 0}));
     const fs::path out = dir.path() / "f";
-    const Outcome outcome = run(dir.path(), {"--size", "40x30", "--frames", "0", "--out", out.string(),
-                                             (dir.path() / "in.bmp").string()});
+    const Outcome outcome =
+        run(dir.path(), {"--size", "40x30", "--frames", "0", "--out", out.string(), (dir.path() / "in.bmp").string()});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const IndexedPicture first = decodeIndexedBmp(readBytes(out / "frame-0000.bmp"));
     const std::uint8_t red = nearestPaletteIndex({255, 0, 0});
@@ -209,8 +209,8 @@ TEST(RippleRender, PictureOfAnotherSizeIsFitted) {
     TempDir dir;
     writeBytes(dir.path() / "in.bmp", bmpOf(patterned(32, 32)));
     const fs::path out = dir.path() / "f";
-    const Outcome outcome = run(dir.path(), {"--size", "48x24", "--frames", "1", "--out", out.string(),
-                                             (dir.path() / "in.bmp").string()});
+    const Outcome outcome =
+        run(dir.path(), {"--size", "48x24", "--frames", "1", "--out", out.string(), (dir.path() / "in.bmp").string()});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     for (const char* name : {"frame-0000.bmp", "frame-0001.bmp"}) {
         const IndexedPicture frame = decodeIndexedBmp(readBytes(out / name));
@@ -270,40 +270,45 @@ TEST_P(RippleRenderRefuses, WithOneLineAndStatusTwoAndNoFrames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Invocations, RippleRenderRefuses,
-    testing::Values(BadRun{"UnknownOption", {"--bogus", "PIC"}, Picture::Good, "unknown option --bogus"},
-                    BadRun{"SizeTooSmall",
-                           {"--size", "15x16", "PIC"},
-                           Picture::Good,
-                           "--size: expected WxH with W and H from 16 to 16383, got 15x16"},
-                    BadRun{"SizeTooLarge", {"--size", "16x16384", "PIC"}, Picture::Good, "got 16x16384"},
-                    BadRun{"SizeNotANumber", {"--size", "abc", "PIC"}, Picture::Good, "--size"},
-                    BadRun{"SizeTrailing", {"--size=32x32x", "PIC"}, Picture::Good, "--size"},
-                    BadRun{"SizeMissing", {"PIC", "--size"}, Picture::Good, "--size: missing value"},
-                    BadRun{"FramesNegative", {"--frames", "-1", "PIC"}, Picture::Good, "--frames"},
-                    BadRun{"FramesOverCap", {"--frames", "1000001", "PIC"}, Picture::Good, "--frames"},
-                    BadRun{"FramesFraction", {"--frames", "1.5", "PIC"}, Picture::Good, "--frames"},
-                    BadRun{"PhaseTooLarge", {"--phase", "9223372036854775808", "PIC"}, Picture::Good, "--phase"},
-                    BadRun{"PhaseNotANumber", {"--phase", "+1", "PIC"}, Picture::Good, "--phase"},
-                    BadRun{"NoPicture", {}, Picture::Good, "missing PICTURE.bmp"},
-                    BadRun{"TwoPictures", {"PIC", "PIC"}, Picture::Good, "one picture"},
-                    BadRun{"PictureMissing", {"PIC"}, Picture::None, "in.bmp: no such file"},
-                    BadRun{"NotAPicture", {"PIC"}, Picture::Text, "not a picture"},
-                    BadRun{"Truncated", {"PIC"}, Picture::Truncated, "truncated"},
-                    BadRun{"HeaderOnly", {"PIC"}, Picture::HeaderOnly, "file is truncated (headers need 54 bytes"},
-                    BadRun{"TwentyFourBitsTooFewPixels", {"PIC"}, Picture::Bits24, "pixel data needs 3072 bytes, 1024 present"},
-                    BadRun{"PixelsAreNoRunLengthStream", {"PIC"}, Picture::RunLength, "run-length run of"},
-                    BadRun{"HugeHeader", {"PIC"}, Picture::HugeHeader, "unsupported header size 4294967280"},
-                    BadRun{"PixelsPastEnd", {"PIC"}, Picture::PixelsPastEnd, "bogus pixel offset 4294967295"},
-                    BadRun{"NewHeaderReadAsOld", {"PIC"}, Picture::TinyInfo, "height is zero"},
-                    BadRun{"OutIsAFile", {"--out", "PIC", "PIC"}, Picture::Good, "--out"},
-                    BadRun{"FramesAndSeconds", {"--frames", "5", "--seconds", "1", "PIC"}, Picture::Good,
-                           "--frames and --seconds both give the length"},
-                    BadRun{"SecondsNegative", {"--seconds", "-1", "PIC"}, Picture::Good, "--seconds"},
-                    BadRun{"SecondsNotANumber", {"--seconds", "1s", "PIC"}, Picture::Good, "--seconds"},
-                    BadRun{"SecondsOverCap", {"--seconds", "16667", "PIC"}, Picture::Good, "--seconds"},
-                    BadRun{"ScreenTooLarge", {"--screen", "8194x100", "PIC"}, Picture::Good, "from 16 to 8192"},
-                    BadRun{"QualityUnknown", {"--quality", "best", "PIC"}, Picture::Good,
-                           "--quality: expected draft, share or high, got best"}),
+    testing::Values(
+        BadRun{"UnknownOption", {"--bogus", "PIC"}, Picture::Good, "unknown option --bogus"},
+        BadRun{"SizeTooSmall",
+               {"--size", "15x16", "PIC"},
+               Picture::Good,
+               "--size: expected WxH with W and H from 16 to 16383, got 15x16"},
+        BadRun{"SizeTooLarge", {"--size", "16x16384", "PIC"}, Picture::Good, "got 16x16384"},
+        BadRun{"SizeNotANumber", {"--size", "abc", "PIC"}, Picture::Good, "--size"},
+        BadRun{"SizeTrailing", {"--size=32x32x", "PIC"}, Picture::Good, "--size"},
+        BadRun{"SizeMissing", {"PIC", "--size"}, Picture::Good, "--size: missing value"},
+        BadRun{"FramesNegative", {"--frames", "-1", "PIC"}, Picture::Good, "--frames"},
+        BadRun{"FramesOverCap", {"--frames", "1000001", "PIC"}, Picture::Good, "--frames"},
+        BadRun{"FramesFraction", {"--frames", "1.5", "PIC"}, Picture::Good, "--frames"},
+        BadRun{"PhaseTooLarge", {"--phase", "9223372036854775808", "PIC"}, Picture::Good, "--phase"},
+        BadRun{"PhaseNotANumber", {"--phase", "+1", "PIC"}, Picture::Good, "--phase"},
+        BadRun{"NoPicture", {}, Picture::Good, "missing PICTURE.bmp"},
+        BadRun{"TwoPictures", {"PIC", "PIC"}, Picture::Good, "one picture"},
+        BadRun{"PictureMissing", {"PIC"}, Picture::None, "in.bmp: no such file"},
+        BadRun{"NotAPicture", {"PIC"}, Picture::Text, "not a picture"},
+        BadRun{"Truncated", {"PIC"}, Picture::Truncated, "truncated"},
+        BadRun{"HeaderOnly", {"PIC"}, Picture::HeaderOnly, "file is truncated (headers need 54 bytes"},
+        BadRun{"TwentyFourBitsTooFewPixels", {"PIC"}, Picture::Bits24, "pixel data needs 3072 bytes, 1024 present"},
+        BadRun{"PixelsAreNoRunLengthStream", {"PIC"}, Picture::RunLength, "run-length run of"},
+        BadRun{"HugeHeader", {"PIC"}, Picture::HugeHeader, "unsupported header size 4294967280"},
+        BadRun{"PixelsPastEnd", {"PIC"}, Picture::PixelsPastEnd, "bogus pixel offset 4294967295"},
+        BadRun{"NewHeaderReadAsOld", {"PIC"}, Picture::TinyInfo, "height is zero"},
+        BadRun{"OutIsAFile", {"--out", "PIC", "PIC"}, Picture::Good, "--out"},
+        BadRun{"FramesAndSeconds",
+               {"--frames", "5", "--seconds", "1", "PIC"},
+               Picture::Good,
+               "--frames and --seconds both give the length"},
+        BadRun{"SecondsNegative", {"--seconds", "-1", "PIC"}, Picture::Good, "--seconds"},
+        BadRun{"SecondsNotANumber", {"--seconds", "1s", "PIC"}, Picture::Good, "--seconds"},
+        BadRun{"SecondsOverCap", {"--seconds", "16667", "PIC"}, Picture::Good, "--seconds"},
+        BadRun{"ScreenTooLarge", {"--screen", "8194x100", "PIC"}, Picture::Good, "from 16 to 8192"},
+        BadRun{"QualityUnknown",
+               {"--quality", "best", "PIC"},
+               Picture::Good,
+               "--quality: expected draft, share or high, got best"}),
     [](const testing::TestParamInfo<BadRun>& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -64,7 +64,8 @@ TEST(CompositorPacing, FlipsFollowTheCompositorsCallbacksAndAHiddenSessionNeverB
     // A few at the start may come before the window is first on screen, and
     // a compositor of a loaded machine may answer late now and then: most
     // flips, not all, end on its callback.
-    EXPECT_GE(pace->waitsEndedByCallback(), 40) << pace->waitsEndedByVirtualRefresh() << " ended by the virtual refresh";
+    EXPECT_GE(pace->waitsEndedByCallback(), 40)
+        << pace->waitsEndedByVirtualRefresh() << " ended by the virtual refresh";
 
     // The compositor asks nothing of a minimised window.
     window->showMinimized();

@@ -56,7 +56,8 @@ TEST_F(ControlsTest, ListIndexIsMinusOneUntilARowIsSelected) {
     EXPECT_EQ(window->listIndex("List1"), -1);
 
     window->show();
-    test::pumpUntil(runtime, [] { return false; }, 3);
+    test::pumpUntil(
+        runtime, [] { return false; }, 3);
     EXPECT_EQ(window->listIndex("List1"), -1) << "a list with the focus still has no row selected";
 
     const QPoint third = list->visualItemRect(list->item(2)).center();
@@ -130,8 +131,8 @@ struct StyleCase {
 };
 
 TEST(WindowStyleTest, FlagsFollowTheBorderAndTheControlBox) {
-    const Qt::WindowFlags buttons =
-        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+    const Qt::WindowFlags buttons = Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
     const StyleCase cases[] = {
         {"fixed, no control box", BorderStyle::FixedSingle, false, Qt::CustomizeWindowHint | Qt::WindowTitleHint,
          buttons | Qt::FramelessWindowHint},

@@ -127,7 +127,8 @@ protected:
             log.push_back("paint");
         });
         ASSERT_TRUE(test::pumpUntil(runtime, [this] { return paints > 0; })) << "the first show paints";
-        test::pumpUntil(runtime, [] { return false; }, 3);
+        test::pumpUntil(
+            runtime, [] { return false; }, 3);
         paints = 0;
     }
     int paints = 0;

@@ -80,7 +80,8 @@ const HandlerCase kHandlers[] = {
 };
 
 const FailureCase kFailures[] = {
-    {"Failure", [] { throw Failure("SetDisplayMode refused 0 x 0 x 0"); }, "ripple: SetDisplayMode refused 0 x 0 x 0\n"},
+    {"Failure", [] { throw Failure("SetDisplayMode refused 0 x 0 x 0"); },
+     "ripple: SetDisplayMode refused 0 x 0 x 0\n"},
     {"OtherException", [] { throw std::out_of_range("row 7"); }, "ripple: row 7\n"},
     {"NotAnException", [] { throw 42; }, "ripple: unexpected failure\n"},
     {"MessageOfTwoLines", [] { throw Failure("first\nsecond"); }, "ripple: first second\n"},

@@ -18,9 +18,9 @@ struct TwipsCase {
 TEST(TwipsTest, ConvertsAtTheGivenResolutionRoundingToNearest) {
     // 7 and 8 twips at 96 dpi are 7/15 and 8/15 of a pixel; 3030, 30 and 90
     // at 120 dpi are 252.5, 2.5 and 7.5 pixels, whose ties go to even.
-    const TwipsCase cases[] = {{0, 96, 0},      {15, 96, 1},      {60, 96, 4},  {4680, 96, 312}, {3030, 96, 202},
-                               {7065, 96, 471}, {-60, 96, -4},    {7, 96, 0},   {8, 96, 1},      {60, 120, 5},
-                               {4680, 144, 468}, {60, 72, 3},     {3030, 120, 252}, {30, 120, 2}, {90, 120, 8}};
+    const TwipsCase cases[] = {{0, 96, 0},       {15, 96, 1},   {60, 96, 4},      {4680, 96, 312}, {3030, 96, 202},
+                               {7065, 96, 471},  {-60, 96, -4}, {7, 96, 0},       {8, 96, 1},      {60, 120, 5},
+                               {4680, 144, 468}, {60, 72, 3},   {3030, 120, 252}, {30, 120, 2},    {90, 120, 8}};
     for (const TwipsCase& c : cases)
         EXPECT_EQ(twipsToPixels(c.twips, c.dpi), c.pixels) << c.twips << " twips at " << c.dpi << " dpi";
 }

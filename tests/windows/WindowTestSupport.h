@@ -26,12 +26,12 @@ inline std::shared_ptr<QtWindow> makeWindow(WindowDesign design, WindowEvents ev
 // Queues a press (and a release) of the left button at where, as the platform would.
 inline void postLeftPress(QWidget* target, QPoint where) {
     QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, where, target->mapToGlobal(where),
-                                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
 }
 inline void postLeftClick(QWidget* target, QPoint where) {
     postLeftPress(target, where);
     QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, where, target->mapToGlobal(where),
-                                                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
 // Pumps until done() holds, at most passes times; whether it holds.

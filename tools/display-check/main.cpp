@@ -40,7 +40,8 @@ public:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonPress) {
             const auto* m = static_cast<QMouseEvent*>(e);
-            std::printf("click reached the exclusive window at %d,%d\n", int(m->position().x()), int(m->position().y()));
+            std::printf("click reached the exclusive window at %d,%d\n", int(m->position().x()),
+                        int(m->position().y()));
             clicked = true;
         }
         return false;

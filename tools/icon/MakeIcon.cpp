@@ -17,7 +17,8 @@
 namespace {
 
 void write(const QString& path, const QByteArray& content) {
-    if (!QDir().mkpath(QFileInfo(path).path())) throw ripple::Failure("cannot make the directory for " + path.toStdString());
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        throw ripple::Failure("cannot make the directory for " + path.toStdString());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
         throw ripple::Failure(path.toStdString() + ": " + file.errorString().toStdString());

@@ -42,8 +42,8 @@ QString number(double value) { return QString::number(value, 'g', 6); }
 
 QByteArray RippleIcon::svg() {
     const QString tileSize = number(kCanvas - 2 * kTileInset);
-    QString text = QStringLiteral(
-                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" viewBox=\"0 0 %1 %1\">\n"
+    QString text =
+        QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" viewBox=\"0 0 %1 %1\">\n"
                        "  <defs>\n"
                        "    <linearGradient id=\"sky\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">\n"
                        "      <stop offset=\"0\" stop-color=\"%2\"/>\n"
@@ -51,11 +51,12 @@ QByteArray RippleIcon::svg() {
                        "    </linearGradient>\n"
                        "  </defs>\n"
                        "  <rect x=\"%4\" y=\"%4\" width=\"%5\" height=\"%5\" rx=\"%6\" fill=\"url(#sky)\"/>\n")
-                       .arg(number(kCanvas), QLatin1String(kTileTop), QLatin1String(kTileBottom), number(kTileInset),
-                            tileSize, number(kTileCorner));
+            .arg(number(kCanvas), QLatin1String(kTileTop), QLatin1String(kTileBottom), number(kTileInset), tileSize,
+                 number(kTileCorner));
     for (const Ring& ring : kRings)
-        text += QStringLiteral("  <circle cx=\"%1\" cy=\"%1\" r=\"%2\" fill=\"none\" stroke=\"%3\" stroke-width=\"%4\"/>\n")
-                    .arg(number(kCentre), number(ring.radius), QLatin1String(ring.colour), number(ring.width));
+        text +=
+            QStringLiteral("  <circle cx=\"%1\" cy=\"%1\" r=\"%2\" fill=\"none\" stroke=\"%3\" stroke-width=\"%4\"/>\n")
+                .arg(number(kCentre), number(ring.radius), QLatin1String(ring.colour), number(ring.width));
     text += QStringLiteral("  <circle cx=\"%1\" cy=\"%1\" r=\"%2\" fill=\"%3\"/>\n</svg>\n")
                 .arg(number(kCentre), number(kDropRadius), QLatin1String(kDropColour));
     return text.toUtf8();

@@ -55,17 +55,14 @@ void convertInto(const QImage& decoded, MemorySurface& surface) {
     if (picture.size() != size) picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (picture.isNull()) throw Failure("not enough memory to fit the picture");
     switch (surface.bitsPerPixel()) {
-    case 8:
-        ditherToDefaultPalette(picture, surface.bits(), surface.pitch());
-        break;
+    case 8: ditherToDefaultPalette(picture, surface.bits(), surface.pitch()); break;
     case 16: {
         const QImage rgb565 = picture.convertToFormat(QImage::Format_RGB16);
         if (rgb565.isNull()) throw Failure("not enough memory to convert the picture");
         copyRows(rgb565, surface);
         break;
     }
-    default:
-        copyRows(picture, surface);
+    default: copyRows(picture, surface);
     }
 }
 

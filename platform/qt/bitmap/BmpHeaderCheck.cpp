@@ -30,7 +30,8 @@ void checkCompression(const BmpLayout& l, std::uint32_t headerBytes) {
     const bool fits = l.compression == kBmpRgb || (l.compression == kBmpRle8 && l.bitCount == 8) ||
                       (l.compression == kBmpRle4 && l.bitCount == 4) ||
                       (l.compression == kBmpBitfields && (l.bitCount == 16 || l.bitCount == 32));
-    if (!fits) fail("unsupported compression " + decimal(l.compression) + " for a " + decimal(l.bitCount) + "-bit picture");
+    if (!fits)
+        fail("unsupported compression " + decimal(l.compression) + " for a " + decimal(l.bitCount) + "-bit picture");
     if (l.runLengthEncoded() && l.topDown) fail("a top-down picture cannot be run-length encoded");
 }
 
@@ -85,19 +86,20 @@ bool looksLikeBmp(std::span<const std::uint8_t> file) { return file.size() >= 2 
 BmpLayout checkBmpLayout(std::span<const std::uint8_t> file) {
     const std::size_t fileBytes = file.size();
     if (fileBytes < std::size_t{kBmpFileHeaderSize} + 4)
-        fail("file is truncated (headers need at least " + decimal(std::size_t{kBmpFileHeaderSize} + 4) + " bytes, " + decimal(fileBytes) +
-             " present)");
+        fail("file is truncated (headers need at least " + decimal(std::size_t{kBmpFileHeaderSize} + 4) + " bytes, " +
+             decimal(fileBytes) + " present)");
     if (!looksLikeBmp(file)) fail("not a BMP file");
     const std::uint32_t declaredBytes = readLe32(file, 2);
     const std::uint32_t pixelOffset = readLe32(file, 10);
     const std::uint32_t headerBytes = readLe32(file, 14);
     if (!knownBmpHeaderSize(headerBytes)) fail("unsupported header size " + decimal(headerBytes));
     if (std::size_t{kBmpFileHeaderSize} + headerBytes > fileBytes)
-        fail("file is truncated (headers need " + decimal(std::size_t{kBmpFileHeaderSize} + headerBytes) + " bytes, " + decimal(fileBytes) +
-             " present)");
+        fail("file is truncated (headers need " + decimal(std::size_t{kBmpFileHeaderSize} + headerBytes) + " bytes, " +
+             decimal(fileBytes) + " present)");
     // Writers often leave the declared size zero; a larger one means bytes are missing.
     if (declaredBytes > fileBytes)
-        fail("file is truncated (header declares " + decimal(declaredBytes) + " bytes, " + decimal(fileBytes) + " present)");
+        fail("file is truncated (header declares " + decimal(declaredBytes) + " bytes, " + decimal(fileBytes) +
+             " present)");
 
     BmpLayout l;
     const std::size_t h = std::size_t{kBmpFileHeaderSize};
@@ -141,7 +143,8 @@ BmpLayout checkBmpLayout(std::span<const std::uint8_t> file) {
         const std::size_t masksAt = headerBytes == kBmpInfoHeaderSize ? tableAt : h + kBmpInfoHeaderSize;
         if (headerBytes == kBmpInfoHeaderSize) tableAt += 12;
         if (tableAt > fileBytes)
-            fail("file is truncated (colour masks need " + decimal(tableAt) + " bytes, " + decimal(fileBytes) + " present)");
+            fail("file is truncated (colour masks need " + decimal(tableAt) + " bytes, " + decimal(fileBytes) +
+                 " present)");
         l.masks = {readLe32(file, masksAt), readLe32(file, masksAt + 4), readLe32(file, masksAt + 8)};
         if (headerBytes >= kBmpAlphaHeaderSize) l.alphaMask = readLe32(file, masksAt + 12);
         checkMasks(l);
@@ -153,7 +156,8 @@ BmpLayout checkBmpLayout(std::span<const std::uint8_t> file) {
 
     const std::size_t tableEnd = readColourTable(file, l, tableAt, entryBytes, coloursUsed, pixelOffset);
     if (pixelOffset < tableEnd)
-        fail("bogus pixel offset " + decimal(pixelOffset) + " (the headers and colour table end at " + decimal(tableEnd) + ")");
+        fail("bogus pixel offset " + decimal(pixelOffset) + " (the headers and colour table end at " +
+             decimal(tableEnd) + ")");
     if (pixelOffset >= fileBytes)
         fail("bogus pixel offset " + decimal(pixelOffset) + " (the file has " + decimal(fileBytes) + " bytes)");
     l.pixelOffset = pixelOffset;

@@ -35,13 +35,9 @@ public:
                 x_ = 0;
                 if (++y_ > layout_.height) fail("run-length end of line leaves the picture");
                 break;
-            case kEndOfBitmap:
-                return std::move(out_);
-            case kJump:
-                jump();
-                break;
-            default:
-                absoluteRun(value);
+            case kEndOfBitmap: return std::move(out_);
+            case kJump: jump(); break;
+            default: absoluteRun(value);
             }
         }
     }

@@ -13,7 +13,7 @@ QImage compositeOverBlack(QImage picture) {
     // without changing its colour. Both in place, in Qt's own loops.
     // Deeper channels are brought to 8 bits first.
     QImage image = picture.format() == QImage::Format_ARGB32 ? std::move(picture)
-                                                              : picture.convertToFormat(QImage::Format_ARGB32);
+                                                             : picture.convertToFormat(QImage::Format_ARGB32);
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
     {
         QPainter painter(&image);

@@ -77,8 +77,7 @@ QImage orientedByExif(const QImage& stored, int orientation) {
         return turned(90).mirrored(false, true);
     case 8: // turned a quarter anticlockwise
         return turned(270);
-    default:
-        return stored;
+    default: return stored;
     }
 }
 

@@ -36,7 +36,8 @@ constexpr int kMinLzwCodeSize = 2;
 constexpr int kMaxLzwCodeSize = kMaxLzwCodeBits - 1;
 // The application extensions that make an animation loop, the first
 // sub-block of each.
-constexpr std::string_view kLoopApplications[] = {"\x0bNETSCAPE2.0", "\x0b" "ANIMEXTS1.0"};
+constexpr std::string_view kLoopApplications[] = {"\x0bNETSCAPE2.0", "\x0b"
+                                                                     "ANIMEXTS1.0"};
 
 struct Pass {
     std::size_t first;
@@ -79,19 +80,15 @@ public:
             const std::size_t start = pos_++;
             const auto extension = [start] { return "the extension at byte " + decimal(start); };
             switch (file_[start]) {
-            case kTrailer:
-                return finish();
+            case kTrailer: return finish();
             case kExtension:
                 need(1, extension);
                 if (file_[pos_ - 1] == kGraphicControl) readGraphicControl();
                 if (file_[pos_ - 1] == kApplication) readApplication();
                 skipSubBlocks(extension);
                 break;
-            case kImage:
-                readImage(start);
-                break;
-            default:
-                damaged("no block starts at byte " + decimal(start));
+            case kImage: readImage(start); break;
+            default: damaged("no block starts at byte " + decimal(start));
             }
         }
     }
@@ -217,9 +214,9 @@ private:
     std::span<const std::uint8_t> file_;
     std::size_t rearrangeUpTo_;
     std::size_t pos_ = 0;
-    Frame all_;           // every image so far
-    Frame firstImage_;    // the first image alone
-    Frame delayedFrame_;  // the images up to the first with a delay
+    Frame all_;          // every image so far
+    Frame firstImage_;   // the first image alone
+    Frame delayedFrame_; // the images up to the first with a delay
     bool delayed_ = false;
     bool looping_ = false;
     std::uint16_t delay_ = 0; // of the next image

@@ -102,7 +102,7 @@ private:
 
     void keepUpTo(std::size_t end) {
         layout_.forDecoder.append(reinterpret_cast<const char*>(file_.data() + kept_),
-                                     static_cast<qsizetype>(end - kept_));
+                                  static_cast<qsizetype>(end - kept_));
         kept_ = end;
     }
 
@@ -147,8 +147,7 @@ private:
         ++layout_.scans;
         checkWork();
         const std::size_t components = header.empty() ? 0 : header[0];
-        if (components == 0 || components > kMaxScanComponents ||
-            header.size() != 4 + components * kScanComponentBytes)
+        if (components == 0 || components > kMaxScanComponents || header.size() != 4 + components * kScanComponentBytes)
             damaged("scan " + decimal(layout_.scans) + "'s header of " + decimal(header.size()) + " bytes");
         const std::uint8_t spectralStart = header[1 + components * kScanComponentBytes];
         const std::uint8_t spectralEnd = header[2 + components * kScanComponentBytes];
@@ -217,14 +216,10 @@ private:
                 replace(&body[kJfifMajor + 1], 2);
             }
             return true;
-        case kApp1:
-            return startsWith(body, std::string_view("Exif\0", 5)) && !std::exchange(exif_, true);
-        case kApp2:
-            return startsWith(body, std::string_view("ICC_PROFILE\0", 12)) && ++iccSegments_ <= kMaxIccSegments;
-        case kApp14:
-            return startsWith(body, "Adobe") && !std::exchange(adobe_, true);
-        default:
-            return marker != kCom && (marker < kApp0 || marker > kApp15);
+        case kApp1: return startsWith(body, std::string_view("Exif\0", 5)) && !std::exchange(exif_, true);
+        case kApp2: return startsWith(body, std::string_view("ICC_PROFILE\0", 12)) && ++iccSegments_ <= kMaxIccSegments;
+        case kApp14: return startsWith(body, "Adobe") && !std::exchange(adobe_, true);
+        default: return marker != kCom && (marker < kApp0 || marker > kApp15);
         }
     }
 

@@ -32,14 +32,10 @@ private:
 std::string reasonFor(int error) {
     switch (error) {
     case ENOENT:
-    case ENOTDIR:
-        return "no such file";
-    case ELOOP:
-        return "too many levels of symbolic links";
-    case EISDIR:
-        return "not a file";
-    default:
-        return std::string("cannot be read (") + std::strerror(error) + ")";
+    case ENOTDIR: return "no such file";
+    case ELOOP: return "too many levels of symbolic links";
+    case EISDIR: return "not a file";
+    default: return std::string("cannot be read (") + std::strerror(error) + ")";
     }
 }
 

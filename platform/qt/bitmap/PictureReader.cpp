@@ -69,8 +69,9 @@ QImage readFirstFrame(Reading& reading, std::size_t images) {
     QImage canvas = reading.next();
     const std::uint64_t canvasPixels = std::uint64_t(canvas.width()) * std::uint64_t(canvas.height());
     if (images * canvasPixels > kMaxFirstFramePixels)
-        throw Failure("the first frame is built from " + std::to_string(images) + " images, too many for a picture of " +
-                      std::to_string(canvas.width()) + " x " + std::to_string(canvas.height()) + " pixels");
+        throw Failure("the first frame is built from " + std::to_string(images) +
+                      " images, too many for a picture of " + std::to_string(canvas.width()) + " x " +
+                      std::to_string(canvas.height()) + " pixels");
     for (std::size_t i = 1; i < images; ++i) {
         // Let go of the canvas first, so that the reader draws on its own
         // copy instead of copying it for every image.

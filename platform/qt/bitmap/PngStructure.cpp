@@ -42,29 +42,21 @@ bool isCritical(std::string_view name) { return (static_cast<std::uint8_t>(name[
 
 std::uint8_t channelsOf(std::uint8_t colourType) {
     switch (colourType) {
-    case kPngRgb:
-        return 3;
-    case kPngGreyAlpha:
-        return 2;
-    case kPngRgba:
-        return 4;
-    default:
-        return 1;
+    case kPngRgb: return 3;
+    case kPngGreyAlpha: return 2;
+    case kPngRgba: return 4;
+    default: return 1;
     }
 }
 
 bool depthAllowed(std::uint8_t colourType, std::uint8_t depth) {
     switch (colourType) {
-    case kPngGrey:
-        return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-    case kPngPalette:
-        return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case kPngGrey: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case kPngPalette: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
     case kPngRgb:
     case kPngGreyAlpha:
-    case kPngRgba:
-        return depth == 8 || depth == 16;
-    default:
-        return false;
+    case kPngRgba: return depth == 8 || depth == 16;
+    default: return false;
     }
 }
 
@@ -96,8 +88,8 @@ public:
         struct Pass {
             std::uint32_t x0, y0, dx, dy;
         };
-        static constexpr std::array<Pass, 7> kAdam7{{
-            {0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}};
+        static constexpr std::array<Pass, 7> kAdam7{
+            {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}};
         static constexpr std::array<Pass, 1> kWhole{{{0, 0, 1, 1}}};
         const std::span<const Pass> passes = layout.interlaced ? std::span<const Pass>(kAdam7) : kWhole;
         const std::uint64_t bitsPerPixel = std::uint64_t{channelsOf(layout.colourType)} * layout.bitDepth;
@@ -135,8 +127,7 @@ public:
             if (status == Z_STREAM_END) {
                 ended_ = true;
             } else if (status != Z_OK && status != Z_BUF_ERROR) {
-                fail(std::string("image data is corrupt (") + (stream_.msg ? stream_.msg : "cannot be inflated") +
-                     ")");
+                fail(std::string("image data is corrupt (") + (stream_.msg ? stream_.msg : "cannot be inflated") + ")");
             }
         }
     }

@@ -10,9 +10,7 @@
 
 namespace ripple::qt {
 
-[[noreturn]] inline void failTruncated(const std::string& what) {
-    throw Failure("file is truncated (" + what + ")");
-}
+[[noreturn]] inline void failTruncated(const std::string& what) { throw Failure("file is truncated (" + what + ")"); }
 
 // format as a person names it: "PNG", "JPEG", "GIF".
 [[noreturn]] inline void failDamaged(const char* format, const std::string& what) {

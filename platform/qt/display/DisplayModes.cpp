@@ -9,8 +9,18 @@ namespace ripple::qt {
 namespace {
 
 constexpr std::array<std::pair<std::int32_t, std::int32_t>, 12> kSizes{{
-    {320, 200}, {320, 240}, {400, 300}, {512, 384}, {640, 400}, {640, 480},
-    {800, 600}, {1024, 768}, {1152, 864}, {1280, 960}, {1280, 1024}, {1600, 1200},
+    {320, 200},
+    {320, 240},
+    {400, 300},
+    {512, 384},
+    {640, 400},
+    {640, 480},
+    {800, 600},
+    {1024, 768},
+    {1152, 864},
+    {1280, 960},
+    {1280, 1024},
+    {1600, 1200},
 }};
 constexpr std::array<std::int32_t, 3> kDepths{8, 16, 32};
 
@@ -43,8 +53,8 @@ public:
 bool isDisplayMode(const DisplayMode& mode) { return std::ranges::find(kModes, mode) != kModes.end(); }
 
 std::string describe(const DisplayMode& mode) {
-    return std::to_string(mode.width) + "x" + std::to_string(mode.height) + " at " +
-           std::to_string(mode.bitsPerPixel) + " bits per pixel";
+    return std::to_string(mode.width) + "x" + std::to_string(mode.height) + " at " + std::to_string(mode.bitsPerPixel) +
+           " bits per pixel";
 }
 
 std::shared_ptr<DirectDrawEnumModes> newDisplayModeList() { return std::make_shared<DisplayModeList>(); }

@@ -10,7 +10,8 @@
 namespace ripple::qt {
 
 std::shared_ptr<DirectDraw7> QtDirectX7::DirectDrawCreate(const std::string& guid) {
-    if (!guid.empty()) throw Failure("DirectDrawCreate: there is no display device \"" + guid + "\"; \"\" is the display");
+    if (!guid.empty())
+        throw Failure("DirectDrawCreate: there is no display device \"" + guid + "\"; \"\" is the display");
     return std::make_shared<QtDirectDraw>(device_);
 }
 
@@ -62,7 +63,8 @@ void QtDirectDraw::SetDisplayMode(std::int32_t width, std::int32_t height, std::
 }
 
 SurfacePtr QtDirectDraw::CreateSurface(DDSURFACEDESC2& desc) {
-    if (!exclusive()) throw Failure("CreateSurface: the primary surface needs the full-screen exclusive cooperative level");
+    if (!exclusive())
+        throw Failure("CreateSurface: the primary surface needs the full-screen exclusive cooperative level");
     if (!mode_) throw Failure("CreateSurface: no display mode has been set");
     if (desc.flags != kPrimaryDescFlags)
         throw Failure("CreateSurface: description flags " + decimal(desc.flags) +
@@ -113,8 +115,8 @@ void QtDirectDraw::RestoreAllSurfaces() {
     for (const auto& weak : {primary_, back_}) {
         const std::shared_ptr<FlipChainSurface> s = weak.lock();
         if (s == nullptr || !s->isLost()) continue;
-        if (mode_ && (s->width() != mode_->width || s->height() != mode_->height ||
-                      s->bitsPerPixel() != mode_->bitsPerPixel))
+        if (mode_ &&
+            (s->width() != mode_->width || s->height() != mode_->height || s->bitsPerPixel() != mode_->bitsPerPixel))
             throw Failure("RestoreAllSurfaces: the flipping surfaces were made for another display mode");
         s->restore(); // with their contents cleared
     }

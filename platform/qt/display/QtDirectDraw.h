@@ -29,9 +29,7 @@ private:
 // TestCooperativeLevel reports kStatusNotExclusive until the window is active
 // again, each time after waiting for one refresh (when paced), so that a loop
 // asking for it does not spin. At the normal level it reports DD_OK.
-class QtDirectDraw final : public DirectDraw7,
-                           public ScreenHolder,
-                           public std::enable_shared_from_this<QtDirectDraw> {
+class QtDirectDraw final : public DirectDraw7, public ScreenHolder, public std::enable_shared_from_this<QtDirectDraw> {
 public:
     explicit QtDirectDraw(std::shared_ptr<ScreenDevice> device);
     ~QtDirectDraw() override;

@@ -45,8 +45,8 @@ public:
     // Flips holder's chain, front (the primary) and back: raises when the
     // chain may not be shown now, waits for the refresh as flags ask
     // (DDFLIP_WAIT), then exchanges the two pages and shows the new front.
-    virtual void present(const ScreenHolder& holder, const std::shared_ptr<MemorySurface>& front,
-                         MemorySurface& back, std::int32_t flags) = 0;
+    virtual void present(const ScreenHolder& holder, const std::shared_ptr<MemorySurface>& front, MemorySurface& back,
+                         std::int32_t flags) = 0;
     // From the next paint on, the screen shows front (a new chain's primary).
     virtual void show(const ScreenHolder& holder, std::weak_ptr<const MemorySurface> front) = 0;
 };

@@ -41,11 +41,11 @@ QImage readBack(xcb_connection_t* connection, xcb_pixmap_t pixmap, std::uint8_t 
     if ((depth != 24 && depth != 32) || format == nullptr || format->bits_per_pixel != 32 ||
         setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
         throw Failure("the screen's pixels (depth " + std::to_string(depth) + ") are in a format not read here");
-    const XcbReply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
-        connection,
-        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, 0, 0, static_cast<std::uint16_t>(width),
-                      static_cast<std::uint16_t>(height), ~0u),
-        nullptr));
+    const XcbReply<xcb_get_image_reply_t> reply(
+        xcb_get_image_reply(connection,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, 0, 0,
+                                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), ~0u),
+                            nullptr));
     if (reply == nullptr) throw Failure("the desktop's picture cannot be read back");
     const int length = xcb_get_image_data_length(reply.get());
     if (length < width * height * 4) throw Failure("the desktop's picture came back short");

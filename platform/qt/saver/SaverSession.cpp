@@ -25,14 +25,10 @@ void say(const std::string& line) { std::fprintf(stderr, "ripple: %s\n", line.c_
 } // namespace
 
 SaverSession::SaverSession(HostWindow& host, SaverSettings settings)
-    : host_(host),
-      settings_(std::move(settings)),
-      clock_(nullptr),
-      screen_(host),
-      rScreen_{0, 0, settings_.options.mode.width, settings_.options.mode.height},
+    : host_(host), settings_(std::move(settings)), clock_(nullptr),
+      screen_(host), rScreen_{0, 0, settings_.options.mode.width, settings_.options.mode.height},
       rBack_{0, 0, settings_.options.mode.width, settings_.options.mode.height},
-      textY_(settings_.options.mode.height - 20),
-      rippleUnit_([this] { rippleFailed(); }),
+      textY_(settings_.options.mode.height - 20), rippleUnit_([this] { rippleFailed(); }),
       random_(std::random_device{}()) {
     const auto [width, height] = settings_.options.mode;
     front_ = std::make_shared<MemorySurface>(width, height, kBitsPerPixel, DDSCAPS_SYSTEMMEMORY);
@@ -96,7 +92,8 @@ void SaverSession::changePicture() {
 }
 
 std::shared_ptr<MemorySurface> SaverSession::nextPicture() {
-    for (const saver::PictureSource source : saver::pictureSources(settings_.preferences, settings_.options, changes_)) {
+    for (const saver::PictureSource source :
+         saver::pictureSources(settings_.preferences, settings_.options, changes_)) {
         try {
             if (std::shared_ptr<MemorySurface> picture = load(source)) return picture;
         } catch (const Failure& failure) {
@@ -112,8 +109,7 @@ std::shared_ptr<MemorySurface> SaverSession::load(saver::PictureSource source) {
     const auto [width, height] = settings_.options.mode;
     switch (source) {
     case saver::PictureSource::Desktop: {
-        const QImage desktop =
-            grabDesktop(host_.connection(), host_.id(), host_.size().width(), host_.size().height());
+        const QImage desktop = grabDesktop(host_.connection(), host_.id(), host_.size().width(), host_.size().height());
         return pictureSurface(desktop, "the desktop", width, height, kBitsPerPixel);
     }
     case saver::PictureSource::ImageDirectory: return randomDirectoryPicture();

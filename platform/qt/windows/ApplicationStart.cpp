@@ -53,7 +53,8 @@ void holdMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     if (type == QtFatalMsg) failForWantOfDisplay();
     const auto orEmpty = [](const char* s) { return std::string(s != nullptr ? s : ""); };
     const std::lock_guard lock(heldMutex);
-    held.push_back({type, orEmpty(context.file), context.line, orEmpty(context.function), orEmpty(context.category), text});
+    held.push_back(
+        {type, orEmpty(context.file), context.line, orEmpty(context.function), orEmpty(context.category), text});
 }
 
 // Hands the held messages to the handler that was in place before.
@@ -94,7 +95,8 @@ constexpr int kLeastScreenDepth = 15;
 std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
     const QtMessageHandler previous = qInstallMessageHandler(holdMessage);
     auto application = std::make_unique<QApplication>(argc, argv);
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr && screen->depth() < kLeastScreenDepth)
+    if (const QScreen* screen = QGuiApplication::primaryScreen();
+        screen != nullptr && screen->depth() < kLeastScreenDepth)
         failForWantOfColours(screen->depth());
     qInstallMessageHandler(previous);
     replayHeld(previous);

@@ -28,8 +28,8 @@ QWidget* buildListBox(QWidget* parent) {
 }
 
 QWidget* buildButton(const ControlDesign& design, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromUtf8(design.caption.data(), static_cast<qsizetype>(design.caption.size())),
-                                   parent);
+    auto* button = new QPushButton(
+        QString::fromUtf8(design.caption.data(), static_cast<qsizetype>(design.caption.size())), parent);
     // Neither Enter nor Escape presses a button of ours.
     button->setAutoDefault(false);
     button->setDefault(false);

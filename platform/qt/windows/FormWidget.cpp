@@ -106,10 +106,8 @@ void FormWidget::buildControls(const WindowDesign& design) {
         controls_.emplace(controlDesign.name, control);
 
         if (controlDesign.takesFocus) {
-            if (previousInTabOrder == nullptr)
-                control->setFocus(); // the window opens with the focus here
-            else
-                QWidget::setTabOrder(previousInTabOrder, control);
+            if (previousInTabOrder == nullptr) control->setFocus(); // the window opens with the focus here
+            else QWidget::setTabOrder(previousInTabOrder, control);
             previousInTabOrder = control;
         }
 

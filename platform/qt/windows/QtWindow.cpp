@@ -84,8 +84,7 @@ void QtWindow::setLabelText(std::string_view name, std::string_view text) {
 }
 
 void QtWindow::addListRow(std::string_view name, std::string_view text) {
-    control<QListWidget>(name, "list box")
-        .addItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    control<QListWidget>(name, "list box").addItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 std::int32_t QtWindow::listIndex(std::string_view name) {

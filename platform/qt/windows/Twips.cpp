@@ -24,8 +24,8 @@ int twipsToPixels(std::int32_t twips, double dotsPerInch) {
 }
 
 QRect twipsToPixels(const TwipRect& place, LogicalDpi dpi) {
-    return {twipsToPixels(place.left, dpi.x), twipsToPixels(place.top, dpi.y),
-            twipsToPixels(place.width, dpi.x), twipsToPixels(place.height, dpi.y)};
+    return {twipsToPixels(place.left, dpi.x), twipsToPixels(place.top, dpi.y), twipsToPixels(place.width, dpi.x),
+            twipsToPixels(place.height, dpi.y)};
 }
 
 } // namespace ripple::qt

@@ -49,8 +49,8 @@ void UserNotice::showWhenIdle() {
         return;
     }
     delete box_.data(); // closed by the user and not deleted yet
-    auto* created = new QMessageBox(QMessageBox::Warning, QStringLiteral("Ripple"), text, QMessageBox::Ok,
-                                    windowToShowOver());
+    auto* created =
+        new QMessageBox(QMessageBox::Warning, QStringLiteral("Ripple"), text, QMessageBox::Ok, windowToShowOver());
     created->setObjectName(QStringLiteral("UserNotice"));
     created->setAttribute(Qt::WA_DeleteOnClose);
     created->setWindowModality(Qt::NonModal);

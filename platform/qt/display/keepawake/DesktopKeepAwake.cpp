@@ -21,8 +21,7 @@ std::shared_ptr<KeepAwake> DesktopKeepAwake::forThisDesktop() {
 
 DesktopKeepAwake::DesktopKeepAwake(QDBusConnection bus, std::unique_ptr<KeepAwake> fallback,
                                    std::unique_ptr<KeepAwake> alongside)
-    : fallback_(std::move(fallback)),
-      alongside_(std::move(alongside)),
+    : fallback_(std::move(fallback)), alongside_(std::move(alongside)),
       service_(std::move(bus), [this] { serviceRefused(); }) {}
 
 void DesktopKeepAwake::hold() noexcept {

@@ -31,8 +31,8 @@ void ScreenSaverInhibit::hold() noexcept {
             return;
         }
         QDBusMessage inhibit = screenSaverCall("Inhibit");
-        const QString application =
-            QCoreApplication::applicationName().isEmpty() ? QStringLiteral("ripple") : QCoreApplication::applicationName();
+        const QString application = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("ripple")
+                                                                                  : QCoreApplication::applicationName();
         inhibit << application << QStringLiteral("A full-screen animation is running");
         asking_ = new QDBusPendingCallWatcher(bus_.asyncCall(inhibit), this);
         connect(asking_, &QDBusPendingCallWatcher::finished, this, &ScreenSaverInhibit::answered);

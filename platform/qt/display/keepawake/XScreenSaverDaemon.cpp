@@ -17,8 +17,8 @@ template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 
 xcb_atom_t intern(xcb_connection_t* c, const char* name) {
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
@@ -72,9 +72,9 @@ bool XScreenSaverDaemon::deactivate() {
     message.data.data32[0] = deactivate_;
     // To those who watch the window's properties, the daemon among them,
     // exactly as the daemon's own command line client sends it.
-    xcb_generic_error_t* error = xcb_request_check(
-        connection_, xcb_send_event_checked(connection_, 0, daemon, XCB_EVENT_MASK_PROPERTY_CHANGE,
-                                            reinterpret_cast<const char*>(&message)));
+    xcb_generic_error_t* error =
+        xcb_request_check(connection_, xcb_send_event_checked(connection_, 0, daemon, XCB_EVENT_MASK_PROPERTY_CHANGE,
+                                                              reinterpret_cast<const char*>(&message)));
     const bool sent = error == nullptr;
     std::free(error);
     return sent;

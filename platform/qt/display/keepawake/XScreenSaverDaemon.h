@@ -35,10 +35,10 @@ private:
 
     xcb_connection_t* connection_;
     std::uint32_t root_;
-    std::uint32_t status_ = 0;      // _SCREENSAVER_STATUS
-    std::uint32_t version_ = 0;     // _SCREENSAVER_VERSION
-    std::uint32_t command_ = 0;     // SCREENSAVER
-    std::uint32_t deactivate_ = 0;  // DEACTIVATE
+    std::uint32_t status_ = 0;     // _SCREENSAVER_STATUS
+    std::uint32_t version_ = 0;    // _SCREENSAVER_VERSION
+    std::uint32_t command_ = 0;    // SCREENSAVER
+    std::uint32_t deactivate_ = 0; // DEACTIVATE
 };
 
 } // namespace ripple::qt

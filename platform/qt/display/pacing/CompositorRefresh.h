@@ -50,7 +50,7 @@ private:
     std::unique_ptr<FrameCallbackSource> callbacks_;
     RefreshTicks ticks_;
     FrameCallbackSource::Clock::time_point lastPresent_;
-    bool awaiting_ = false;  // a callback is on its way
+    bool awaiting_ = false;   // a callback is on its way
     bool fallenBack_ = false; // none came in time: the virtual refresh paces
     std::int64_t byCallback_ = 0;
     std::int64_t byVirtualRefresh_ = 0;

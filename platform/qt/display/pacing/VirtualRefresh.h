@@ -18,8 +18,7 @@ std::chrono::nanoseconds refreshPeriod(double reportedHz);
 
 // The tick to wait for: the first one after `elapsed` (time since tick 0),
 // and never one already waited for.
-std::int64_t nextRefreshTick(std::chrono::nanoseconds elapsed, std::chrono::nanoseconds period,
-                             std::int64_t lastTick);
+std::int64_t nextRefreshTick(std::chrono::nanoseconds elapsed, std::chrono::nanoseconds period, std::int64_t lastTick);
 
 // The ticks of a steady refresh signal, counted from its start.
 class RefreshTicks {

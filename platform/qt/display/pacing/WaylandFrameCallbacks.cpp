@@ -25,7 +25,8 @@ timespec until(FrameCallbackSource::Clock::time_point deadline, FrameCallbackSou
 } // namespace
 
 std::unique_ptr<WaylandFrameCallbacks> WaylandFrameCallbacks::create(QWidget* window) {
-    if (window == nullptr || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")) || native() == nullptr)
+    if (window == nullptr || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
+        native() == nullptr)
         return nullptr;
     auto* display = static_cast<wl_display*>(native()->nativeResourceForIntegration(QByteArrayLiteral("wl_display")));
     if (display == nullptr) return nullptr;

@@ -88,8 +88,8 @@ void GlFrameRenderer::prepare(const MemorySurface& front, QSize framebuffer) {
         gl.glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format_), static_cast<GLsizei>(texels), front.height(), 0,
                         format_, type_, nullptr);
         if (const GLenum error = gl.glGetError(); error != GL_NO_ERROR)
-            throw Failure("OpenGL could not make a texture for a frame of " +
-                          sizeText(front.width(), front.height()) + " (error " + std::to_string(error) + ")");
+            throw Failure("OpenGL could not make a texture for a frame of " + sizeText(front.width(), front.height()) +
+                          " (error " + std::to_string(error) + ")");
     }
     fit_ = fitFrame(front.width(), front.height(), framebuffer.width(), framebuffer.height());
     const double scaleX = static_cast<double>(fit_.width) / front.width();
@@ -103,8 +103,7 @@ void GlFrameRenderer::prepare(const MemorySurface& front, QSize framebuffer) {
     gl.glUseProgram(p.id);
     gl.glUniform2f(p.texels, static_cast<GLfloat>(texels), static_cast<GLfloat>(front.height()));
     gl.glUniform2f(p.last, static_cast<GLfloat>(front.width() - 1), static_cast<GLfloat>(front.height() - 1));
-    gl.glUniform2f(p.pictureTopLeft, static_cast<GLfloat>(fit_.x),
-                   static_cast<GLfloat>(framebuffer.height() - fit_.y));
+    gl.glUniform2f(p.pictureTopLeft, static_cast<GLfloat>(fit_.x), static_cast<GLfloat>(framebuffer.height() - fit_.y));
     gl.glUniform2f(p.scale, static_cast<GLfloat>(scaleX), static_cast<GLfloat>(scaleY));
     gl.glViewport(fit_.x, framebuffer.height() - fit_.y - fit_.height, fit_.width, fit_.height);
     width_ = front.width();
@@ -121,8 +120,8 @@ void GlFrameRenderer::draw(const MemorySurface& front, QSize framebuffer) {
     QOpenGLFunctions& gl = *gl_;
     gl.glClear(GL_COLOR_BUFFER_BIT);
     if (fit_.width == 0 || fit_.height == 0) return;
-    gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(pitch_ / front.bytesPerPixel()), height_,
-                       format_, type_, front.bits());
+    gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(pitch_ / front.bytesPerPixel()), height_, format_,
+                       type_, front.bits());
     gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 

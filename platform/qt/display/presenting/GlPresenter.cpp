@@ -21,7 +21,7 @@ namespace {
 
 // The check frame: four palette entries with three different channels each
 // where they can, so that a swap of channels or a mirrored axis shows.
-constexpr std::uint8_t kCheckTopLeft = 36 * 5 + 6 * 2 + 1; // 255, 102, 51
+constexpr std::uint8_t kCheckTopLeft = 36 * 5 + 6 * 2 + 1;  // 255, 102, 51
 constexpr std::uint8_t kCheckTopRight = 36 * 1 + 6 * 4 + 5; // 51, 204, 255
 constexpr std::uint8_t kCheckBottomLeft = 6 * 5;            // 0, 255, 0
 constexpr std::uint8_t kCheckBottomRight = kPaletteWhite;
@@ -177,8 +177,7 @@ void GlPresenter::present() {
         if (const std::shared_ptr<const MemorySurface> front = front_.lock()) renderer_.draw(*front, framebuffer);
         else renderer_.clear();
         context_.swapBuffers(surface_);
-        if (settings_.pacedSwaps)
-            pacing_.swapped(std::chrono::steady_clock::now().time_since_epoch());
+        if (settings_.pacedSwaps) pacing_.swapped(std::chrono::steady_clock::now().time_since_epoch());
     } catch (const std::exception& e) {
         fail(e.what());
     }
@@ -194,16 +193,14 @@ bool GlPresenter::checkFirstFrame(QSize framebuffer) {
     else if (fit.y > 0) bar = renderer_.readPixel(framebuffer.width() / 2, fit.y / 2);
     const QRgb expected = paletteWords()[kCheckTopLeft];
     if (stepFails(GlStep::CheckFirstFrame) || !nearColour(picture, expected) || !nearColour(bar, 0xFF000000u)) {
-        fail("the first frame read back " + hex(picture) + " in the picture and " + hex(bar) +
-             " in a bar instead of " + hex(expected) + " and 000000");
+        fail("the first frame read back " + hex(picture) + " in the picture and " + hex(bar) + " in a bar instead of " +
+             hex(expected) + " and 000000");
         return false;
     }
     return true;
 }
 
-bool GlPresenter::stepFails(GlStep step) const {
-    return settings_.faults != nullptr && settings_.faults->fails(step);
-}
+bool GlPresenter::stepFails(GlStep step) const { return settings_.faults != nullptr && settings_.faults->fails(step); }
 
 void GlPresenter::fail(std::string reason) {
     if (!failure_.empty()) return;

@@ -24,8 +24,8 @@ bool endsSession(const QEvent& event) {
 
 } // namespace
 
-DisplayExclusiveWindow::DisplayExclusiveWindow(QWidget* window, std::function<void(bool)> onActivation,
-                                               bool pacedSwaps, std::shared_ptr<const GlStepFaults> glFaults)
+DisplayExclusiveWindow::DisplayExclusiveWindow(QWidget* window, std::function<void(bool)> onActivation, bool pacedSwaps,
+                                               std::shared_ptr<const GlStepFaults> glFaults)
     : origin_(window), window_(window), onActivation_(std::move(onActivation)) {
     savedFlags_ = window->windowFlags();
     savedState_ = window->windowState();

@@ -32,7 +32,8 @@ void SessionScreen::moved(QScreen* screen) {
 void SessionScreen::follow(QScreen* screen) {
     disconnect(geometryConnection_);
     screen_ = screen;
-    if (screen != nullptr) geometryConnection_ = connect(screen, &QScreen::geometryChanged, this, [this] { onChange_(); });
+    if (screen != nullptr)
+        geometryConnection_ = connect(screen, &QScreen::geometryChanged, this, [this] { onChange_(); });
 }
 
 } // namespace ripple::qt
