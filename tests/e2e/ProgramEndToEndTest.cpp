@@ -364,8 +364,9 @@ QImage screenshotOfTheOutput() {
 }
 
 // The session's picture covers the output: black outside the picture's
-// rectangle, and inside it the picture, reaching every edge of it.
-void requirePictureCovers(const QImage& shot, const QRect& picture) {
+// rectangle, and inside it the picture, reaching every edge of it. Empty when
+// it does; otherwise what is wrong.
+std::string whereThePictureFallsShort(const QImage& shot, const QRect& picture) {
     const auto black = [&](int x, int y) { return (shot.pixel(x, y) & 0xFFFFFFu) == 0; };
     std::int64_t blackInside = 0;
     std::vector<bool> rowInked(static_cast<std::size_t>(shot.height())),
@@ -373,7 +374,7 @@ void requirePictureCovers(const QImage& shot, const QRect& picture) {
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) {
             if (!picture.contains(x, y)) {
-                require(black(x, y), "the bars are not black at " + std::to_string(x) + "," + std::to_string(y));
+                if (!black(x, y)) return "the bars are not black at " + std::to_string(x) + "," + std::to_string(y);
             } else if (black(x, y)) {
                 ++blackInside;
             } else {
@@ -382,13 +383,20 @@ void requirePictureCovers(const QImage& shot, const QRect& picture) {
             }
         }
     const std::int64_t area = std::int64_t{picture.width()} * picture.height();
-    require(blackInside * 10 < area,
-            std::to_string(blackInside) + " of the picture's " + std::to_string(area) + " pixels are black");
+    if (blackInside * 10 >= area)
+        return std::to_string(blackInside) + " of the picture's " + std::to_string(area) + " pixels are black";
     for (int y = picture.top(); y <= picture.bottom(); ++y)
-        require(rowInked[static_cast<std::size_t>(y)], "row " + std::to_string(y) + " of the picture is black");
+        if (!rowInked[static_cast<std::size_t>(y)]) return "row " + std::to_string(y) + " of the picture is black";
     for (int x = picture.left(); x <= picture.right(); ++x)
-        require(columnInked[static_cast<std::size_t>(x)], "column " + std::to_string(x) + " of the picture is black");
+        if (!columnInked[static_cast<std::size_t>(x)])
+            return "column " + std::to_string(x) + " of the picture is black";
+    return {};
 }
+
+// Qt calls the full-screen window visible before the compositor shows its
+// surface, and a loaded compositor may take a while: the output is looked at
+// again until it shows the session, this many times at the most.
+constexpr int kMostScreenshots = 50;
 
 // A 640x480 session under a Wayland compositor, as the compositor shows it.
 [[noreturn]] void pictureCoversTheOutput() {
@@ -403,14 +411,18 @@ void requirePictureCovers(const QImage& shot, const QRect& picture) {
         return true;
     });
     script.then("a session running", [&] { return Screen::of(display).showing() && framesSoFar(program) >= 60; });
-    script.then("the picture on the output", [&]() -> bool {
+    script.then("the picture on the output", [&, shots = 0]() mutable -> bool {
         const QImage shot = screenshotOfTheOutput();
         const QScreen* screen = Screen::of(display).fullScreen->screen();
         const QSize output = screen->geometry().size() * screen->devicePixelRatio();
         require(shot.size() == output, "the screenshot is " + std::to_string(shot.width()) + "x" +
                                            std::to_string(shot.height()) + ", not the output's size");
         const qt::FrameFit fit = qt::fitFrame(640, 480, shot.width(), shot.height());
-        requirePictureCovers(shot, QRect(fit.x, fit.y, fit.width, fit.height));
+        const std::string shortfall = whereThePictureFallsShort(shot, QRect(fit.x, fit.y, fit.width, fit.height));
+        if (!shortfall.empty()) {
+            require(++shots < kMostScreenshots, shortfall);
+            return false;
+        }
         say("the picture covers the output");
         QTest::mouseClick(OptionsWindow::find().exit, Qt::LeftButton);
         fail("the program went on after Exit");

@@ -40,7 +40,9 @@ ready() {
   WAYLAND_DISPLAY=$socket weston-info 2>/dev/null >"$scratch/globals" || return 1
   grep -q "'xdg_wm_base'" "$scratch/globals" && grep -q "'weston_screenshooter'" "$scratch/globals"
 }
-for _ in $(seq 200); do
+# Polled every 0.05 s for at most a minute: weston is up within a second on
+# an idle machine, and far later on a loaded one.
+for _ in $(seq 1200); do
   ready && break
   kill -0 "$weston_pid" 2>/dev/null || break
   sleep 0.05
