@@ -109,7 +109,7 @@ bool RasterPresenter::writeStraight(const MemorySurface& front) {
     QImage* target = backingStore_.over(image, backingStoreArea_);
     if (target == nullptr) return false;
     // The same source and target sizes as the last paint: the same fit.
-    scaler_.render(front, *target);
+    writePicture(front, *target);
     store->flush(QRegion(pictureRect_.translated(offset)));
     return true;
 }
@@ -141,6 +141,19 @@ QImage* RasterPresenter::backingStoreTarget(const QPainter& painter) {
     return target;
 }
 
+FrameFit RasterPresenter::writePicture(const MemorySurface& front, QImage& target) {
+#if defined(RIPPLE_FLOOR_PRESENTER)
+    // The floor build: the picture's rectangle written once, with no reading
+    // and no arithmetic, to measure the rest of a frame against.
+    const FrameFit fit = fitFrame(front.width(), front.height(), target.width(), target.height());
+    fillStreamed(target, fit, 0xFF204060u);
+    return fit;
+#else
+    scaler_.render(front, target);
+    return scaler_.fit();
+#endif
+}
+
 void RasterPresenter::paintInto(QImage& target, const QRect& area) {
     const std::shared_ptr<const MemorySurface> front = front_.lock();
     if (front == nullptr) {
@@ -148,15 +161,7 @@ void RasterPresenter::paintInto(QImage& target, const QRect& area) {
         fillBlack(target, area);
         return;
     }
-#if defined(RIPPLE_FLOOR_PRESENTER)
-    // The floor build: the picture's rectangle written once, with no reading
-    // and no arithmetic, to measure the rest of a frame against.
-    const FrameFit fit = fitFrame(front->width(), front->height(), target.width(), target.height());
-    fillStreamed(target, fit, 0xFF204060u);
-#else
-    scaler_.render(*front, target);
-    const FrameFit fit = scaler_.fit();
-#endif
+    const FrameFit fit = writePicture(*front, target);
     fillAround(target, area, fit);
     pictureRect_ = logicalRect(fit, target.devicePixelRatio());
     pictureSource_ = {front->width(), front->height(), front->bitsPerPixel()};

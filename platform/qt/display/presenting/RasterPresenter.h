@@ -81,6 +81,10 @@ private:
     // The picture into target, and black over the rest of area (in
     // target's pixels): every pixel there is written, once.
     void paintInto(QImage& target, const QRect& area);
+    // The picture over target, scaled from front (in the floor build, one
+    // streamed colour over its rectangle); where it lies. Every frame's
+    // picture is written here, through a repaint or straight.
+    FrameFit writePicture(const MemorySurface& front, QImage& target);
     void paintThroughOwnPicture(QPainter& painter);
     // Writes front into the backing store where the last paint put the
     // picture, and flushes it; false (having written nothing) when that
