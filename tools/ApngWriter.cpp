@@ -2,6 +2,7 @@
 
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
+#include "tools/RenderOptions.h"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +18,7 @@ constexpr std::uint8_t kColourPalette = 3;
 constexpr std::uint8_t kColourRgb = 2;
 constexpr std::uint8_t kFilterNone = 0;
 constexpr std::uint16_t kDelayNumerator = 1;
-constexpr std::uint16_t kDelayDenominator = 60;
+constexpr std::uint16_t kDelayDenominator = kFramesPerSecond; // a frame lasts 1/60 s
 constexpr std::uint8_t kDisposeNone = 0;
 constexpr std::uint8_t kBlendSource = 0;
 constexpr std::uint32_t kPlayForEver = 0;

@@ -5,6 +5,7 @@
 #include "app/hack/FallbackPicture.h"
 #include "platform/Failure.h"
 #include "platform/qt/display/DisplayModes.h"
+#include "platform/qt/display/keepawake/SessionBus.h"
 #include "platform/qt/saver/HostWindow.h"
 #include "platform/qt/saver/SaverSession.h"
 #include "platform/qt/saver/TerminationSignal.h"
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
     // technologies connects to it as the first window shows, and a screen
     // saver that takes no input has nobody to assist. An address of no known
     // transport makes every connection to the bus fail at once, starting nothing.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    qt::disableSessionBus();
 
     const auto displayModes = qt::newDisplayModeList();
     const saver::ParsedOptions parsed = saver::parseSaverOptions(std::vector<std::string>(argv + 1, argv + argc),

@@ -44,8 +44,7 @@ std::string SaverSession::run() {
     running_ = true;
     while (running_ && !host_.isGone()) {
         frame();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        clock_.pumpEvents();
     }
     return failure_;
 }

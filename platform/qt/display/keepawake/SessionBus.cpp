@@ -22,12 +22,15 @@ bool sessionBusIsRunning() {
     return std::filesystem::is_socket(std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / "bus", error);
 }
 
-void keepSessionBusFromStarting() {
-    if (sessionBusIsRunning()) return;
+void disableSessionBus() {
     // An address of a kind the library does not know: every connection fails
     // at once and quietly, and none is autolaunched, which only an unset
     // address or "autolaunch:" asks for.
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
+void keepSessionBusFromStarting() {
+    if (!sessionBusIsRunning()) disableSessionBus();
 }
 
 } // namespace ripple::qt

@@ -13,6 +13,11 @@ namespace ripple::qt {
 // the D-Bus library finds by itself.
 bool sessionBusIsRunning();
 
+// Points DBUS_SESSION_BUS_ADDRESS at an address that fails at once, so
+// that no look-up of this process, Qt's included, reaches a bus or starts
+// one, whether one runs or not. Call before the application is made.
+void disableSessionBus();
+
 // Where no session bus runs, points DBUS_SESSION_BUS_ADDRESS at an address
 // that fails at once, so that no look-up of this process, Qt's included,
 // autolaunches one. Call before the application is made.

@@ -1,23 +1,18 @@
 #include "platform/qt/display/keepawake/XScreenSaverDaemon.h"
 
+#include "platform/qt/display/keepawake/XcbReply.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace ripple::qt {
 
 namespace {
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
-
 xcb_atom_t intern(xcb_connection_t* c, const char* name) {
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(
+    const XcbReply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
@@ -35,7 +30,7 @@ XScreenSaverDaemon::XScreenSaverDaemon(xcb_connection_t* connection, std::uint32
 bool XScreenSaverDaemon::hasProperty(std::uint32_t window, std::uint32_t property) {
     // Length 0: only whether it is there, not its value.
     xcb_generic_error_t* error = nullptr;
-    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection_, xcb_get_property(connection_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0), &error));
     std::free(error);
     return reply && reply->type != XCB_ATOM_NONE;
@@ -47,7 +42,7 @@ bool XScreenSaverDaemon::runs() {
 
 std::uint32_t XScreenSaverDaemon::window() {
     xcb_generic_error_t* error = nullptr;
-    const ReplyPtr<xcb_query_tree_reply_t> tree(
+    const XcbReply<xcb_query_tree_reply_t> tree(
         xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), &error));
     std::free(error);
     if (!tree) return 0;

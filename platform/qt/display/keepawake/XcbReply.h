@@ -1,6 +1,8 @@
 #pragma once
 
-// XCB's replies, events and errors are malloc'd for the caller to free.
+// XCB's replies, events and errors are malloc'd for the caller to free:
+// held here, they are freed however the holder goes. The screen saver's
+// window code uses them too.
 
 #include <cstdlib>
 #include <memory>
