@@ -171,7 +171,13 @@ protected:
         auto running = std::make_unique<RunningDaemon>(server.display());
         EXPECT_TRUE(running->started()) << "xscreensaver did not start (package xscreensaver)";
         if (!running->started()) return nullptr;
-        const bool ready = running->waitUntil([this] { return daemon->runs() && daemon->window() != 0; });
+        // Marking the display comes before the daemon listens to its window:
+        // a message sent then is lost. Launching its companions is the last
+        // thing it does before it listens.
+        const RunningDaemon& log = *running;
+        const bool ready = running->waitUntil([this, &log] {
+            return daemon->runs() && daemon->window() != 0 && log.linesWith("launched xscreensaver-systemd") > 0;
+        });
         EXPECT_TRUE(ready) << "the daemon never marked the display: " << running->log();
         return ready ? std::move(running) : nullptr;
     }
