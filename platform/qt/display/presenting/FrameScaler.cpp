@@ -343,6 +343,64 @@ RIPPLE_SCALER_AVX2 void spreadAvx2(std::uint32_t* out, const std::uint32_t* pixe
     spreadPlain(out + i, pixels, blends, pick + i, count - i);
 }
 
+// blendAcrossAvx2 sixteen edges at a time. Each edge's weight pair is
+// spread to its four channels by a word permutation: unpacking puts the
+// pixels 4 l and 4 l + 1 of each 128-bit lane l in its low half, 4 l + 2 and
+// 4 l + 3 in its high half.
+struct EdgePairOrder {
+    alignas(64) std::array<std::uint16_t, 32> low{};
+    alignas(64) std::array<std::uint16_t, 32> high{};
+    constexpr EdgePairOrder() {
+        for (std::size_t j = 0; j < 32; ++j) {
+            const auto edge = static_cast<std::uint16_t>(4 * (j / 8) + (j % 8) / 4);
+            low[j] = edge;
+            high[j] = static_cast<std::uint16_t>(edge + 2);
+        }
+    }
+};
+constexpr EdgePairOrder kEdgePairOrder;
+
+RIPPLE_SCALER_AVX512 void blendAcrossAvx512(std::uint32_t* out, const std::uint32_t* row, const std::uint16_t* weights,
+                                            std::size_t edges) {
+    const __m512i lowOrder = _mm512_load_si512(kEdgePairOrder.low.data());
+    const __m512i highOrder = _mm512_load_si512(kEdgePairOrder.high.data());
+    const __m512i flip = _mm512_set1_epi8(static_cast<char>(0x80));
+    const __m512i restore = _mm512_set1_epi16(static_cast<short>(32768 + 128));
+    std::size_t k = 0;
+    for (; k + 16 <= edges; k += 16) {
+        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + k));
+        const __m512i pairs = _mm512_castsi256_si512(weightPairs(w));
+        const __m512i a = _mm512_xor_si512(_mm512_loadu_si512(row + k), flip);
+        const __m512i b = _mm512_xor_si512(_mm512_loadu_si512(row + k + 1), flip);
+        const __m512i low = _mm512_maddubs_epi16(_mm512_permutexvar_epi16(lowOrder, pairs), _mm512_unpacklo_epi8(a, b));
+        const __m512i high =
+            _mm512_maddubs_epi16(_mm512_permutexvar_epi16(highOrder, pairs), _mm512_unpackhi_epi8(a, b));
+        _mm512_storeu_si512(out + k, _mm512_packus_epi16(_mm512_srli_epi16(_mm512_add_epi16(low, restore), 8),
+                                                         _mm512_srli_epi16(_mm512_add_epi16(high, restore), 8)));
+    }
+    blendAcrossPlain(out + k, row + k, weights + k, edges - k);
+}
+
+// spreadAvx2 sixteen columns at a time, in one permutation of two
+// registers: the sixteen pixels from the first column's and the sixteen
+// blends beside them, the pick's top bit choosing the second.
+RIPPLE_SCALER_AVX512 void spreadAvx512(std::uint32_t* out, const std::uint32_t* pixels, const std::uint32_t* blends,
+                                       const std::uint32_t* pick, std::size_t count) {
+    const __m512i fromBlends = _mm512_set1_epi32(16);
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const std::uint32_t first = pick[i] & 0x7FFFFFFFu;
+        const __m512i p = _mm512_loadu_si512(pick + i);
+        const __m512i lanes = _mm512_sub_epi32(_mm512_and_si512(p, _mm512_set1_epi32(0x7FFFFFFF)),
+                                               _mm512_set1_epi32(static_cast<int>(first)));
+        const __m512i indexes =
+            _mm512_mask_or_epi32(lanes, _mm512_cmplt_epi32_mask(p, _mm512_setzero_si512()), lanes, fromBlends);
+        _mm512_storeu_si512(out + i, _mm512_permutex2var_epi32(_mm512_loadu_si512(pixels + first), indexes,
+                                                               _mm512_loadu_si512(blends + first)));
+    }
+    spreadPlain(out + i, pixels, blends, pick + i, count - i);
+}
+
 RIPPLE_SCALER_AVX2 void weighDownAvx2(std::uint16_t* sum, const std::uint8_t* row, std::uint16_t weight,
                                       std::size_t bytes) {
     weighDownPlain(sum, row, weight, bytes);
@@ -380,6 +438,8 @@ const FrameScaler::Kernels& FrameScaler::kernelsFor(Instructions instructions) {
     static const Kernels avx512 = [] {
         Kernels k = avx2;
         k.lookUp = lookUpAvx512;
+        k.blendAcross = blendAcrossAvx512;
+        k.spread = spreadAvx512;
         k.streamRow = streamRowAvx512;
         k.streamBlendDown = blendDownAvx512;
         return k;
@@ -476,8 +536,8 @@ void FrameScaler::prepare(const MemorySurface& source, QImage& target) {
     sampleAxis(columns_, fit_.width, sourceWidth_);
     sampleAxis(rows_, fit_.height, sourceHeight_);
 
-    // Wide kernels read up to a block of eight past the last pixel they use.
-    const std::size_t padded = static_cast<std::size_t>(sourceWidth_) + 8;
+    // Wide kernels read up to a block of sixteen past the last pixel they use.
+    const std::size_t padded = static_cast<std::size_t>(sourceWidth_) + 16;
     const auto width = static_cast<std::size_t>(fit_.width);
     enlargedAcross_ = fit_.width >= sourceWidth_;
     edgeWeights_.assign(padded, 0);
