@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # What a paced 640x480 session costs, on virtual X servers of the given sizes:
-# the share of one core that the program and the X server each use over five
-# seconds, read from /proc/PID/stat once the session has run for three.
+# the share of one core that the program and the X server each use over
+# SESSION_CPU_SECONDS seconds (5 unless set), once the session has run for
+# three: the time on a processor that the scheduler counts for each of their
+# threads, to the nanosecond (the clock ticks of /proc/PID/stat are too
+# coarse for a program that uses a few per cent of a core).
 # Usage: tools/session-cpu.sh [BUILD_DIR] [WIDTHxHEIGHT ...]
 #        tools/session-cpu.sh --floor ROUNDS [BUILD_DIR] [WIDTHxHEIGHT ...]
 #        (default: build, 1920x1080 and 3840x2160; build it first)
@@ -35,11 +38,14 @@ for size in "${sizes[@]}"; do
 done
 trap stop_all EXIT
 
-# The clock ticks a process has run, in user and system mode together.
-ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+# The nanoseconds all threads of a process have run on a processor.
+# (A thread may end between listing and reading: its file is then missing.)
+run_ns() {
+  { cat /proc/"$1"/task/*/schedstat 2>/dev/null || true; } | awk '{ sum += $1 } END { printf "%.0f\n", sum }'
+}
 
-seconds=5
-hz=$(getconf CLK_TCK)
+seconds=${SESSION_CPU_SECONDS:-5}
+[[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "session-cpu: SESSION_CPU_SECONDS is not a whole number of seconds" >&2; exit 2; }
 
 # measure PROGRAM_DIR WIDTHxHEIGHT: prints the program's and the X server's
 # share of one core, in per cent.
@@ -48,12 +54,15 @@ measure() {
   start_session "$1"
   sleep 3 # past the start: the picture loaded, the first frames shown
   local program0 server0 program1 server1
-  program0=$(ticks "$program_pid") server0=$(ticks "$server_pid")
+  local started ended
+  started=$(date +%s%N)
+  program0=$(run_ns "$program_pid") server0=$(run_ns "$server_pid")
   sleep "$seconds"
-  program1=$(ticks "$program_pid") server1=$(ticks "$server_pid")
+  program1=$(run_ns "$program_pid") server1=$(run_ns "$server_pid")
+  ended=$(date +%s%N)
   end_session
-  awk -v p=$((program1 - program0)) -v x=$((server1 - server0)) -v t=$((hz * seconds)) \
-    'BEGIN { printf "%.1f %.1f\n", 100 * p / t, 100 * x / t }'
+  awk -v p=$((program1 - program0)) -v x=$((server1 - server0)) -v t=$((ended - started)) \
+    'BEGIN { printf "%.2f %.2f\n", 100 * p / t, 100 * x / t }'
 }
 
 if [ "$rounds" -eq 0 ]; then
@@ -99,7 +108,7 @@ for size in "${sizes[@]}"; do
     }
     function spread(values, count,   sorted) {
       sortCopy(values, sorted, count)
-      return sprintf("%.1f-%.1f-%.1f %%", sorted[1], median(values, count), sorted[count])
+      return sprintf("%.2f-%.2f-%.2f %%", sorted[1], median(values, count), sorted[count])
     }
     $1 == s && $3 == "program" { p[$2] = $4; px[$2] = $5 }
     $1 == s && $3 == "floor" { f[$2] = $4; fx[$2] = $5 }
