@@ -117,6 +117,44 @@ inline void copyRowPlain(std::uint32_t* __restrict out, const std::uint32_t* __r
     std::memcpy(out, row, count * sizeof *out);
 }
 
+// The screen rows that end on one source row, when the picture is enlarged
+// across: the source row made across (into across, kept for the rows below
+// that blend with it) from its pixels and the blends across its edges, and
+// each screen row a copy of it (weight 0) or its blend with the row above,
+// made across before (upper), the lower row weighing weights[r].
+struct RowGroup {
+    std::uint32_t* across;
+    const std::uint32_t* pixels;
+    const std::uint32_t* blends;
+    const std::uint32_t* pick;
+    std::size_t width;
+    const std::uint32_t* upper; // null when no row crosses the edge above
+    std::uint32_t* const* outs;
+    const std::uint32_t* weights;
+    std::size_t rows;
+};
+
+// Columns from up to to of a group, a pixel at a time.
+inline void writeColumnsPlain(const RowGroup& g, std::size_t from, std::size_t to) {
+    if (from >= to) return;
+    spreadPlain(g.across + from, g.pixels, g.blends, g.pick + from, to - from);
+    for (std::size_t r = 0; r < g.rows; ++r) {
+        if (g.weights[r] == 0) copyRowPlain(g.outs[r] + from, g.across + from, to - from);
+        else blendDownPlain(g.outs[r] + from, g.upper + from, g.across + from, g.weights[r], to - from);
+    }
+}
+
+// A group in separate passes: the row made across, then each screen row
+// written from it.
+template <auto spread, auto streamRow, auto streamBlendDown>
+void writeRowsComposed(const RowGroup& g) {
+    spread(g.across, g.pixels, g.blends, g.pick, g.width);
+    for (std::size_t r = 0; r < g.rows; ++r) {
+        if (g.weights[r] == 0) streamRow(g.outs[r], g.across, g.width);
+        else streamBlendDown(g.outs[r], g.upper, g.across, g.weights[r], g.width);
+    }
+}
+
 // Makes the streamed rows visible to whoever reads the picture next.
 inline void finishStreaming() {
 #if defined(__x86_64__)
@@ -384,21 +422,65 @@ RIPPLE_SCALER_AVX512 void blendAcrossAvx512(std::uint32_t* out, const std::uint3
 // spreadAvx2 sixteen columns at a time, in one permutation of two
 // registers: the sixteen pixels from the first column's and the sixteen
 // blends beside them, the pick's top bit choosing the second.
+RIPPLE_SCALER_AVX512 inline __m512i spreadSixteen(const std::uint32_t* pixels, const std::uint32_t* blends,
+                                                  const std::uint32_t* pick) {
+    const std::uint32_t first = pick[0] & 0x7FFFFFFFu;
+    const __m512i p = _mm512_loadu_si512(pick);
+    const __m512i lanes = _mm512_sub_epi32(_mm512_and_si512(p, _mm512_set1_epi32(0x7FFFFFFF)),
+                                           _mm512_set1_epi32(static_cast<int>(first)));
+    const __m512i indexes =
+        _mm512_mask_or_epi32(lanes, _mm512_cmplt_epi32_mask(p, _mm512_setzero_si512()), lanes, _mm512_set1_epi32(16));
+    return _mm512_permutex2var_epi32(_mm512_loadu_si512(pixels + first), indexes, _mm512_loadu_si512(blends + first));
+}
+
 RIPPLE_SCALER_AVX512 void spreadAvx512(std::uint32_t* out, const std::uint32_t* pixels, const std::uint32_t* blends,
                                        const std::uint32_t* pick, std::size_t count) {
-    const __m512i fromBlends = _mm512_set1_epi32(16);
     std::size_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-        const std::uint32_t first = pick[i] & 0x7FFFFFFFu;
-        const __m512i p = _mm512_loadu_si512(pick + i);
-        const __m512i lanes = _mm512_sub_epi32(_mm512_and_si512(p, _mm512_set1_epi32(0x7FFFFFFF)),
-                                               _mm512_set1_epi32(static_cast<int>(first)));
-        const __m512i indexes =
-            _mm512_mask_or_epi32(lanes, _mm512_cmplt_epi32_mask(p, _mm512_setzero_si512()), lanes, fromBlends);
-        _mm512_storeu_si512(out + i, _mm512_permutex2var_epi32(_mm512_loadu_si512(pixels + first), indexes,
-                                                               _mm512_loadu_si512(blends + first)));
-    }
+    for (; i + 16 <= count; i += 16) _mm512_storeu_si512(out + i, spreadSixteen(pixels, blends, pick + i));
     spreadPlain(out + i, pixels, blends, pick + i, count - i);
+}
+
+// writeRowsComposed in one pass over the columns: each block of sixteen is
+// spread once, in a register, and streamed from there to every screen row of
+// the group, blended with the row above where a row crosses the edge. The
+// arithmetic then runs while earlier blocks are on their way to memory,
+// where in separate passes the spread waited for nothing and the rows waited
+// for memory.
+RIPPLE_SCALER_AVX512 void writeRowsAvx512(const RowGroup& g) {
+    // The blocks are whole lines of every row only where the rows start
+    // alike within a line: where a row's length in bytes is not a whole
+    // number of lines (1366 pixels, say), they are written apart.
+    for (std::size_t r = 1; r < g.rows; ++r)
+        if (((reinterpret_cast<std::uintptr_t>(g.outs[r]) ^ reinterpret_cast<std::uintptr_t>(g.outs[0])) & 63u) != 0)
+            return writeRowsComposed<spreadAvx512, streamRowAvx512, blendDownAvx512>(g);
+    const std::size_t head = pixelsBeforeAligned<64>(g.outs[0], g.width);
+    writeColumnsPlain(g, 0, head);
+    const __m512i flip = _mm512_set1_epi8(static_cast<char>(0x80));
+    const __m512i restore = _mm512_set1_epi16(static_cast<short>(32768 + 128));
+    std::size_t i = head;
+    for (; i + 16 <= g.width; i += 16) {
+        const __m512i row = spreadSixteen(g.pixels, g.blends, g.pick + i);
+        _mm512_storeu_si512(g.across + i, row);
+        __m512i low = _mm512_setzero_si512(), high = _mm512_setzero_si512();
+        if (g.upper != nullptr) {
+            const __m512i a = _mm512_xor_si512(_mm512_loadu_si512(g.upper + i), flip);
+            const __m512i b = _mm512_xor_si512(row, flip);
+            low = _mm512_unpacklo_epi8(a, b);
+            high = _mm512_unpackhi_epi8(a, b);
+        }
+        for (std::size_t r = 0; r < g.rows; ++r) {
+            const std::uint32_t w = g.weights[r];
+            if (w == 0) {
+                streamSixteen(g.outs[r] + i, row);
+                continue;
+            }
+            const __m512i pairs = _mm512_set1_epi16(static_cast<short>(w << 8 | (256u - w)));
+            const __m512i l = _mm512_add_epi16(_mm512_maddubs_epi16(pairs, low), restore);
+            const __m512i h = _mm512_add_epi16(_mm512_maddubs_epi16(pairs, high), restore);
+            streamSixteen(g.outs[r] + i, _mm512_packus_epi16(_mm512_srli_epi16(l, 8), _mm512_srli_epi16(h, 8)));
+        }
+    }
+    writeColumnsPlain(g, i, g.width);
 }
 
 RIPPLE_SCALER_AVX2 void weighDownAvx2(std::uint16_t* sum, const std::uint8_t* row, std::uint16_t weight,
@@ -427,14 +509,19 @@ struct FrameScaler::Kernels {
     // The rows of the screen, each written once (see streamEight).
     void (*streamRow)(std::uint32_t*, const std::uint32_t*, std::size_t);
     void (*streamBlendDown)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::uint32_t, std::size_t);
+    void (*writeRows)(const RowGroup&);
 };
 
 const FrameScaler::Kernels& FrameScaler::kernelsFor(Instructions instructions) {
-    static const Kernels portable{lookUpPlain,  blendAcrossPlain, spreadPlain,  weighDownPlain,
-                                  addDownPlain, roundSumsPlain,   copyRowPlain, blendDownPlain};
+    static const Kernels portable{
+        lookUpPlain,    blendAcrossPlain, spreadPlain,
+        weighDownPlain, addDownPlain,     roundSumsPlain,
+        copyRowPlain,   blendDownPlain,   writeRowsComposed<spreadPlain, copyRowPlain, blendDownPlain>};
 #if defined(RIPPLE_SCALER_AVX2)
-    static const Kernels avx2{lookUpAvx2,  blendAcrossAvx2, spreadAvx2,    weighDownAvx2,
-                              addDownAvx2, roundSumsAvx2,   streamRowAvx2, blendDownAvx2};
+    static const Kernels avx2{
+        lookUpAvx2,    blendAcrossAvx2, spreadAvx2,
+        weighDownAvx2, addDownAvx2,     roundSumsAvx2,
+        streamRowAvx2, blendDownAvx2,   writeRowsComposed<spreadAvx2, streamRowAvx2, blendDownAvx2>};
     static const Kernels avx512 = [] {
         Kernels k = avx2;
         k.lookUp = lookUpAvx512;
@@ -442,6 +529,7 @@ const FrameScaler::Kernels& FrameScaler::kernelsFor(Instructions instructions) {
         k.spread = spreadAvx512;
         k.streamRow = streamRowAvx512;
         k.streamBlendDown = blendDownAvx512;
+        k.writeRows = writeRowsAvx512;
         return k;
     }();
     if (instructions == Instructions::Avx2) return avx2;
@@ -555,6 +643,8 @@ void FrameScaler::prepare(const MemorySurface& source, QImage& target) {
     blends_.assign(padded, 0);
     for (auto& row : across_) row.assign(width, 0);
     acrossRow_ = {-1, -1};
+    groupOuts_.assign(enlargedAcross_ ? static_cast<std::size_t>(fit_.height) : 0, nullptr);
+    groupWeights_.assign(groupOuts_.size(), 0);
     sums_.assign(enlargedAcross_ ? 0 : 4 * width, 0);
     screenRow_.assign(width, 0);
     target.fill(0xFF000000u);
@@ -628,6 +718,33 @@ void FrameScaler::sumDown(const MemorySurface& source, std::int32_t j, std::uint
     kernels_->roundSums(reinterpret_cast<std::uint8_t*>(out), sums, 4 * width);
 }
 
+std::int32_t FrameScaler::writeRowsEndingAt(const MemorySurface& source, std::int32_t first) {
+    const auto lastTap = [this](std::int32_t j) { return rows_.source[rows_.to(j) - 1]; };
+    const std::int32_t y = lastTap(first);
+    std::size_t rows = 0;
+    bool acrossTheEdge = false;
+    std::int32_t j = first;
+    for (; j < fit_.height && rows_.to(j) - rows_.from(j) <= 2 && lastTap(j) == y; ++j, ++rows) {
+        const bool blended = rows_.to(j) - rows_.from(j) == 2;
+        groupOuts_[rows] = screenRowAt(j);
+        groupWeights_[rows] = blended ? rows_.weight[rows_.from(j) + 1] : 0;
+        acrossTheEdge = acrossTheEdge || blended;
+    }
+    // Two taps are neighbours, so the rows across the edge blend with row
+    // y - 1, which the group before made across (acrossRow finds it, or
+    // makes it if no screen row ended on it). Asked for first: making it
+    // would use converted_.
+    const std::uint32_t* const upper = acrossTheEdge ? acrossRow(source, y - 1) : nullptr;
+    const std::size_t slot = static_cast<std::size_t>(y) & 1u;
+    acrossRow_[slot] = y;
+    const std::uint32_t* const pixels = convertedRow(source, y);
+    kernels_->blendAcross(blends_.data(), pixels, edgeWeights_.data(), static_cast<std::size_t>(sourceWidth_) - 1);
+    kernels_->writeRows(RowGroup{across_[slot].data(), pixels, blends_.data(), spreadPick_.data(),
+                                 static_cast<std::size_t>(fit_.width), upper, groupOuts_.data(), groupWeights_.data(),
+                                 rows});
+    return j;
+}
+
 void FrameScaler::render(const MemorySurface& source, QImage& target) {
     if (target.format() != QImage::Format_RGB32) throw Failure("present: the target image is not 32-bit RGB");
     if (source.width() != sourceWidth_ || source.height() != sourceHeight_ || source.bitsPerPixel() != sourceBits_ ||
@@ -644,10 +761,16 @@ void FrameScaler::render(const MemorySurface& source, QImage& target) {
 
     // A screen row inside one source row is that row made across; a row
     // across an edge blends two of them; a row over more than two sums them
-    // in a row of our own first. Each screen row is written once.
-    for (std::int32_t j = 0; j < fit_.height; ++j) {
-        std::uint32_t* const out = screenRowAt(j);
+    // in a row of our own first. Each screen row is written once. Enlarged
+    // across, the rows that end on one source row are written together, in
+    // one pass where the processor allows.
+    for (std::int32_t j = 0; j < fit_.height;) {
         const std::size_t t = rows_.from(j), taps = rows_.to(j) - t;
+        if (enlargedAcross_ && taps <= 2) {
+            j = writeRowsEndingAt(source, j);
+            continue;
+        }
+        std::uint32_t* const out = screenRowAt(j);
         if (taps == 1) {
             kernels_->streamRow(out, acrossRow(source, rows_.source[t]), width);
         } else if (taps == 2) {
@@ -658,6 +781,7 @@ void FrameScaler::render(const MemorySurface& source, QImage& target) {
             sumDown(source, j, screenRow_.data());
             kernels_->streamRow(out, screenRow_.data(), width);
         }
+        ++j;
     }
     finishStreaming();
 }
