@@ -119,29 +119,29 @@ inline void copyRowPlain(std::uint32_t* __restrict out, const std::uint32_t* __r
 
 // The screen rows that end on one source row, when the picture is enlarged
 // across: the source row made across (into across, kept for the rows below
-// that blend with it) from its pixels and the blends across its edges, and
-// each screen row a copy of it (weight 0) or its blend with the row above,
-// made across before (upper), the lower row weighing weights[r].
+// that blend with it) from its pixels and the blends across its edges; the
+// one screen row across the edge above it, if any, blended from the row
+// above made across before (upper) and this one, weighing weight; and the
+// screen rows that are copies of it.
 struct RowGroup {
     std::uint32_t* across;
     const std::uint32_t* pixels;
     const std::uint32_t* blends;
     const std::uint32_t* pick;
     std::size_t width;
-    const std::uint32_t* upper; // null when no row crosses the edge above
-    std::uint32_t* const* outs;
-    const std::uint32_t* weights;
-    std::size_t rows;
+    std::uint32_t* blended; // null when no row crosses the edge above
+    const std::uint32_t* upper;
+    std::uint32_t weight;
+    std::uint32_t* const* copies;
+    std::size_t copyCount;
 };
 
 // Columns from up to to of a group, a pixel at a time.
 inline void writeColumnsPlain(const RowGroup& g, std::size_t from, std::size_t to) {
     if (from >= to) return;
     spreadPlain(g.across + from, g.pixels, g.blends, g.pick + from, to - from);
-    for (std::size_t r = 0; r < g.rows; ++r) {
-        if (g.weights[r] == 0) copyRowPlain(g.outs[r] + from, g.across + from, to - from);
-        else blendDownPlain(g.outs[r] + from, g.upper + from, g.across + from, g.weights[r], to - from);
-    }
+    if (g.blended != nullptr) blendDownPlain(g.blended + from, g.upper + from, g.across + from, g.weight, to - from);
+    for (std::size_t r = 0; r < g.copyCount; ++r) copyRowPlain(g.copies[r] + from, g.across + from, to - from);
 }
 
 // A group in separate passes: the row made across, then each screen row
@@ -149,10 +149,8 @@ inline void writeColumnsPlain(const RowGroup& g, std::size_t from, std::size_t t
 template <auto spread, auto streamRow, auto streamBlendDown>
 void writeRowsComposed(const RowGroup& g) {
     spread(g.across, g.pixels, g.blends, g.pick, g.width);
-    for (std::size_t r = 0; r < g.rows; ++r) {
-        if (g.weights[r] == 0) streamRow(g.outs[r], g.across, g.width);
-        else streamBlendDown(g.outs[r], g.upper, g.across, g.weights[r], g.width);
-    }
+    if (g.blended != nullptr) streamBlendDown(g.blended, g.upper, g.across, g.weight, g.width);
+    for (std::size_t r = 0; r < g.copyCount; ++r) streamRow(g.copies[r], g.across, g.width);
 }
 
 // Makes the streamed rows visible to whoever reads the picture next.
@@ -450,37 +448,41 @@ RIPPLE_SCALER_AVX512 void writeRowsAvx512(const RowGroup& g) {
     // The blocks are whole lines of every row only where the rows start
     // alike within a line: where a row's length in bytes is not a whole
     // number of lines (1366 pixels, say), they are written apart.
-    for (std::size_t r = 1; r < g.rows; ++r)
-        if (((reinterpret_cast<std::uintptr_t>(g.outs[r]) ^ reinterpret_cast<std::uintptr_t>(g.outs[0])) & 63u) != 0)
+    std::uint32_t* const first = g.blended != nullptr ? g.blended : g.copies[0];
+    const auto lineOffset = [](const std::uint32_t* p) { return reinterpret_cast<std::uintptr_t>(p) & 63u; };
+    for (std::size_t r = 0; r < g.copyCount; ++r)
+        if (lineOffset(g.copies[r]) != lineOffset(first))
             return writeRowsComposed<spreadAvx512, streamRowAvx512, blendDownAvx512>(g);
-    const std::size_t head = pixelsBeforeAligned<64>(g.outs[0], g.width);
+    const std::size_t head = pixelsBeforeAligned<64>(first, g.width);
     writeColumnsPlain(g, 0, head);
+
+    // In locals, which the stores to the screen cannot change: through g the
+    // compiler would read every pointer again for every block.
+    std::uint32_t* const across = g.across;
+    const std::uint32_t* const pixels = g.pixels;
+    const std::uint32_t* const blends = g.blends;
+    const std::uint32_t* const pick = g.pick;
+    std::uint32_t* const blended = g.blended;
+    const std::uint32_t* const upper = g.upper;
+    std::uint32_t* const* const copies = g.copies;
+    const std::size_t copyCount = g.copyCount, width = g.width;
     const __m512i flip = _mm512_set1_epi8(static_cast<char>(0x80));
     const __m512i restore = _mm512_set1_epi16(static_cast<short>(32768 + 128));
+    const __m512i pairs = _mm512_set1_epi16(static_cast<short>(g.weight << 8 | ((256u - g.weight) & 0xFFu)));
     std::size_t i = head;
-    for (; i + 16 <= g.width; i += 16) {
-        const __m512i row = spreadSixteen(g.pixels, g.blends, g.pick + i);
-        _mm512_storeu_si512(g.across + i, row);
-        __m512i low = _mm512_setzero_si512(), high = _mm512_setzero_si512();
-        if (g.upper != nullptr) {
-            const __m512i a = _mm512_xor_si512(_mm512_loadu_si512(g.upper + i), flip);
+    for (; i + 16 <= width; i += 16) {
+        const __m512i row = spreadSixteen(pixels, blends, pick + i);
+        _mm512_storeu_si512(across + i, row);
+        if (blended != nullptr) {
+            const __m512i a = _mm512_xor_si512(_mm512_loadu_si512(upper + i), flip);
             const __m512i b = _mm512_xor_si512(row, flip);
-            low = _mm512_unpacklo_epi8(a, b);
-            high = _mm512_unpackhi_epi8(a, b);
+            const __m512i l = _mm512_add_epi16(_mm512_maddubs_epi16(pairs, _mm512_unpacklo_epi8(a, b)), restore);
+            const __m512i h = _mm512_add_epi16(_mm512_maddubs_epi16(pairs, _mm512_unpackhi_epi8(a, b)), restore);
+            streamSixteen(blended + i, _mm512_packus_epi16(_mm512_srli_epi16(l, 8), _mm512_srli_epi16(h, 8)));
         }
-        for (std::size_t r = 0; r < g.rows; ++r) {
-            const std::uint32_t w = g.weights[r];
-            if (w == 0) {
-                streamSixteen(g.outs[r] + i, row);
-                continue;
-            }
-            const __m512i pairs = _mm512_set1_epi16(static_cast<short>(w << 8 | (256u - w)));
-            const __m512i l = _mm512_add_epi16(_mm512_maddubs_epi16(pairs, low), restore);
-            const __m512i h = _mm512_add_epi16(_mm512_maddubs_epi16(pairs, high), restore);
-            streamSixteen(g.outs[r] + i, _mm512_packus_epi16(_mm512_srli_epi16(l, 8), _mm512_srli_epi16(h, 8)));
-        }
+        for (std::size_t r = 0; r < copyCount; ++r) streamSixteen(copies[r] + i, row);
     }
-    writeColumnsPlain(g, i, g.width);
+    writeColumnsPlain(g, i, width);
 }
 
 RIPPLE_SCALER_AVX2 void weighDownAvx2(std::uint16_t* sum, const std::uint8_t* row, std::uint16_t weight,
@@ -643,8 +645,7 @@ void FrameScaler::prepare(const MemorySurface& source, QImage& target) {
     blends_.assign(padded, 0);
     for (auto& row : across_) row.assign(width, 0);
     acrossRow_ = {-1, -1};
-    groupOuts_.assign(enlargedAcross_ ? static_cast<std::size_t>(fit_.height) : 0, nullptr);
-    groupWeights_.assign(groupOuts_.size(), 0);
+    groupCopies_.assign(enlargedAcross_ ? static_cast<std::size_t>(fit_.height) : 0, nullptr);
     sums_.assign(enlargedAcross_ ? 0 : 4 * width, 0);
     screenRow_.assign(width, 0);
     target.fill(0xFF000000u);
@@ -720,28 +721,32 @@ void FrameScaler::sumDown(const MemorySurface& source, std::int32_t j, std::uint
 
 std::int32_t FrameScaler::writeRowsEndingAt(const MemorySurface& source, std::int32_t first) {
     const auto lastTap = [this](std::int32_t j) { return rows_.source[rows_.to(j) - 1]; };
+    const auto taps = [this](std::int32_t j) { return rows_.to(j) - rows_.from(j); };
     const std::int32_t y = lastTap(first);
-    std::size_t rows = 0;
-    bool acrossTheEdge = false;
+    // Only the first row can cross the edge above y: a row over two source
+    // rows ends on the lower one, and the next row starts below the edge.
+    std::uint32_t* blended = nullptr;
+    std::uint32_t weight = 0;
     std::int32_t j = first;
-    for (; j < fit_.height && rows_.to(j) - rows_.from(j) <= 2 && lastTap(j) == y; ++j, ++rows) {
-        const bool blended = rows_.to(j) - rows_.from(j) == 2;
-        groupOuts_[rows] = screenRowAt(j);
-        groupWeights_[rows] = blended ? rows_.weight[rows_.from(j) + 1] : 0;
-        acrossTheEdge = acrossTheEdge || blended;
+    if (taps(j) == 2) {
+        blended = screenRowAt(j);
+        weight = rows_.weight[rows_.from(j) + 1];
+        ++j;
     }
-    // Two taps are neighbours, so the rows across the edge blend with row
+    std::size_t copies = 0;
+    for (; j < fit_.height && taps(j) == 1 && lastTap(j) == y; ++j) groupCopies_[copies++] = screenRowAt(j);
+    // Two taps are neighbours, so a row across the edge blends with row
     // y - 1, which the group before made across (acrossRow finds it, or
     // makes it if no screen row ended on it). Asked for first: making it
     // would use converted_.
-    const std::uint32_t* const upper = acrossTheEdge ? acrossRow(source, y - 1) : nullptr;
+    const std::uint32_t* const upper = blended != nullptr ? acrossRow(source, y - 1) : nullptr;
     const std::size_t slot = static_cast<std::size_t>(y) & 1u;
     acrossRow_[slot] = y;
     const std::uint32_t* const pixels = convertedRow(source, y);
     kernels_->blendAcross(blends_.data(), pixels, edgeWeights_.data(), static_cast<std::size_t>(sourceWidth_) - 1);
     kernels_->writeRows(RowGroup{across_[slot].data(), pixels, blends_.data(), spreadPick_.data(),
-                                 static_cast<std::size_t>(fit_.width), upper, groupOuts_.data(), groupWeights_.data(),
-                                 rows});
+                                 static_cast<std::size_t>(fit_.width), blended, upper, weight, groupCopies_.data(),
+                                 copies});
     return j;
 }
 

@@ -97,8 +97,9 @@ private:
     const std::uint32_t* acrossRow(const MemorySurface& source, std::int32_t y);
     void averageAcross(std::uint32_t* out, const std::uint8_t* row) const;
     // Enlarged across: the screen rows from first on that end on the same
-    // source row (each made from it alone or blended with the row above),
-    // written together; returns the row after them.
+    // source row (the one across the edge above it, blended with the row
+    // above, and the copies of it), written together; returns the row after
+    // them.
     std::int32_t writeRowsEndingAt(const MemorySurface& source, std::int32_t first);
     // Below a scale of 1: the sum of the rows under screen row j.
     void sumDown(const MemorySurface& source, std::int32_t j, std::uint32_t* out);
@@ -137,8 +138,7 @@ private:
     std::vector<std::uint32_t> blends_;
     std::array<std::vector<std::uint32_t>, 2> across_;
     std::array<std::int32_t, 2> acrossRow_{};
-    std::vector<std::uint32_t*> groupOuts_;
-    std::vector<std::uint32_t> groupWeights_;
+    std::vector<std::uint32_t*> groupCopies_;
     std::vector<std::uint16_t> sums_;
     std::vector<std::uint32_t> screenRow_;
 };
