@@ -1,8 +1,10 @@
 // The floor of any presenting done on the processor: one colour written over
 // every 32-bit pixel of a screen-sized image, which the compiler turns into
-// its widest stores.
+// its widest stores. PictureFill is the floor build's presenter: one colour
+// streamed over the picture's rectangle alone, as the scaler writes it.
 
 #include "PresentFixture.h"
+#include "platform/qt/display/presenting/StreamedFill.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -30,6 +32,22 @@ void fillScreen(benchmark::State& state, std::int32_t width, std::int32_t height
     state.SetItemsProcessed(state.iterations());
 }
 
+// Takes the scaler's place in presentFrames.
+class PictureFill {
+public:
+    void render(const MemorySurface& source, QImage& target) {
+        qt::fillStreamed(target, qt::fitFrame(source.width(), source.height(), target.width(), target.height()),
+                         0xFF204060u);
+    }
+};
+
+void PictureFillAfterPause_1920x1080(benchmark::State& state) {
+    presentFrames<PictureFill>(state, 1920, 1080, Pacing::AfterPause);
+}
+void PictureFillAfterPause_3840x2160(benchmark::State& state) {
+    presentFrames<PictureFill>(state, 3840, 2160, Pacing::AfterPause);
+}
+
 void Fill_1920x1080(benchmark::State& state) { fillScreen(state, 1920, 1080); }
 void Fill_3840x2160(benchmark::State& state) { fillScreen(state, 3840, 2160); }
 
@@ -44,6 +62,14 @@ BENCHMARK(FillAfterPause_1920x1080)
     ->Iterations(kFramesAfterPause);
 BENCHMARK(FillAfterPause_3840x2160)
     ->Name("AfterPause/Fill/3840x2160")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFramesAfterPause);
+BENCHMARK(PictureFillAfterPause_1920x1080)
+    ->Name("AfterPause/PictureFill/640x480to1920x1080")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFramesAfterPause);
+BENCHMARK(PictureFillAfterPause_3840x2160)
+    ->Name("AfterPause/PictureFill/640x480to3840x2160")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kFramesAfterPause);
 
