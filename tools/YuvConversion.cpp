@@ -1,8 +1,7 @@
 #include "tools/YuvConversion.h"
 
-#include "platform/DefaultPalette.h"
+#include "platform/qt/display/presenting/FrameScaler.h"
 
-#include <array>
 #include <cmath>
 
 namespace ripple::tools {
@@ -50,18 +49,6 @@ std::uint8_t chroma(const Weights& w, Rgb sum) {
     return static_cast<std::uint8_t>((w.r * sum.r + w.g * sum.g + w.b * sum.b + kChromaOffset) >> (kShift + 2));
 }
 
-const std::array<std::uint32_t, 256>& paletteWords() {
-    static const std::array<std::uint32_t, 256> words = [] {
-        std::array<std::uint32_t, 256> out{};
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            const Colour c = defaultPalette()[i];
-            out[i] = std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
-        }
-        return out;
-    }();
-    return words;
-}
-
 Rgb unpack(std::uint32_t word) {
     return {static_cast<std::int32_t>(word >> 16 & 0xFF), static_cast<std::int32_t>(word >> 8 & 0xFF),
             static_cast<std::int32_t>(word & 0xFF)};
@@ -76,7 +63,7 @@ std::uint32_t wordAt(const std::uint32_t* palette, const std::uint8_t* row, std:
 
 template <bool Indexed>
 void convert(const FramePixels& frame, const YuvPlanes& planes) {
-    const std::uint32_t* palette = paletteWords().data();
+    const std::uint32_t* palette = qt::paletteWords().data();
     for (std::int32_t y = 0; y < frame.height; y += 2) {
         const std::uint8_t* top = frame.row(y);
         const std::uint8_t* bottom = frame.row(y + 1);

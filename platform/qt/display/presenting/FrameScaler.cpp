@@ -671,6 +671,12 @@ const std::uint32_t* FrameScaler::convertedRow(const MemorySurface& source, std:
     return out;
 }
 
+const std::uint32_t* FrameScaler::convertedRowWithBlends(const MemorySurface& source, std::int32_t y) {
+    const std::uint32_t* const pixels = convertedRow(source, y);
+    kernels_->blendAcross(blends_.data(), pixels, edgeWeights_.data(), static_cast<std::size_t>(sourceWidth_) - 1);
+    return pixels;
+}
+
 const std::uint32_t* FrameScaler::acrossRow(const MemorySurface& source, std::int32_t y) {
     // Screen rows ask for source rows in order, and each screen row for two
     // neighbours at most when enlarged, so a row is made once a frame, in a
@@ -680,13 +686,11 @@ const std::uint32_t* FrameScaler::acrossRow(const MemorySurface& source, std::in
     std::uint32_t* const out = across_[slot].data();
     if (acrossRow_[slot] == y) return out;
     acrossRow_[slot] = y;
-    const std::uint32_t* const pixels = convertedRow(source, y);
     if (enlargedAcross_) {
-        std::uint32_t* const blends = blends_.data();
-        kernels_->blendAcross(blends, pixels, edgeWeights_.data(), static_cast<std::size_t>(sourceWidth_) - 1);
-        kernels_->spread(out, pixels, blends, spreadPick_.data(), static_cast<std::size_t>(fit_.width));
+        const std::uint32_t* const pixels = convertedRowWithBlends(source, y);
+        kernels_->spread(out, pixels, blends_.data(), spreadPick_.data(), static_cast<std::size_t>(fit_.width));
     } else {
-        averageAcross(out, reinterpret_cast<const std::uint8_t*>(pixels));
+        averageAcross(out, reinterpret_cast<const std::uint8_t*>(convertedRow(source, y)));
     }
     return out;
 }
@@ -742,8 +746,7 @@ std::int32_t FrameScaler::writeRowsEndingAt(const MemorySurface& source, std::in
     const std::uint32_t* const upper = blended != nullptr ? acrossRow(source, y - 1) : nullptr;
     const std::size_t slot = static_cast<std::size_t>(y) & 1u;
     acrossRow_[slot] = y;
-    const std::uint32_t* const pixels = convertedRow(source, y);
-    kernels_->blendAcross(blends_.data(), pixels, edgeWeights_.data(), static_cast<std::size_t>(sourceWidth_) - 1);
+    const std::uint32_t* const pixels = convertedRowWithBlends(source, y);
     kernels_->writeRows(RowGroup{across_[slot].data(), pixels, blends_.data(), spreadPick_.data(),
                                  static_cast<std::size_t>(fit_.width), blended, upper, weight, groupCopies_.data(),
                                  copies});

@@ -94,6 +94,9 @@ private:
 
     void prepare(const MemorySurface& source, QImage& target);
     const std::uint32_t* convertedRow(const MemorySurface& source, std::int32_t y);
+    // Enlarged across: source row y converted, and the blends across its
+    // edges made in blends_.
+    const std::uint32_t* convertedRowWithBlends(const MemorySurface& source, std::int32_t y);
     const std::uint32_t* acrossRow(const MemorySurface& source, std::int32_t y);
     void averageAcross(std::uint32_t* out, const std::uint8_t* row) const;
     // Enlarged across: the screen rows from first on that end on the same
