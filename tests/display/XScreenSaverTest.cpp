@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -106,15 +107,22 @@ public:
     bool started() const { return log_ >= 0; }
     const std::string& log() const { return text_; }
 
-    // Reads until the log holds `count` lines containing `what`, or until
-    // the other source (an X connection) has something, or the guard ends.
-    std::size_t linesWith(const std::string& what) const {
+    // From now on, counting and looking for lines sees only what the
+    // daemon says after this.
+    void markListening() { listeningFrom_ = text_.size(); }
+    std::string_view sinceListening() const { return std::string_view(text_).substr(listeningFrom_); }
+
+    // The lines containing what, since the mark.
+    std::size_t linesWith(std::string_view what) const {
+        const std::string_view text = sinceListening();
         std::size_t n = 0;
-        for (std::size_t at = text_.find(what); at != std::string::npos; at = text_.find(what, at + 1)) ++n;
+        for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) ++n;
         return n;
     }
-    bool waitFor(const std::string& what, std::size_t count) {
-        const auto deadline = std::chrono::steady_clock::now() + kGuard;
+    // Reads until that holds `count` lines containing `what`; false when
+    // the daemon's output ends or `within` runs out first.
+    bool waitFor(std::string_view what, std::size_t count, std::chrono::milliseconds within = kGuard) {
+        const auto deadline = std::chrono::steady_clock::now() + within;
         while (linesWith(what) < count) {
             if (!readSome(deadline)) return false;
         }
@@ -148,6 +156,7 @@ private:
     pid_t pid_ = -1;
     int log_ = -1;
     std::string text_;
+    std::size_t listeningFrom_ = 0;
 };
 
 constexpr const char* kHeard = "ClientMessage DEACTIVATE:";
@@ -179,7 +188,21 @@ protected:
             return daemon->runs() && daemon->window() != 0 && log.linesWith("launched xscreensaver-systemd") > 0;
         });
         EXPECT_TRUE(ready) << "the daemon never marked the display: " << running->log();
-        return ready ? std::move(running) : nullptr;
+        if (!ready) return nullptr;
+        // Even then it has been seen not to listen yet (on a loaded
+        // machine), and a message sent too early is lost without a word: it
+        // is told the user is active until it says it heard, and the tests
+        // count what it hears from there. A try waits far longer than the
+        // daemon takes to answer one that reached it.
+        bool heard = false;
+        for (int attempt = 0; attempt < 12 && !heard; ++attempt) {
+            daemon->deactivate();
+            heard = running->waitFor(kHeard, 1, std::chrono::seconds(5));
+        }
+        EXPECT_TRUE(heard) << "the daemon never heard it was told: " << running->log();
+        if (!heard) return nullptr;
+        running->markListening();
+        return running;
     }
 
     ripple::test::VirtualXServer server;
@@ -223,7 +246,7 @@ TEST_F(XScreenSaverTest, TheDaemonHearsTheUserIsActiveAtOnceAndAtEveryTickUntilR
     timer.fire();
     ASSERT_TRUE(running->waitFor(kHeard, 3)) << running->log();
     // Heard while not blanked: the idle countdown starts again.
-    EXPECT_NE(running->log().find("resetting activity time"), std::string::npos) << running->log();
+    EXPECT_NE(running->sinceListening().find("resetting activity time"), std::string_view::npos) << running->log();
 
     activity.release();
     EXPECT_FALSE(timer.active());
