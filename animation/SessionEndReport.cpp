@@ -1,6 +1,7 @@
 #include "animation/SessionEndReport.h"
 
 #include "platform/Failure.h"
+#include "platform/OneLine.h"
 
 #include <cstdio>
 #include <exception>
@@ -25,12 +26,7 @@ void tellTheUser(Runtime& runtime, std::string_view lead, std::string_view what)
     }
 }
 
-void writeTheLine(std::string_view what) {
-    std::fputs("ripple: session ended: ", stderr);
-    for (char c : what) std::fputc(breaksTheLine(c) ? ' ' : c, stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
-}
+void writeTheLine(std::string_view what) { reportLine("ripple: session ended", what); }
 
 } // namespace
 

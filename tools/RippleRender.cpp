@@ -4,6 +4,7 @@
 
 #include "platform/Failure.h"
 #include "platform/MemorySurface.h"
+#include "platform/OneLine.h"
 #include "platform/qt/bitmap/BitmapLoader.h"
 #include "ripple/RippleUnit.h"
 #include "tools/ApngWriter.h"
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
         return 0;
     } catch (const std::exception& failure) {
         // Failures carry a readable message; anything else (out of memory, say) is reported the same way.
-        std::fprintf(stderr, "ripple-render: %s\n", failure.what());
+        ripple::reportLine("ripple-render", failure.what());
         if (ripple::tools::interruptionSignal() != 0) ripple::tools::endByInterruption();
         return kExitFailure;
     }

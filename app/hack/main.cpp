@@ -4,6 +4,7 @@
 
 #include "app/hack/FallbackPicture.h"
 #include "platform/Failure.h"
+#include "platform/OneLine.h"
 #include "platform/qt/display/DisplayModes.h"
 #include "platform/qt/display/keepawake/SessionBus.h"
 #include "platform/qt/saver/HostWindow.h"
@@ -25,7 +26,7 @@
 namespace {
 
 int fail(const std::string& line) {
-    std::fprintf(stderr, "ripple: %s\n", line.c_str());
+    ripple::reportLine("ripple", line);
     return 1;
 }
 
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
     qt::SaverSettings settings;
     settings.options = std::get<saver::SaverOptions>(parsed);
     const saver::ParsedPreferences preferences = saver::readSaverPreferences(environment("HOME").value_or(""));
-    for (const std::string& complaint : preferences.complaints) std::fprintf(stderr, "ripple: %s\n", complaint.c_str());
+    for (const std::string& complaint : preferences.complaints) reportLine("ripple", complaint);
     settings.preferences = preferences.preferences;
     settings.fallbackPicture = [hackDirectory] { return fallbackPicture(hackDirectory); };
 

@@ -149,7 +149,7 @@ TEST_F(Form1Test, TheUserIsToldTheReasonAsTheLineGivesIt) {
     // A name that would break the line breaks neither.
     rt->setProgramDirectory("/opt/rip\nple\r");
     display().markMissing("/opt/rip\nple\r/backdrop.bmp");
-    EXPECT_EQ(session(), "ripple: session ended: no such file: /opt/rip ple /backdrop.bmp\n");
+    EXPECT_EQ(session(), "ripple: session ended: no such file: /opt/rip\\nple\\r/backdrop.bmp\n");
     EXPECT_THAT(rt->toldUser(), ElementsAre("The animation could not start: no such file: /opt/rip ple /backdrop.bmp"));
 }
 

@@ -84,7 +84,9 @@ const FailureCase kFailures[] = {
      "ripple: SetDisplayMode refused 0 x 0 x 0\n"},
     {"OtherException", [] { throw std::out_of_range("row 7"); }, "ripple: row 7\n"},
     {"NotAnException", [] { throw 42; }, "ripple: unexpected failure\n"},
-    {"MessageOfTwoLines", [] { throw Failure("first\nsecond"); }, "ripple: first second\n"},
+    {"MessageOfTwoLines", [] { throw Failure("first\nsecond"); }, "ripple: first\\\\nsecond\n"}, // a pattern: the
+                                                                                                 // escape is a
+                                                                                                 // backslash and an n
 };
 
 class HandlerFailure : public ProgramEndTest,

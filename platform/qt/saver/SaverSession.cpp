@@ -2,6 +2,7 @@
 
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
+#include "platform/OneLine.h"
 #include "platform/qt/bitmap/BitmapLoader.h"
 #include "platform/qt/display/TextRenderer.h"
 #include "platform/qt/saver/DesktopGrab.h"
@@ -20,7 +21,7 @@ constexpr std::int32_t kBitsPerPixel = 8;
 // Files of the image directory tried for one change before the next source.
 constexpr int kDirectoryTries = 3;
 
-void say(const std::string& line) { std::fprintf(stderr, "ripple: %s\n", line.c_str()); }
+void say(const std::string& line) { reportLine("ripple", line); }
 
 } // namespace
 

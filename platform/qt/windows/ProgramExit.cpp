@@ -1,5 +1,7 @@
 #include "platform/qt/windows/ProgramExit.h"
 
+#include "platform/OneLine.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -40,13 +42,7 @@ void exitProgram(int status) noexcept {
 }
 
 void failProgram(std::string_view message) noexcept {
-    std::string line = "ripple: ";
-    line.append(message.empty() ? std::string_view("unexpected failure") : message);
-    // One line, whatever the message holds.
-    for (char& c : line)
-        if (c == '\n' || c == '\r') c = ' ';
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    reportLine("ripple", message.empty() ? std::string_view("unexpected failure") : message);
     exitProgram(1);
 }
 

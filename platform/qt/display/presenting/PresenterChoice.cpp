@@ -1,5 +1,7 @@
 #include "platform/qt/display/presenting/PresenterChoice.h"
 
+#include "platform/OneLine.h"
+
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -12,7 +14,7 @@ namespace {
 bool glFailedBefore = false;
 bool preferenceWarned = false;
 
-void say(const std::string& line) { std::fprintf(stderr, "ripple: %s\n", line.c_str()); }
+void say(const std::string& line) { reportLine("ripple", line); }
 
 bool platformShowsNothing() {
     const QString platform = QGuiApplication::platformName();
