@@ -1,5 +1,7 @@
 #include "PngEncoder.h"
 
+#include "platform/BigEndian.h"
+
 #include <QByteArray>
 
 #include <array>
@@ -7,10 +9,6 @@
 namespace ripple::test {
 
 namespace {
-
-void putBig32(Bytes& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
 
 // Packs one row of pixels (given by their x) at the picture's depth, most
 // significant bits first, with filter type 0 in front.
@@ -73,8 +71,8 @@ std::uint16_t PngPicture::sample(std::uint32_t x, std::uint32_t y, int channel) 
 
 std::vector<PngChunk> PngPicture::chunks() const {
     Bytes header;
-    putBig32(header, width);
-    putBig32(header, height);
+    appendBe32(header, width);
+    appendBe32(header, height);
     header.insert(header.end(), {bitDepth, colourType, 0, 0, static_cast<std::uint8_t>(interlaced ? 1 : 0)});
     std::vector<PngChunk> result{{"IHDR", header}};
     if (!palette.empty()) {
@@ -95,10 +93,10 @@ Bytes PngPicture::assemblePng(const std::vector<PngChunk>& chunks) {
 }
 
 void appendPngChunk(Bytes& file, const PngChunk& chunk) {
-    putBig32(file, static_cast<std::uint32_t>(chunk.data.size()));
+    appendBe32(file, static_cast<std::uint32_t>(chunk.data.size()));
     file.insert(file.end(), chunk.name.begin(), chunk.name.end());
     file.insert(file.end(), chunk.data.begin(), chunk.data.end());
-    putBig32(file, crc32Of(chunk.name, chunk.data));
+    appendBe32(file, crc32Of(chunk.name, chunk.data));
 }
 
 Bytes pngChunk(const std::string& name, const Bytes& data) {

@@ -1,5 +1,8 @@
 #include "platform/qt/bitmap/ExifOrientation.h"
 
+#include "platform/BigEndian.h"
+#include "platform/LittleEndian.h"
+
 #include <QTransform>
 
 namespace ripple::qt {
@@ -22,16 +25,9 @@ public:
         return u16(2) == 42;
     }
 
-    std::uint16_t u16(std::size_t at) const {
-        return bigEndian_ ? static_cast<std::uint16_t>(tiff_[at] << 8 | tiff_[at + 1])
-                          : static_cast<std::uint16_t>(tiff_[at] | tiff_[at + 1] << 8);
-    }
+    std::uint16_t u16(std::size_t at) const { return bigEndian_ ? readBe16(tiff_, at) : readLe16(tiff_, at); }
 
-    std::uint32_t u32(std::size_t at) const {
-        const std::uint32_t high = u16(bigEndian_ ? at : at + 2);
-        const std::uint32_t low = u16(bigEndian_ ? at + 2 : at);
-        return high << 16 | low;
-    }
+    std::uint32_t u32(std::size_t at) const { return bigEndian_ ? readBe32(tiff_, at) : readLe32(tiff_, at); }
 
     std::size_t size() const { return tiff_.size(); }
 

@@ -1,5 +1,6 @@
 #include "platform/qt/bitmap/JpegStructure.h"
 
+#include "platform/BigEndian.h"
 #include "platform/Failure.h"
 #include "platform/Format.h"
 #include "platform/qt/bitmap/PictureSizeCheck.h"
@@ -117,7 +118,7 @@ private:
 
     std::span<const std::uint8_t> segment(std::size_t start) {
         if (left() < 2) failTruncated("a segment at byte " + decimal(start) + " is cut");
-        const std::size_t length = std::size_t{file_[pos_]} << 8 | file_[pos_ + 1];
+        const std::size_t length = readBe16(file_, pos_);
         if (length < 2) damaged("a segment at byte " + decimal(start) + " declares " + decimal(length) + " bytes");
         if (length > left())
             failTruncated("a segment at byte " + decimal(start) + " needs " + decimal(length) + " bytes, " +
@@ -134,8 +135,8 @@ private:
         if (components == 0 || body.size() != 6 + components * kFrameComponentBytes)
             damaged("a frame header of " + decimal(body.size()) + " bytes for " + decimal(components) + " components");
         frame_ = marker;
-        layout_.height = body[1] << 8 | body[2];
-        layout_.width = body[3] << 8 | body[4];
+        layout_.height = readBe16(body, 1);
+        layout_.width = readBe16(body, 3);
         if (layout_.width == 0 || layout_.height == 0)
             damaged("the frame declares " + decimal(layout_.width) + " x " + decimal(layout_.height) + " pixels");
         for (std::size_t i = 0; i < components; ++i) componentIds_.push_back(body[6 + i * kFrameComponentBytes]);

@@ -1,5 +1,6 @@
 #include "platform/qt/bitmap/PngStructure.h"
 
+#include "platform/BigEndian.h"
 #include "platform/Failure.h"
 #include "platform/Format.h"
 #include "platform/qt/bitmap/ExifOrientation.h"
@@ -25,14 +26,6 @@ constexpr std::uint64_t kToleratedExcess = 64 * 1024;
 constexpr std::uint8_t kLastFilterType = 4;
 
 [[noreturn]] void fail(const std::string& reason) { throw Failure(reason); }
-
-std::uint32_t readBig32(std::span<const std::uint8_t> b, std::size_t at) {
-    return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 | b[at + 3];
-}
-
-std::uint16_t readBig16(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] << 8 | b[at + 1]);
-}
 
 bool isLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -63,8 +56,8 @@ bool depthAllowed(std::uint8_t colourType, std::uint8_t depth) {
 PngLayout readHeader(std::span<const std::uint8_t> data) {
     if (data.size() != 13) fail("header chunk holds " + decimal(data.size()) + " bytes instead of 13");
     PngLayout layout;
-    layout.width = readBig32(data, 0);
-    layout.height = readBig32(data, 4);
+    layout.width = readBe32(data, 0);
+    layout.height = readBe32(data, 4);
     layout.bitDepth = data[8];
     layout.colourType = data[9];
     if (layout.width > kMaxChunkLength || layout.height > kMaxChunkLength)
@@ -202,7 +195,7 @@ public:
         for (pos_ = kSignature.size();;) {
             if (pos_ == bytes_.size()) failTruncated("no IEND chunk");
             if (bytes_.size() - pos_ < 8) failTruncated("a chunk at byte " + decimal(pos_) + " is cut");
-            const std::uint32_t length = readBig32(bytes_, pos_);
+            const std::uint32_t length = readBe32(bytes_, pos_);
             const std::string_view name(reinterpret_cast<const char*>(bytes_.data() + pos_ + 4), 4);
             const auto where = [this] { return " at byte " + decimal(pos_); };
             if (!std::all_of(name.begin(), name.end(), [](char c) { return isLetter(static_cast<std::uint8_t>(c)); }))
@@ -214,7 +207,7 @@ public:
                               " bytes, " + decimal(bytes_.size() - pos_) + " present");
             const std::span<const std::uint8_t> data = bytes_.subspan(pos_ + 8, length);
             const uLong crc = crc32(crc32(0L, Z_NULL, 0), bytes_.data() + pos_ + 4, length + 4);
-            if (crc != readBig32(bytes_, pos_ + 8 + length))
+            if (crc != readBe32(bytes_, pos_ + 8 + length))
                 fail("chunk " + std::string(name) + where() + " is damaged (wrong checksum)");
             const std::size_t end = pos_ + kChunkFrame + length;
             if (name == "IEND") {
@@ -280,10 +273,10 @@ private:
         const bool wellFormed = (layout_.colourType == kPngGrey && data.size() == 2) ||
                                 (layout_.colourType == kPngRgb && data.size() == 6);
         if (!wellFormed || inImageData_ || afterImageData_ || layout_.colourKey) return;
-        const std::uint16_t first = readBig16(data, 0);
+        const std::uint16_t first = readBe16(data, 0);
         layout_.colourKey = layout_.colourType == kPngGrey
                                 ? std::array<std::uint16_t, 3>{first, first, first}
-                                : std::array<std::uint16_t, 3>{first, readBig16(data, 2), readBig16(data, 4)};
+                                : std::array<std::uint16_t, 3>{first, readBe16(data, 2), readBe16(data, 4)};
     }
 
     bool neededAncillary(std::string_view name) {
@@ -297,7 +290,7 @@ private:
 
     bool countUnneeded() {
         ++unneededChunks_;
-        unneededBytes_ += readBig32(bytes_, pos_) + kChunkFrame;
+        unneededBytes_ += readBe32(bytes_, pos_) + kChunkFrame;
         return false;
     }
 
