@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 #include "platform/Format.h"
 #include "platform/LittleEndian.h"
+#include "platform/qt/bitmap/CopyOnFirstChange.h"
 #include "platform/qt/bitmap/GifLzw.h"
 #include "platform/qt/bitmap/GifLzwEncode.h"
 #include "platform/qt/bitmap/StructureFailure.h"
@@ -160,14 +161,12 @@ private:
         if (misplaced && all_.images <= rearrangeUpTo_) rearrange(start, data, codes, codeSize, width, height);
     }
 
-    // Copies what lies before the image's data, its interlace flag cleared,
-    // and its codes with the rows in order.
+    // Puts in the copy the image with its interlace flag cleared and its
+    // codes with the rows in order.
     void rearrange(std::size_t start, std::size_t data, std::span<const std::uint8_t> codes, int codeSize,
                    std::uint16_t width, std::uint16_t height) {
-        if (out_.isNull()) out_.reserve(static_cast<qsizetype>(file_.size()));
-        copyUpTo(data);
-        out_[static_cast<qsizetype>(out_.size() - static_cast<qsizetype>(data - start - kDescriptorFlags))] =
-            static_cast<char>(file_[start + kDescriptorFlags] & ~kInterlaced);
+        copy_.replaceByte(start + kDescriptorFlags,
+                          static_cast<std::uint8_t>(file_[start + kDescriptorFlags] & ~kInterlaced));
         interlaced_.resize(std::size_t{width} * height);
         lzwDecode(codes, codeSize, interlaced_);
         rows_.resize(interlaced_.size());
@@ -179,13 +178,7 @@ private:
                 from += width;
             }
         if (!encoder_) encoder_ = std::make_unique<LzwEncoder>();
-        encoder_->appendSubBlocks(out_, rows_, codeSize);
-        copied_ = pos_;
-    }
-
-    void copyUpTo(std::size_t end) {
-        out_.append(reinterpret_cast<const char*>(file_.data() + copied_), static_cast<qsizetype>(end - copied_));
-        copied_ = end;
+        encoder_->appendSubBlocks(copy_.replace(data, pos_), rows_, codeSize);
     }
 
     GifLayout finish() {
@@ -203,8 +196,7 @@ private:
                           decimal(static_cast<std::int64_t>(kMaxGifRearrangedPixels)));
         GifLayout layout{pos_, frame.images, {}};
         if (rearrangeUpTo_ > 0) {
-            copyUpTo(pos_);
-            layout.rearranged = std::move(out_);
+            layout.rearranged = copy_.finish(pos_);
         } else if (frame.rearranged > 0) {
             layout.rearranged = Walker(file_.first(pos_), frame.images).walk().rearranged;
         }
@@ -220,8 +212,7 @@ private:
     bool delayed_ = false;
     bool looping_ = false;
     std::uint16_t delay_ = 0; // of the next image
-    QByteArray out_;
-    std::size_t copied_ = 0; // of the file into out_
+    CopyOnFirstChange copy_{file_};
     std::vector<std::uint16_t> interlaced_;
     std::vector<std::uint16_t> rows_;
     std::unique_ptr<LzwEncoder> encoder_; // made for the first image rearranged

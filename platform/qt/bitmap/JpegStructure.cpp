@@ -3,6 +3,7 @@
 #include "platform/BigEndian.h"
 #include "platform/Failure.h"
 #include "platform/Format.h"
+#include "platform/qt/bitmap/CopyOnFirstChange.h"
 #include "platform/qt/bitmap/PictureSizeCheck.h"
 #include "platform/qt/bitmap/StructureFailure.h"
 
@@ -82,29 +83,11 @@ public:
 private:
     std::size_t left() const { return file_.size() - pos_; }
 
-    // Leaves the segment [start, pos_) out of the decoder's copy, made at
-    // the first change: one copy, whatever the number of changes.
-    void drop(std::size_t start) {
-        startCopy();
-        keepUpTo(start);
-        kept_ = pos_;
-    }
+    // Leaves the segment [start, pos_) out of the decoder's copy.
+    void drop(std::size_t start) { copy_.drop(start, pos_); }
 
     void replace(const std::uint8_t* at, std::uint8_t value) {
-        startCopy();
-        keepUpTo(static_cast<std::size_t>(at - file_.data()));
-        layout_.forDecoder.append(static_cast<char>(value));
-        ++kept_;
-    }
-
-    void startCopy() {
-        if (layout_.forDecoder.isNull()) layout_.forDecoder.reserve(static_cast<qsizetype>(file_.size()));
-    }
-
-    void keepUpTo(std::size_t end) {
-        layout_.forDecoder.append(reinterpret_cast<const char*>(file_.data() + kept_),
-                                  static_cast<qsizetype>(end - kept_));
-        kept_ = end;
+        copy_.replaceByte(static_cast<std::size_t>(at - file_.data()), value);
     }
 
     // Markers may be preceded by any number of 0xff fill bytes.
@@ -232,7 +215,7 @@ private:
             failTruncated("no scan codes component " + decimal(id));
         }
         layout_.length = pos_;
-        if (!layout_.forDecoder.isNull()) keepUpTo(pos_);
+        layout_.forDecoder = copy_.finish(pos_);
         return layout_;
     }
 
@@ -246,7 +229,7 @@ private:
     bool exif_ = false;
     bool adobe_ = false;
     int iccSegments_ = 0;
-    std::size_t kept_ = 0; // the file's bytes before this are in the decoder's copy, or dropped
+    CopyOnFirstChange copy_{file_};
 };
 
 } // namespace
