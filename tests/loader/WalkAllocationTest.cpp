@@ -80,5 +80,20 @@ TEST(WalkAllocations, PngChunks) {
     expectAllocationsIndependentOfPieces(pngWithChunks, [](const Bytes& b) { qt::checkPngStructure(b); });
 }
 
+// The reader's copy is made in the walk that checks the file, not by a walk
+// of its own: a file the copy is made for (chunks the reader has no use for
+// past the limit, or a transparency chunk) costs the walk's allocations alone,
+// as one that is handed over as it is.
+TEST(WalkAllocations, PngCopyMadeInTheCheckingWalk) {
+    const auto check = [](const Bytes& b) { return qt::checkPngStructure(b); };
+    const Bytes shared = pngWithChunks(qt::kMaxPngUnneededChunks);
+    ASSERT_TRUE(check(shared).decoderInput.isNull());
+    PngPicture keyed{1, 1, 0, 8, false, {7}, {}, {0, 7}};
+    for (const Bytes& copied : {pngWithChunks(qt::kMaxPngUnneededChunks + 1), keyed.encode()}) {
+        ASSERT_FALSE(check(copied).decoderInput.isNull());
+        EXPECT_EQ(allocationsOf([&] { check(copied); }), allocationsOf([&] { check(shared); }));
+    }
+}
+
 } // namespace
 } // namespace ripple::test

@@ -3,6 +3,7 @@
 #include "platform/BigEndian.h"
 #include "platform/Failure.h"
 #include "platform/Format.h"
+#include "platform/qt/bitmap/CopyOnFirstChange.h"
 #include "platform/qt/bitmap/ExifOrientation.h"
 #include "platform/qt/bitmap/PictureSizeCheck.h"
 #include "platform/qt/bitmap/StructureFailure.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ripple::qt {
 
@@ -182,13 +184,14 @@ namespace {
 // its colour space. The reader's library uses the first of each.
 constexpr std::array<std::string_view, 4> kColourSpaceChunks{"gAMA", "cHRM", "sRGB", "iCCP"};
 
-// One pass over the chunks; with kept set, the chunks the reader is given
-// are copied there as they are passed.
+// The one pass over the chunks. The reader is given a copy of the file once
+// the chunks it is not given make one worth it; until then they are only
+// noted, so that the copy, begun at the chunk that decides it, leaves them
+// out too. No more than kMaxPngUnneededChunks of them can wait so: any more
+// decide the copy, as does any transparency chunk.
 class ChunkWalk {
 public:
-    ChunkWalk(std::span<const std::uint8_t> bytes, QByteArray* kept) : bytes_(bytes), kept_(kept) {
-        if (kept_) kept_->reserve(static_cast<qsizetype>(bytes.size()));
-    }
+    explicit ChunkWalk(std::span<const std::uint8_t> bytes) : bytes_(bytes), copy_(bytes) {}
 
     PngLayout walk() {
         if (!looksLikePng(bytes_)) fail("not a PNG file");
@@ -214,17 +217,13 @@ public:
                 if (!inImageData_ && !afterImageData_) fail("no image data");
                 imageData_->finish();
                 layout_.length = end;
-                if (kept_) keepUpTo(end);
+                layout_.decoderInput = copy_.finish(end);
                 return layout_;
             }
             if (!readChunk(name, data, where)) leaveOut(end);
             pos_ = end;
         }
     }
-
-    std::size_t unneededChunks() const { return unneededChunks_; }
-    std::uint64_t unneededBytes() const { return unneededBytes_; }
-    bool hasColourKeyChunks() const { return colourKeyChunks_; }
 
 private:
     // Whether the reader is given the chunk.
@@ -296,20 +295,25 @@ private:
 
     // The chunk [pos_, end) is not given to the reader.
     void leaveOut(std::size_t end) {
-        if (!kept_) return;
-        keepUpTo(pos_);
-        copied_ = end;
+        if (copy_.changed() || copyWorthIt()) {
+            for (const auto& [from, to] : std::span(waiting_).first(waitingCount_)) copy_.drop(from, to);
+            waitingCount_ = 0;
+            copy_.drop(pos_, end);
+        } else {
+            waiting_[waitingCount_++] = {pos_, end};
+        }
     }
 
-    void keepUpTo(std::size_t end) {
-        kept_->append(reinterpret_cast<const char*>(bytes_.data() + copied_), static_cast<qsizetype>(end - copied_));
-        copied_ = end;
+    bool copyWorthIt() const {
+        return colourKeyChunks_ || unneededChunks_ > kMaxPngUnneededChunks || unneededBytes_ > kMaxPngUnneededBytes;
     }
 
     std::span<const std::uint8_t> bytes_;
-    QByteArray* kept_;
+    CopyOnFirstChange copy_;
+    // The chunks left out before the copy is begun, [from, to) each.
+    std::array<std::pair<std::size_t, std::size_t>, kMaxPngUnneededChunks> waiting_{};
+    std::size_t waitingCount_ = 0;
     std::size_t pos_ = 0;
-    std::size_t copied_ = 0; // the bytes before this are copied to kept_, or left out
     PngLayout layout_;
     std::optional<ImageDataCheck> imageData_;
     bool havePalette_ = false;
@@ -324,15 +328,6 @@ private:
 
 } // namespace
 
-PngLayout checkPngStructure(std::span<const std::uint8_t> bytes) {
-    ChunkWalk walk(bytes, nullptr);
-    PngLayout layout = walk.walk();
-    if (walk.hasColourKeyChunks() || walk.unneededChunks() > kMaxPngUnneededChunks ||
-        walk.unneededBytes() > kMaxPngUnneededBytes) {
-        // Walked again, the file is known sound: the second pass only copies.
-        ChunkWalk(bytes, &layout.decoderInput).walk();
-    }
-    return layout;
-}
+PngLayout checkPngStructure(std::span<const std::uint8_t> bytes) { return ChunkWalk(bytes).walk(); }
 
 } // namespace ripple::qt
