@@ -3,7 +3,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Program.h"
-#include "platform/qt/display/EmulatedDisplay.h"
+#include "platform/qt/display/CreateEmulatedDisplay.h"
 #include "platform/qt/display/keepawake/SessionBus.h"
 #include "platform/qt/windows/ApplicationIdentity.h"
 #include "platform/qt/windows/ApplicationStart.h"

@@ -3,7 +3,8 @@
 // The emulated display as the run-time services see it: where the program's
 // root objects come from, and what gives the desktop back when the program
 // ends. The device itself (modes, the exclusive window, pacing, presenting)
-// stands above the window services that hold it.
+// stands above the window services that hold it: it is made on Qt by
+// createEmulatedDisplay (platform/qt/display/CreateEmulatedDisplay.h).
 
 #include "platform/DirectDraw.h"
 

@@ -15,7 +15,7 @@
 #include "animation/Form1.h"
 #include "bench/soak/FlipIntervals.h"
 #include "bench/soak/SoakProbe.h"
-#include "platform/qt/display/EmulatedDisplay.h"
+#include "platform/qt/display/CreateEmulatedDisplay.h"
 #include "platform/qt/display/pacing/VirtualRefresh.h"
 #include "platform/qt/windows/QtRuntime.h"
 #include "platform/qt/windows/WindowRegistry.h"

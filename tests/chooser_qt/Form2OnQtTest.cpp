@@ -3,7 +3,7 @@
 // bar, where each control lies in it, and the order Tab takes the focus in.
 
 #include "chooser/Form2.h"
-#include "platform/qt/display/EmulatedDisplay.h"
+#include "platform/qt/display/CreateEmulatedDisplay.h"
 #include "platform/qt/windows/QtRuntime.h"
 #include "platform/qt/windows/WindowRegistry.h"
 

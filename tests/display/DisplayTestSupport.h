@@ -4,7 +4,7 @@
 
 #include "platform/DirectDraw.h"
 #include "platform/MemorySurface.h"
-#include "platform/qt/display/EmulatedDisplay.h"
+#include "platform/qt/display/CreateEmulatedDisplay.h"
 
 #include <QWidget>
 

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TheCoreIncludingQtsPlatform", "platform/MemorySurface.h",
              "#include \"platform/qt/display/presenting/FrameScaler.h\"\n", "platform/MemorySurface.h:1: includes"},
         Case{"TheProgramIncludingTheQtPlatform", "app/Program.cpp",
-             "#include \"platform/qt/display/EmulatedDisplay.h\"\n", "app/Program.cpp:1: includes"},
+             "#include \"platform/qt/display/CreateEmulatedDisplay.h\"\n", "app/Program.cpp:1: includes"},
         Case{"ALibraryIncludingATestHeader", "animation/Form1.cpp", "#include \"tests/double/FakeDisplay.h\"\n",
              "animation/Form1.cpp:1: includes \"tests/double/FakeDisplay.h\", which no library holds"},
         Case{"AHeaderNamedFromItsOwnFolder", "chooser/Form2.cpp", "#include \"Form2.h\"\n",

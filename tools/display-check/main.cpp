@@ -18,7 +18,7 @@
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
 #include "platform/MemorySurface.h"
-#include "platform/qt/display/EmulatedDisplay.h"
+#include "platform/qt/display/CreateEmulatedDisplay.h"
 #include "platform/qt/windows/WindowRegistry.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 // objects, which see it only as a ScreenDevice.
 
 #include "platform/MemorySurface.h"
-#include "platform/qt/display/EmulatedDisplay.h"
+#include "platform/qt/display/CreateEmulatedDisplay.h"
 #include "platform/qt/display/ScreenDevice.h"
 #include "platform/qt/display/pacing/RefreshSource.h"
 

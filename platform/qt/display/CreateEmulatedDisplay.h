@@ -1,7 +1,10 @@
 #pragma once
 
-// The emulated display device: the classic modes shown full screen on
-// whatever monitor there is, whose own mode is never changed.
+// Where the program gets its emulated display device on Qt: the classic
+// modes shown full screen on whatever monitor there is, whose own mode is
+// never changed. What the device is to the run-time services below it (the
+// EmulatedDisplay interface) stands in platform/EmulatedDisplay.h, the
+// device itself in DisplayDevice.h.
 
 #include "platform/EmulatedDisplay.h"
 #include "platform/qt/display/pacing/RefreshSource.h"
