@@ -140,11 +140,14 @@ TEST(GifFirstFrame, TilesOnAWholeCanvasImageBuildOnItUpToTheNextSuch) {
     }
 }
 
-// Tiles that build one picture, then an image at the canvas's corner: the
-// first frame ends before it when it covers the whole canvas, and it is one
-// more tile when it falls short by a row or a column.
+// Tiles that build one picture, then an image the size of the canvas or
+// near it: the first frame ends before it when it covers the whole canvas,
+// and it is one more tile when it falls short by a row or a column or lies
+// one aside.
 struct NextImageCase {
     const char* name;
+    std::uint16_t left;
+    std::uint16_t top;
     std::uint16_t width;
     std::uint16_t height;
     std::vector<Colour> row0;
@@ -159,8 +162,8 @@ TEST_P(GifImageAfterTiles, IsTheNextFrameOnlyOverTheWholeCanvas) {
     GifPicture gif = twoTiles();
     gif.version87a = true;
     const NextImageCase& c = GetParam();
-    gif.images.push_back(
-        imageAt(0, 0, c.width, c.height, std::vector<std::uint8_t>(std::size_t{c.width} * c.height, 0), {kWhite}));
+    gif.images.push_back(imageAt(c.left, c.top, c.width, c.height,
+                                 std::vector<std::uint8_t>(std::size_t{c.width} * c.height, 0), {kWhite}));
     const auto s = load(gif.encode(), 4, 2, 32);
     EXPECT_EQ(rowOf(*s, 0), c.row0);
     EXPECT_EQ(rowOf(*s, 1), c.row1);
@@ -168,11 +171,13 @@ TEST_P(GifImageAfterTiles, IsTheNextFrameOnlyOverTheWholeCanvas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Images, GifImageAfterTiles,
-    ::testing::Values(NextImageCase{"WholeCanvas", 4, 2, kTwoTilesRow0, kTwoTilesRow1},
-                      NextImageCase{"LargerThanTheCanvas", 5, 3, kTwoTilesRow0, kTwoTilesRow1},
-                      NextImageCase{
-                          "AColumnShort", 3, 2, {kWhite, kWhite, kWhite, kGreen}, {kWhite, kWhite, kWhite, kBlue}},
-                      NextImageCase{"ARowShort", 4, 1, std::vector<Colour>(4, kWhite), kTwoTilesRow1}),
+    ::testing::Values(
+        NextImageCase{"WholeCanvas", 0, 0, 4, 2, kTwoTilesRow0, kTwoTilesRow1},
+        NextImageCase{"LargerThanTheCanvas", 0, 0, 5, 3, kTwoTilesRow0, kTwoTilesRow1},
+        NextImageCase{"AColumnShort", 0, 0, 3, 2, {kWhite, kWhite, kWhite, kGreen}, {kWhite, kWhite, kWhite, kBlue}},
+        NextImageCase{"ARowShort", 0, 0, 4, 1, std::vector<Colour>(4, kWhite), kTwoTilesRow1},
+        NextImageCase{"AColumnAside", 1, 0, 4, 2, {kRed, kWhite, kWhite, kWhite}, {kRed, kWhite, kWhite, kWhite}},
+        NextImageCase{"ARowLower", 0, 1, 4, 2, kTwoTilesRow0, std::vector<Colour>(4, kWhite)}),
     [](const ::testing::TestParamInfo<NextImageCase>& c) { return std::string(c.param.name); });
 
 // An animation that loops, its images declaring no delay: viewers play it
