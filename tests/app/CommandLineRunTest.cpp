@@ -84,6 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
                               2,
                               "",
                               "ripple: unknown option --fullscreen (ripple --help lists the options)\n"},
+                      // The argument quoted stays on the one line.
+                      RunCase{"UnknownOptionWithALineBreak",
+                              {"--full\nscreen"},
+                              2,
+                              "",
+                              "ripple: unknown option --full\\nscreen (ripple --help lists the options)\n"},
                       RunCase{
                           "TwoPictures",
                           {"a.png", "b c.png"},
