@@ -3,6 +3,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Program.h"
+#include "platform/OneLine.h"
 #include "platform/qt/display/CreateEmulatedDisplay.h"
 #include "platform/qt/display/keepawake/SessionBus.h"
 #include "platform/qt/windows/ApplicationIdentity.h"
@@ -22,7 +23,7 @@ namespace {
 // disk learns that it was lost.
 int answer(const std::string& text) {
     if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "ripple: cannot write to standard output: %s\n", std::strerror(errno));
+        ripple::reportLine("ripple", std::string("cannot write to standard output: ") + std::strerror(errno));
         return 1;
     }
     return 0;
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
     case ripple::CommandLine::Action::Help: return answer(ripple::usageText());
     case ripple::CommandLine::Action::Version: return answer(ripple::versionText());
     case ripple::CommandLine::Action::Refuse:
-        std::fprintf(stderr, "ripple: %s (ripple --help lists the options)\n", line.refusal.c_str());
+        // The refusal quotes the argument, which may hold a line break.
+        ripple::reportLine("ripple", line.refusal + " (ripple --help lists the options)");
         return ripple::kCommandLineRefused;
     case ripple::CommandLine::Action::Run: break;
     }

@@ -171,6 +171,26 @@ TEST_F(CompositorPacing, CallbacksComingAgainEndTheFallback) {
     }
 }
 
+// A callback that comes during a wait on the virtual refresh ends it before
+// its tick; a wait that follows with no frame in between is on the virtual
+// refresh again, and does not take the tick the last one was woken from:
+// two waits never end in one refresh period.
+TEST_F(CompositorPacing, AWaitWokenBeforeItsTickLeavesThatTickBehind) {
+    frame();
+    script->hide();
+    for (int i = 0; i < 3; ++i) frame();
+    script->latency = milliseconds(3);
+    script->show();
+    const Wait woken = waitOnce();
+    ASSERT_TRUE(woken.byCallback);
+    ASSERT_FALSE(onTick(woken.ended));
+    const Wait next = waitOnce();
+    EXPECT_FALSE(next.byCallback);
+    EXPECT_TRUE(onTick(next.ended));
+    EXPECT_GE(next.ended - woken.ended, kPeriod);
+    EXPECT_LT(next.ended - woken.ended, 2 * kPeriod);
+}
+
 TEST_F(CompositorPacing, WithNoWindowToAskTheVirtualRefreshPaces) {
     script->windowOnScreen = false;
     for (int i = 0; i < 5; ++i) {

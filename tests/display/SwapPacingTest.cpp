@@ -64,7 +64,21 @@ INSTANTIATE_TEST_SUITE_P(
                       SwapScript{"BlockingWithJitterAndAMissedRefresh",
                                  {k60Hz + microseconds(300), k60Hz - microseconds(300), k60Hz, 2 * k60Hz, k60Hz},
                                  Verdict::SwapWaits},
+                      // Locked to the refresh, each return late or early by up to a
+                      // tenth of a period less a little.
+                      SwapScript{"BlockingWithHeavyJitter",
+                                 {k60Hz + microseconds(1500), k60Hz - microseconds(1500), k60Hz + microseconds(700),
+                                  k60Hz - microseconds(700), k60Hz - microseconds(1600)},
+                                 Verdict::SwapWaits},
                       SwapScript{"NonBlocking", {microseconds(3000)}, Verdict::SwapRunsFree},
+                      // A driver that shows every second refresh: the swap waits, but for
+                      // a multiple of the period, and would hold the session at half the
+                      // screen's rate; the steady refresh at the screen's rate paces it.
+                      SwapScript{"EverySecondRefresh", {2 * k60Hz}, Verdict::SwapRunsFree},
+                      SwapScript{"EverySecondRefreshWithJitterAndAMissedOne",
+                                 {2 * k60Hz + microseconds(400), 2 * k60Hz - microseconds(400), 2 * k60Hz, 3 * k60Hz},
+                                 Verdict::SwapRunsFree},
+                      SwapScript{"EveryThirdRefresh", {3 * k60Hz}, Verdict::SwapRunsFree},
                       // A renderer that takes about a period to draw: near the period on
                       // average, but not locked to it.
                       SwapScript{"SlowRendererNearThePeriod",

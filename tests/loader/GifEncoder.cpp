@@ -131,7 +131,7 @@ Bytes subBlocks(const Bytes& data, std::size_t blockSize) {
 }
 
 Bytes GifPicture::head() const {
-    Bytes out{'G', 'I', 'F', '8', '9', 'a'};
+    Bytes out{'G', 'I', 'F', '8', static_cast<std::uint8_t>(version87a ? '7' : '9'), 'a'};
     appendLe16(out, width);
     appendLe16(out, height);
     out.push_back(colours.empty() ? 0 : static_cast<std::uint8_t>(0x80 | 0x70 | tableSizeField(colours.size())));

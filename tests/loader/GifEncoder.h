@@ -39,6 +39,7 @@ struct GifPicture {
     std::uint8_t background = 0;
     std::vector<GifImage> images;
     std::vector<Bytes> extensions; // label and sub-blocks each, written before the images
+    bool version87a = false;       // the signature of the older version, which has no extensions
 
     // Everything before the first image: header, screen, colour table, extensions.
     Bytes head() const;

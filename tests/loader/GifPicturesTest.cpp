@@ -1,7 +1,8 @@
 // GIF pictures load as a viewer shows them first: every image up to the
 // first that is shown for a while, composited by their disposal rules (but
-// a looping animation of images without delays shows its first), and
-// transparent pixels over black.
+// a looping animation of images without delays shows its first, and a
+// later image over the whole canvas is the next frame), and transparent
+// pixels over black.
 
 #include "GifEncoder.h"
 #include "LoaderTestSupport.h"
@@ -107,6 +108,78 @@ TEST(GifFirstFrame, DisposalToTheBackgroundClearsTheImageBefore) {
     EXPECT_EQ(rowOf(*s, 0), (std::vector<Colour>{kBlack, kBlack, kBlue, kGreen}));
 }
 
+// An animation of images over the whole canvas and nothing between them, as
+// the older version of the format writes one (it has no extensions): each
+// image is a frame, and the first is shown, as viewers show it first. So it
+// is with a canvas of no size, which the reader takes from the first image.
+TEST(GifFirstFrame, ImagesOverTheWholeCanvasAreFramesAndTheFirstIsShown) {
+    for (const bool version87a : {true, false}) {
+        SCOPED_TRACE(version87a ? "GIF87a" : "GIF89a");
+        GifPicture gif{4, 2, {kRed, kGreen, kBlue}, 0, {}, {}, version87a};
+        for (const std::uint8_t index : std::vector<std::uint8_t>{0, 1, 2})
+            gif.images.push_back(imageAt(0, 0, 4, 2, std::vector<std::uint8_t>(8, index)));
+        const auto s = load(gif.encode(), 4, 2, 32);
+        EXPECT_EQ(rowOf(*s, 0), std::vector<Colour>(4, kRed));
+        EXPECT_EQ(rowOf(*s, 1), std::vector<Colour>(4, kRed));
+    }
+}
+
+// A first image over the whole canvas with tiles on it is one picture, up to
+// the next image over all of it; so it is on a canvas of no size, which the
+// reader takes from the first image.
+TEST(GifFirstFrame, TilesOnAWholeCanvasImageBuildOnItUpToTheNextSuch) {
+    for (const bool sized : {true, false}) {
+        SCOPED_TRACE(sized ? "screen of 4 x 2" : "screen of no size");
+        GifPicture gif{4, 2, {kRed, kGreen, kBlue}, 0, {}, {}, true};
+        if (!sized) gif.width = gif.height = 0;
+        gif.images = {imageAt(0, 0, 4, 2, std::vector<std::uint8_t>(8, 0)), imageAt(0, 0, 2, 1, {1, 2}),
+                      imageAt(0, 0, 4, 2, std::vector<std::uint8_t>(8, 2)), imageAt(2, 1, 2, 1, {1, 1})};
+        const auto s = load(gif.encode(), 4, 2, 32);
+        EXPECT_EQ(rowOf(*s, 0), (std::vector<Colour>{kGreen, kBlue, kRed, kRed}));
+        EXPECT_EQ(rowOf(*s, 1), std::vector<Colour>(4, kRed));
+    }
+}
+
+// Tiles that build one picture, then an image the size of the canvas or
+// near it: the first frame ends before it when it covers the whole canvas,
+// and it is one more tile when it falls short by a row or a column or lies
+// one aside.
+struct NextImageCase {
+    const char* name;
+    std::uint16_t left;
+    std::uint16_t top;
+    std::uint16_t width;
+    std::uint16_t height;
+    std::vector<Colour> row0;
+    std::vector<Colour> row1;
+};
+
+void PrintTo(const NextImageCase& c, std::ostream* out) { *out << c.name; }
+
+class GifImageAfterTiles : public ::testing::TestWithParam<NextImageCase> {};
+
+TEST_P(GifImageAfterTiles, IsTheNextFrameOnlyOverTheWholeCanvas) {
+    GifPicture gif = twoTiles();
+    gif.version87a = true;
+    const NextImageCase& c = GetParam();
+    gif.images.push_back(imageAt(c.left, c.top, c.width, c.height,
+                                 std::vector<std::uint8_t>(std::size_t{c.width} * c.height, 0), {kWhite}));
+    const auto s = load(gif.encode(), 4, 2, 32);
+    EXPECT_EQ(rowOf(*s, 0), c.row0);
+    EXPECT_EQ(rowOf(*s, 1), c.row1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, GifImageAfterTiles,
+    ::testing::Values(
+        NextImageCase{"WholeCanvas", 0, 0, 4, 2, kTwoTilesRow0, kTwoTilesRow1},
+        NextImageCase{"LargerThanTheCanvas", 0, 0, 5, 3, kTwoTilesRow0, kTwoTilesRow1},
+        NextImageCase{"AColumnShort", 0, 0, 3, 2, {kWhite, kWhite, kWhite, kGreen}, {kWhite, kWhite, kWhite, kBlue}},
+        NextImageCase{"ARowShort", 0, 0, 4, 1, std::vector<Colour>(4, kWhite), kTwoTilesRow1},
+        NextImageCase{"AColumnAside", 1, 0, 4, 2, {kRed, kWhite, kWhite, kWhite}, {kRed, kWhite, kWhite, kWhite}},
+        NextImageCase{"ARowLower", 0, 1, 4, 2, kTwoTilesRow0, std::vector<Colour>(4, kWhite)}),
+    [](const ::testing::TestParamInfo<NextImageCase>& c) { return std::string(c.param.name); });
+
 // An animation that loops, its images declaring no delay: viewers play it
 // with one of their own, and show its first image first.
 TEST(GifFirstFrame, LoopingAnimationWithoutDelaysShowsItsFirstImage) {
@@ -173,7 +246,8 @@ TEST(GifFirstFrame, TooManyImagesForTheCanvasAreRefused) {
 
 // Each image costs the reader a few thousand pixels' time, however small.
 TEST(GifFirstFrame, TooManyImagesAreRefusedWhateverTheirSize) {
-    GifPicture gif{1, 1, {kRed, kGreen}, 0, {}, {}};
+    // A canvas wider than the tiles: each builds on the ones before.
+    GifPicture gif{2, 1, {kRed, kGreen}, 0, {}, {}};
     GifImage tile = imageAt(0, 0, 1, 1, {1});
     tile.lzw = lzwEncode(tile.indices, 2, true); // coded once for all
     gif.images.assign(qt::kMaxGifFrameImages + 1, tile);
@@ -181,7 +255,7 @@ TEST(GifFirstFrame, TooManyImagesAreRefusedWhateverTheirSize) {
                 testing::HasSubstr(": the first frame is built from 262145 images, more than 262144"));
     // As the first frame's images, not the file's.
     gif.images[0].delay = 10;
-    EXPECT_EQ(pixel32(*load(gif.encode(), 1, 1, 32), 0, 0), kGreen);
+    EXPECT_EQ(pixel32(*load(gif.encode(), 2, 1, 32), 0, 0), kGreen);
 }
 
 // Each such image is decoded and coded again, at a cost the bound keeps small.
@@ -189,7 +263,7 @@ TEST(GifInterlaced, TooManyShortInterlacedPixelsAreRefused) {
     GifImage strip = imageAt(0, 0, 65535, 4, {});
     strip.interlaced = true;
     strip.lzw = lzwRun(std::uint64_t{65535} * 4, 2);
-    GifPicture gif{1, 1, {kRed, kGreen}, 0, {}, {}};
+    GifPicture gif{1, 5, {kRed, kGreen}, 0, {}, {}}; // taller than the strips: each is a tile
     gif.images.assign(17, strip);
     EXPECT_THAT(refusal(gif.encode()), testing::HasSubstr(": the first frame's short interlaced images declare "
                                                           "4456380 pixels in all, more than 4194304"));
@@ -203,8 +277,8 @@ TEST(GifFirstFrame, ImagesDeclaringTooManyPixelsAreRefused) {
     gif.images = {huge};
     EXPECT_THAT(refusal(gif.encode()),
                 testing::HasSubstr(": the first frame's images declare 268435456 pixels in all, more than 134217728"));
-    // Three that are each allowed, but not together.
-    huge = imageAt(0, 0, 8192, 6144, {});
+    // Three that are each allowed, but not together (off the canvas: tiles).
+    huge = imageAt(1, 0, 8192, 6144, {});
     huge.lzw = lzwRun(std::uint64_t{8192} * 6144, 2);
     gif.images = {huge, huge, huge};
     EXPECT_THAT(refusal(gif.encode()),

@@ -47,11 +47,26 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ShortHelp", {"-h"}, Action::Help, std::nullopt, ""},
         LineCase{"HelpBeatsPicture", {"photo.jpg", "--help"}, Action::Help, std::nullopt, ""},
         LineCase{"Version", {"--version"}, Action::Version, std::nullopt, ""},
+        // The first of --help and --version decides, whichever it is and
+        // whatever stands around them.
         LineCase{"FirstOfTheTwoDecides", {"--version", "--help"}, Action::Version, std::nullopt, ""},
+        LineCase{"HelpBeforeVersion", {"--help", "--version"}, Action::Help, std::nullopt, ""},
+        LineCase{"ShortHelpBeforeVersion", {"-h", "--version"}, Action::Help, std::nullopt, ""},
+        LineCase{"VersionBeforeShortHelp", {"--version", "-h"}, Action::Version, std::nullopt, ""},
+        LineCase{
+            "HelpBeforeVersionAroundAPicture", {"--help", "photo.jpg", "--version"}, Action::Help, std::nullopt, ""},
+        LineCase{"VersionBeforeHelpAfterAPicture", {"photo.jpg", "--version", "-h"}, Action::Version, std::nullopt, ""},
         LineCase{"Unknown", {"--bogus"}, Action::Refuse, std::nullopt, "unknown option --bogus"},
         LineCase{
             "QtsOwnOptionsAreNotOurs", {"-platform", "xcb"}, Action::Refuse, std::nullopt, "unknown option -platform"},
+        // An unknown option is refused wherever it stands, as the usage says.
         LineCase{"UnknownBesideHelp", {"--help", "-x"}, Action::Refuse, std::nullopt, "unknown option -x"},
+        LineCase{"UnknownBeforeHelp", {"-x", "--help"}, Action::Refuse, std::nullopt, "unknown option -x"},
+        LineCase{"UnknownBetweenTheTwo",
+                 {"--version", "--bogus", "--help"},
+                 Action::Refuse,
+                 std::nullopt,
+                 "unknown option --bogus"},
         LineCase{"ValueOnAKnownOption", {"--version=2"}, Action::Refuse, std::nullopt, "unknown option --version=2"},
         LineCase{"TwoPictures",
                  {"a.png", "b.png"},

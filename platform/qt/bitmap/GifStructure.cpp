@@ -74,6 +74,8 @@ public:
                           " present");
         if (std::memcmp(file_.data() + 3, "87a", 3) != 0 && std::memcmp(file_.data() + 3, "89a", 3) != 0)
             damaged("unknown version");
+        canvasWidth_ = readLe16(file_, 6);
+        canvasHeight_ = readLe16(file_, 8);
         pos_ = kHeaderBytes;
         need(colourTableBytes(file_[10]), [] { return std::string("the global colour table"); });
         for (;;) {
@@ -137,8 +139,21 @@ private:
         }
         delay_ = 0;
         need(kImageDescriptorBytes - 1, [&] { return name() + "'s descriptor"; });
+        const std::uint16_t left = readLe16(file_, start + 1);
+        const std::uint16_t top = readLe16(file_, start + 3);
         const std::uint16_t width = readLe16(file_, start + 5);
         const std::uint16_t height = readLe16(file_, start + 7);
+        // The reader takes a canvas of no width or height from the first image.
+        if (all_.images == 0) {
+            if (canvasWidth_ == 0) canvasWidth_ = std::uint32_t{left} + width;
+            if (canvasHeight_ == 0) canvasHeight_ = std::uint32_t{top} + height;
+        }
+        // An image over the whole canvas replaces all before it: it is the
+        // next frame, and the first ends before it.
+        if (!covered_ && all_.images > 0 && left == 0 && top == 0 && width >= canvasWidth_ && height >= canvasHeight_) {
+            covered_ = true;
+            coveredFrame_ = all_;
+        }
         const std::uint8_t flags = file_[start + kDescriptorFlags];
         const std::uint64_t pixels = std::uint64_t{width} * height;
         need(colourTableBytes(flags), [&] { return name() + "'s colour table"; });
@@ -183,7 +198,8 @@ private:
 
     GifLayout finish() {
         if (all_.images == 0) damaged("no image before the trailer");
-        const Frame& frame = delayed_ ? delayedFrame_ : looping_ ? firstImage_ : all_;
+        const Frame& byDelays = delayed_ ? delayedFrame_ : looping_ ? firstImage_ : all_;
+        const Frame& frame = covered_ && coveredFrame_.images < byDelays.images ? coveredFrame_ : byDelays;
         if (frame.images > kMaxGifFrameImages)
             throw Failure("the first frame is built from " + decimal(static_cast<std::int64_t>(frame.images)) +
                           " images, more than " + decimal(static_cast<std::int64_t>(kMaxGifFrameImages)));
@@ -209,7 +225,11 @@ private:
     Frame all_;          // every image so far
     Frame firstImage_;   // the first image alone
     Frame delayedFrame_; // the images up to the first with a delay
+    Frame coveredFrame_; // the images before the first later one over the whole canvas
     bool delayed_ = false;
+    bool covered_ = false;
+    std::uint32_t canvasWidth_ = 0;
+    std::uint32_t canvasHeight_ = 0;
     bool looping_ = false;
     std::uint16_t delay_ = 0; // of the next image
     CopyOnFirstChange copy_{file_};

@@ -14,7 +14,11 @@
 // combine); the frame ends with the first image that is shown for a while,
 // one whose graphic control extension declares a nonzero delay. A looping
 // animation whose images all declare none is played with a default delay
-// by viewers: its first frame is its first image alone.
+// by viewers: its first frame is its first image alone. A later image that
+// covers the whole canvas builds nothing on what came before: it is the
+// next frame, and the first ends before it (an animation in the older
+// version of the format, which has no extensions, tells its frames apart
+// by nothing else).
 
 #include <QByteArray>
 

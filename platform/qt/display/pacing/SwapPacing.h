@@ -4,7 +4,10 @@
 // when the first swaps of a session return. With a swap interval of 1 a swap
 // that waits returns once a refresh period, locked to the monitor; one that
 // does not (no vertical blank, a driver that ignores the interval, a virtual
-// X server) returns as soon as the frame is drawn. The judgement starts again
+// X server) returns as soon as the frame is drawn. One that returns every
+// second refresh or less often (a driver showing at half the rate) is not
+// taken as pacing either: flips then follow the steady refresh at the
+// screen's own rate. The judgement starts again
 // whenever the display may have changed under us: exclusive mode regained,
 // another screen.
 
