@@ -4,10 +4,10 @@
 #include "app/CommandLine.h"
 #include "app/Program.h"
 #include "platform/qt/display/EmulatedDisplay.h"
-#include "platform/qt/display/keepawake/SessionBus.h"
 #include "platform/qt/windows/ApplicationIdentity.h"
 #include "platform/qt/windows/ApplicationStart.h"
 #include "platform/qt/windows/QtRuntime.h"
+#include "platform/qt/windows/SessionBus.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -4,8 +4,8 @@
 #include "platform/Failure.h"
 #include "platform/OneLine.h"
 #include "platform/qt/bitmap/BitmapLoader.h"
-#include "platform/qt/display/TextRenderer.h"
 #include "platform/qt/saver/DesktopGrab.h"
+#include "platform/qt/windows/TextRenderer.h"
 #include "saver/ImageDirectory.h"
 
 #include <QCoreApplication>
