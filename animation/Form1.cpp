@@ -114,39 +114,43 @@ void Form1::mainLoop() {
 }
 
 void Form1::blt() {
-    try {
-        if (!state_.bInit) return;
-
-        // Shared with the frame steps that paint events start inside our
-        // pump passes; each pass of our own wait sets it again.
-        state_.bLost = false;
-        while (!ExModeActive()) {
-            runtime_->pumpEvents();
-            state_.bLost = true;
-        }
-        runtime_->pumpEvents();
-        if (state_.bLost) {
-            state_.bLost = false;
-            dd().RestoreAllSurfaces();
-            InitSurfaces();
-        }
-
-        state_.rippleUnit.ProcessMemory(state_.ddsBackdrop, state_.rScreen);
-
-        state_.rBack.Bottom = state_.ddsdBack.height;
-        state_.rBack.Right = state_.ddsdBack.width;
-        DirectDrawSurface7& back = require(state_.ddsBack, kSurfaceMissing);
-        back.BltFast(0, 0, state_.ddsBackdrop, state_.rBack, DDBLTFAST_WAIT); // the status is of no use here
-
-        const std::string_view text = state_.readout.Update(*runtime_);
-        back.DrawText(10, state_.TextY, text, false);
-        require(state_.ddsPrimary, kSurfaceMissing).Flip(nullptr, DDFLIP_WAIT);
-    } catch (const Failure&) {
-        // The rest of this frame is abandoned; the next step starts afresh.
-    } catch (const std::bad_alloc&) {
-        // Running out of memory (reloading the picture, say) is handled the same way.
-    }
+    // A failed step abandons the rest of this frame, silently; the next step
+    // starts afresh.
+    stepFrame(state_.rippleUnit, state_.ddsBackdrop, state_.rScreen, *this);
 }
+
+bool Form1::readyForFrame() {
+    if (!state_.bInit) return false;
+
+    // Shared with the frame steps that paint events start inside our pump
+    // passes; each pass of our own wait sets it again.
+    state_.bLost = false;
+    while (!ExModeActive()) {
+        runtime_->pumpEvents();
+        state_.bLost = true;
+    }
+    runtime_->pumpEvents();
+    if (state_.bLost) {
+        state_.bLost = false;
+        dd().RestoreAllSurfaces();
+        InitSurfaces();
+    }
+    return true;
+}
+
+void Form1::copyBackdrop(const SurfacePtr& backdrop) {
+    state_.rBack.Bottom = state_.ddsdBack.height;
+    state_.rBack.Right = state_.ddsdBack.width;
+    // The status is of no use here.
+    require(state_.ddsBack, kSurfaceMissing).BltFast(0, 0, backdrop, state_.rBack, DDBLTFAST_WAIT);
+}
+
+void Form1::drawReadout() {
+    const std::string_view text = state_.readout.Update(*runtime_);
+    require(state_.ddsBack, kSurfaceMissing).DrawText(10, state_.TextY, text, false);
+}
+
+void Form1::flip() { require(state_.ddsPrimary, kSurfaceMissing).Flip(nullptr, DDFLIP_WAIT); }
 
 bool Form1::ExModeActive() { return dd().TestCooperativeLevel() == DD_OK; }
 

@@ -6,6 +6,7 @@
 // window only takes the on-screen window down.
 
 #include "animation/FrameRateReadout.h"
+#include "animation/FrameStep.h"
 #include "platform/Checked.h"
 #include "platform/DirectDraw.h"
 #include "platform/Runtime.h"
@@ -19,7 +20,9 @@
 
 namespace ripple {
 
-class Form1 {
+// A session's frames are made by the frame step every host shares; the
+// window is its host, and says how each part of a frame is done here.
+class Form1 : private FrameHost {
 public:
     using Short = checked::Short;
 
@@ -82,6 +85,14 @@ public:
     const State& state() const { return state_; }
 
 private:
+    // The frame step's parts: waiting until exclusive mode is usable (and
+    // restoring the surfaces when it was lost), the backdrop copied into the
+    // back buffer, the readout drawn over it, the flip.
+    bool readyForFrame() override;
+    void copyBackdrop(const SurfacePtr& backdrop) override;
+    void drawReadout() override;
+    void flip() override;
+
     // Init's second half: frame steps until the session ends.
     void mainLoop();
     // Init's failure path ends the session it could not start.

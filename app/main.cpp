@@ -5,10 +5,10 @@
 #include "app/Program.h"
 #include "platform/OneLine.h"
 #include "platform/qt/display/CreateEmulatedDisplay.h"
-#include "platform/qt/display/keepawake/SessionBus.h"
 #include "platform/qt/windows/ApplicationIdentity.h"
 #include "platform/qt/windows/ApplicationStart.h"
 #include "platform/qt/windows/QtRuntime.h"
+#include "platform/qt/windows/SessionBus.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,7 @@
 #include "chooser/Form2.h"
 
 #include "platform/Checked.h"
+#include "platform/DisplayModes.h"
 #include "platform/Failure.h"
 #include "platform/Format.h"
 
@@ -8,10 +9,6 @@
 #include <utility>
 
 namespace ripple {
-
-bool Form2::inSizeWindow(const DDSURFACEDESC2& d) {
-    return d.width >= 600 && d.height >= 400 && d.width <= 800 && d.height <= 600;
-}
 
 Form2::Form2(std::shared_ptr<Runtime> runtime, StartSession init, PictureDropped pictureDropped)
     : runtime_(std::move(runtime)), init_(std::move(init)) {

@@ -36,9 +36,6 @@ public:
 
     static WindowDesign layout();
     static std::string aboutText();
-    // A mode whose size the list shows (at 8 bits), from 600x400 to 800x600;
-    // the screen saver offers the same ones.
-    static bool inSizeWindow(const DDSURFACEDESC2& mode);
 
     // The load handler, GetDisplayModes and the button handlers: none has a
     // failure path.

@@ -1,6 +1,6 @@
 #include "saver/SaverOptions.h"
 
-#include "chooser/Form2.h"
+#include "platform/DisplayModes.h"
 
 #include <algorithm>
 #include <charconv>
@@ -49,7 +49,7 @@ std::vector<SaverMode> offeredModes(DirectDrawEnumModes& displayModes) {
     DDSURFACEDESC2 desc;
     for (std::int32_t i = 1, count = displayModes.GetCount(); i <= count; ++i) {
         displayModes.GetItem(i, desc);
-        if (desc.rgbBitCount == 8 && Form2::inSizeWindow(desc)) modes.push_back({desc.width, desc.height});
+        if (desc.rgbBitCount == 8 && inSizeWindow(desc)) modes.push_back({desc.width, desc.height});
     }
     return modes;
 }

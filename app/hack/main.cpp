@@ -3,14 +3,14 @@
 // or the daemon ends it with SIGTERM.
 
 #include "app/hack/FallbackPicture.h"
+#include "platform/DisplayModes.h"
 #include "platform/Failure.h"
 #include "platform/OneLine.h"
-#include "platform/qt/display/DisplayModes.h"
-#include "platform/qt/display/keepawake/SessionBus.h"
 #include "platform/qt/saver/HostWindow.h"
 #include "platform/qt/saver/SaverSession.h"
 #include "platform/qt/saver/TerminationSignal.h"
 #include "platform/qt/windows/ApplicationStart.h"
+#include "platform/qt/windows/SessionBus.h"
 #include "saver/SaverOptions.h"
 #include "saver/SaverPreferences.h"
 
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     // transport makes every connection to the bus fail at once, starting nothing.
     qt::disableSessionBus();
 
-    const auto displayModes = qt::newDisplayModeList();
+    const auto displayModes = newDisplayModeList();
     const saver::ParsedOptions parsed = saver::parseSaverOptions(std::vector<std::string>(argv + 1, argv + argc),
                                                                  environment("XSCREENSAVER_WINDOW"),
                                                                  saver::offeredModes(*displayModes));

@@ -2,7 +2,7 @@
 // its address set, or its socket in the runtime directory; otherwise the
 // address is pointed where no look-up can autolaunch one.
 
-#include "platform/qt/display/keepawake/SessionBus.h"
+#include "platform/qt/windows/SessionBus.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
-#include "platform/qt/display/TextRenderer.h"
+#include "platform/qt/windows/TextRenderer.h"
 #include "tests/AllocationCount.h"
 
 #include <QFile>

@@ -10,7 +10,7 @@ const std::vector<Layer>& layerTable() {
         {.place = "animation/", .holds = "the animation window", .buildsOn = {"ripple/"}},
         {.place = "chooser/", .holds = "the options window", .buildsOn = {"platform/"}},
         {.place = "app/", .holds = "the program's two windows wired together", .buildsOn = {"animation/", "chooser/"}},
-        {.place = "saver/", .holds = "the screen saver's choices", .buildsOn = {"chooser/"}},
+        {.place = "saver/", .holds = "the screen saver's choices", .buildsOn = {"platform/"}},
 
         // Qt's side of the platform.
         {.place = "platform/qt/windows/",
@@ -18,9 +18,10 @@ const std::vector<Layer>& layerTable() {
          .buildsOn = {"platform/"},
          .seesQt = true},
         {.place = "platform/qt/bitmap/", .holds = "the picture loader", .buildsOn = {"platform/"}, .seesQt = true},
+        {.place = "platform/qt/xcb/", .holds = "XCB's replies held", .buildsOn = {}},
         {.place = "platform/qt/display/keepawake/",
          .holds = "keeping the screen awake",
-         .buildsOn = {},
+         .buildsOn = {"platform/qt/xcb/", "platform/qt/windows/"},
          .seesQt = true},
         {.place = "platform/qt/display/pacing/", .holds = "the pace of the flips", .buildsOn = {}, .seesQt = true},
         {.place = "platform/qt/display/presenting/",
@@ -38,7 +39,8 @@ const std::vector<Layer>& layerTable() {
 
         {.place = "platform/qt/saver/",
          .holds = "the screen saver in the daemon's window",
-         .buildsOn = {"saver/", "animation/", "platform/qt/display/"},
+         .buildsOn = {"saver/", "animation/", "platform/qt/display/presenting/", "platform/qt/bitmap/",
+                      "platform/qt/xcb/"},
          .seesQt = true},
 
         // The program's start puts the Qt platform under the program.

@@ -2,7 +2,7 @@
 // the user's picture preferences, the image directory's pictures and the
 // order of the picture sources.
 
-#include "platform/qt/display/DisplayModes.h"
+#include "platform/DisplayModes.h"
 #include "saver/ImageDirectory.h"
 #include "saver/PictureSources.h"
 #include "saver/SaverOptions.h"
@@ -22,7 +22,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAre;
 
-std::vector<SaverMode> modes() { return offeredModes(*qt::newDisplayModeList()); }
+std::vector<SaverMode> modes() { return offeredModes(*newDisplayModeList()); }
 
 TEST(SaverOptions, OffersTheModesOfTheOptionsWindow) {
     EXPECT_THAT(modes(), ElementsAre(SaverMode{640, 400}, SaverMode{640, 480}, SaverMode{800, 600}));

@@ -1,6 +1,6 @@
 #include "tests/saver/XTestSupport.h"
 
-#include "platform/qt/display/keepawake/XcbReply.h"
+#include "platform/qt/xcb/XcbReply.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>

@@ -4,6 +4,7 @@
 #include "platform/qt/display/QtDirectDraw.h"
 #include "platform/qt/display/keepawake/DesktopKeepAwake.h"
 #include "platform/qt/display/pacing/ScreenRefresh.h"
+#include "platform/qt/display/presenting/PacedFlip.h"
 #include "platform/qt/display/screen/DisplayExclusiveWindow.h"
 
 #include <QCoreApplication>
@@ -82,26 +83,23 @@ RefreshSource* DisplayDevice::refresh() const {
 }
 
 void DisplayDevice::waitForRefresh() {
-    if (!options_.paced) return;
-    // A refresh of the caller's own paces every flip; the screen's paces
-    // those that the presenter's swap does not.
-    if (options_.refresh != nullptr) options_.refresh->waitForNextRefresh();
-    else if (screenRefresh_ != nullptr && !presenterPacesFlips()) screenRefresh_->waitForNextRefresh();
+    waitForPace(flipPace(), exclusiveWindow_ != nullptr ? exclusiveWindow_->presenter() : nullptr);
 }
 
-bool DisplayDevice::presenterPacesFlips() const {
-    const FramePresenter* presenter = exclusiveWindow_ != nullptr ? exclusiveWindow_->presenter() : nullptr;
-    return presenter != nullptr && presenter->pacesFlips();
+FlipPace DisplayDevice::flipPace() const {
+    if (!options_.paced) return {};
+    // A refresh of the caller's own paces every flip; the screen's paces
+    // those that the presenter's swap does not.
+    if (options_.refresh != nullptr) return {options_.refresh.get(), true};
+    return {screenRefresh_.get(), false};
 }
 
 void DisplayDevice::present(const ScreenHolder& holder, const std::shared_ptr<MemorySurface>& front,
                             MemorySurface& back, std::int32_t flags) {
     if (!holder.exclusive()) throw Failure("Flip: needs the full-screen exclusive cooperative level");
     if (!screenUsable(holder)) throw Failure("Flip: exclusive mode is lost");
-    if (flags & DDFLIP_WAIT) waitForRefresh();
-    front->swapPixels(back);
-    show(holder, front);
-    if (RefreshSource* source = refresh(); source != nullptr && options_.paced) source->framePresented();
+    FramePresenter* presenter = holdsScreen(holder) ? exclusiveWindow_->presenter() : nullptr;
+    pacedFlip(flipPace(), presenter, front, back, (flags & DDFLIP_WAIT) != 0);
 }
 
 void DisplayDevice::show(const ScreenHolder& holder, std::weak_ptr<const MemorySurface> front) {

@@ -11,6 +11,7 @@
 #include "platform/qt/display/CreateEmulatedDisplay.h"
 #include "platform/qt/display/ScreenDevice.h"
 #include "platform/qt/display/pacing/RefreshSource.h"
+#include "platform/qt/display/presenting/PacedFlip.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -47,8 +48,9 @@ public:
 private:
     void endExclusiveWindow() noexcept;
     void keepAwake(bool awake) noexcept;
-    // The presenter's swap waits for the display (or is being timed).
-    bool presenterPacesFlips() const;
+    // Where flips wait: nowhere when unpaced, the options' source, or the
+    // screen's own.
+    FlipPace flipPace() const;
 
     DisplayOptions options_;
     // The pace of the screen that the exclusive window covers, made when it

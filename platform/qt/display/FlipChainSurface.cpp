@@ -2,7 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/qt/display/ScreenDevice.h"
-#include "platform/qt/display/TextRenderer.h"
+#include "platform/qt/windows/TextRenderer.h"
 
 #include <string>
 

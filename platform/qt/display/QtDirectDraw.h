@@ -3,7 +3,7 @@
 // The root object and the DirectDraw object of the emulated display.
 
 #include "platform/DirectDraw.h"
-#include "platform/qt/display/DisplayModes.h"
+#include "platform/DisplayModes.h"
 #include "platform/qt/display/FlipChainSurface.h"
 #include "platform/qt/display/ScreenDevice.h"
 

@@ -1,7 +1,7 @@
 #include "platform/qt/saver/DesktopGrab.h"
 
 #include "platform/Failure.h"
-#include "platform/qt/display/keepawake/XcbReply.h"
+#include "platform/qt/xcb/XcbReply.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/qt/display/pacing/ScreenRefresh.h"
+#include "platform/qt/display/presenting/PacedFlip.h"
 
 #include <QPalette>
 #include <QScreen>
@@ -42,11 +43,7 @@ HostedScreen::~HostedScreen() {
 void HostedScreen::follow(QSize size) { widget_->resize(size); }
 
 void HostedScreen::flip(const std::shared_ptr<MemorySurface>& front, MemorySurface& back) {
-    FramePresenter* presenter = presenter_->presenter();
-    if (presenter == nullptr || !presenter->pacesFlips()) refresh_->waitForNextRefresh();
-    front->swapPixels(back);
-    if (presenter != nullptr) presenter->showFrame(front);
-    refresh_->framePresented();
+    pacedFlip({refresh_.get(), false}, presenter_->presenter(), front, back);
 }
 
 } // namespace ripple::qt

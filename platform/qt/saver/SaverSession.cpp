@@ -4,8 +4,8 @@
 #include "platform/Failure.h"
 #include "platform/OneLine.h"
 #include "platform/qt/bitmap/BitmapLoader.h"
-#include "platform/qt/display/TextRenderer.h"
 #include "platform/qt/saver/DesktopGrab.h"
+#include "platform/qt/windows/TextRenderer.h"
 #include "saver/ImageDirectory.h"
 
 #include <QCoreApplication>
@@ -54,19 +54,20 @@ void SaverSession::frame() {
     if (settings_.options.durationSeconds > 0 &&
         pictureAge_.hasExpired(std::int64_t{settings_.options.durationSeconds} * 1000))
         changePicture();
-    try {
-        rippleUnit_.ProcessMemory(backdrop_, rScreen_);
-        if (!running_) return;
-        back_->BltFast(0, 0, backdrop_, rBack_, DDBLTFAST_WAIT);
-        if (settings_.options.showFrameRate)
-            TextRenderer::instance().draw(*back_, 10, textY_, readout_.Update(clock_), back_->foreColor(), true);
-        screen_.flip(front_, *back_);
-    } catch (const Failure&) {
-        // As in a session, the rest of this frame is abandoned and the next
-        // starts afresh (a readout sample that found no time gone by, say);
-        // only the ripple's own failure path ends the session.
-    }
+    // As in a session, a failed step abandons the rest of this frame and the
+    // next starts afresh (a readout sample that found no time gone by, say);
+    // only the ripple's own failure path ends the session.
+    stepFrame(rippleUnit_, backdrop_, rScreen_, *this);
 }
+
+void SaverSession::copyBackdrop(const SurfacePtr& backdrop) { back_->BltFast(0, 0, backdrop, rBack_, DDBLTFAST_WAIT); }
+
+void SaverSession::drawReadout() {
+    if (settings_.options.showFrameRate)
+        TextRenderer::instance().draw(*back_, 10, textY_, readout_.Update(clock_), back_->foreColor(), true);
+}
+
+void SaverSession::flip() { screen_.flip(front_, *back_); }
 
 void SaverSession::rippleFailed() {
     // Inside the ripple unit's failure path: the failure being handled is

@@ -9,6 +9,7 @@
 // and when none can, the picture shown stays. The screen is never left dead.
 
 #include "animation/FrameRateReadout.h"
+#include "animation/FrameStep.h"
 #include "platform/MemorySurface.h"
 #include "platform/qt/saver/HostWindow.h"
 #include "platform/qt/saver/HostedScreen.h"
@@ -33,7 +34,8 @@ struct SaverSettings {
     std::function<std::string()> fallbackPicture;
 };
 
-class SaverSession {
+// The session's frames are made by the frame step every host shares.
+class SaverSession : private FrameHost {
 public:
     SaverSession(HostWindow& host, SaverSettings settings);
     ~SaverSession();
@@ -48,6 +50,12 @@ public:
 
 private:
     void frame();
+    // The frame step's parts here; after a ripple that ended the session,
+    // nothing more of the frame is made.
+    bool goesOnAfterRipple() override { return running_; }
+    void copyBackdrop(const SurfacePtr& backdrop) override;
+    void drawReadout() override;
+    void flip() override;
     void changePicture();
     std::shared_ptr<MemorySurface> nextPicture();
     // The source's picture; null, or a failure, when it gives none.

@@ -1,8 +1,8 @@
 #include "platform/qt/display/keepawake/DesktopKeepAwake.h"
 
 #include "platform/qt/display/keepawake/ScreenSaverReset.h"
-#include "platform/qt/display/keepawake/SessionBus.h"
 #include "platform/qt/display/keepawake/XScreenSaverActivity.h"
+#include "platform/qt/windows/SessionBus.h"
 
 #include <QGuiApplication>
 

@@ -1,6 +1,6 @@
 #include "platform/qt/display/keepawake/XScreenSaverDaemon.h"
 
-#include "platform/qt/display/keepawake/XcbReply.h"
+#include "platform/qt/xcb/XcbReply.h"
 
 #include <xcb/xcb.h>
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-namespace ripple::qt {
+namespace ripple {
 
 inline constexpr std::size_t kDisplayModeCount = 36;
 
@@ -22,4 +22,8 @@ std::string describe(const DisplayMode& mode);
 // The enumerator handed out by GetDisplayModesEnum: every mode, unfiltered.
 std::shared_ptr<DirectDrawEnumModes> newDisplayModeList();
 
-} // namespace ripple::qt
+// A mode whose size the options window lists (at 8 bits), from 600x400 to
+// 800x600; the screen saver offers the same ones.
+bool inSizeWindow(const DDSURFACEDESC2& mode);
+
+} // namespace ripple

@@ -1,8 +1,7 @@
 #pragma once
 
 // XCB's replies, events and errors are malloc'd for the caller to free:
-// held here, they are freed however the holder goes. The screen saver's
-// window code uses them too.
+// held here, they are freed however the holder goes.
 
 #include <cstdlib>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/qt/display/TextRenderer.h"
+#include "platform/qt/windows/TextRenderer.h"
 
 #include "platform/qt/windows/BuiltInFont.h"
 

@@ -1,10 +1,10 @@
-#include "platform/qt/display/DisplayModes.h"
+#include "platform/DisplayModes.h"
 
 #include "platform/Failure.h"
 
 #include <algorithm>
 
-namespace ripple::qt {
+namespace ripple {
 
 namespace {
 
@@ -59,4 +59,8 @@ std::string describe(const DisplayMode& mode) {
 
 std::shared_ptr<DirectDrawEnumModes> newDisplayModeList() { return std::make_shared<DisplayModeList>(); }
 
-} // namespace ripple::qt
+bool inSizeWindow(const DDSURFACEDESC2& d) {
+    return d.width >= 600 && d.height >= 400 && d.width <= 800 && d.height <= 600;
+}
+
+} // namespace ripple

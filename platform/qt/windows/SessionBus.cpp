@@ -1,4 +1,4 @@
-#include "platform/qt/display/keepawake/SessionBus.h"
+#include "platform/qt/windows/SessionBus.h"
 
 #include <cstdlib>
 #include <filesystem>
