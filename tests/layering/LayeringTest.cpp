@@ -208,24 +208,24 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"TheEngineLinkingTheAnimation",
                  {kCore, kAnimation,
                   target("ripple_engine", {"ripple/Capture.cpp"}, {"ripple_platform_core", "ripple_animation"})},
-                 "ripple_engine (ripple/ (the ripple engine)) links ripple_animation of animation/ (the animation "
+                 "ripple_engine in ripple/ (the ripple engine) links ripple_animation of animation/ (the animation "
                  "window), which does not stand below it"},
         LinkCase{"TheEngineLinkingQtWidgets",
                  {kCore, target("ripple_engine", {"ripple/Capture.cpp", "ripple/detail/PixelPath.cpp"},
                                 {"ripple_platform_core", "Qt6::Widgets"})},
-                 "ripple_engine (ripple/ (the ripple engine)) links Qt6::Widgets, but ripple/ never sees Qt"},
+                 "ripple_engine in ripple/ (the ripple engine) links Qt6::Widgets, but ripple/ never sees Qt"},
         // What links the engine does not answer for the engine's links.
         LinkCase{"QtIsToldAtTheTargetThatLinksIt",
                  {kAnimation, target("ripple_engine", {"ripple/Capture.cpp"}, {"Qt6::Widgets"})},
-                 "ripple_engine (ripple/"},
+                 "ripple_engine in ripple/"},
         LinkCase{"AnUpwardLinkIsToldAtTheTargetThatMakesIt",
                  {kAnimation, target("ripple_engine", {"ripple/Capture.cpp"}, {"ripple_animation"}),
                   target("ripple-render", {"tools/RippleRender.cpp"}, {"ripple_engine"})},
-                 "ripple_engine (ripple/"},
+                 "ripple_engine in ripple/"},
         LinkCase{"TheAnimationLinkingTheTestDouble",
                  {target("ripple_test_double", {"tests/double/FakeDisplay.cpp"}),
                   target("ripple_animation", {"animation/Form1.cpp"}, {"ripple_test_double"})},
-                 "ripple_animation (animation/ (the animation window)) links ripple_test_double, a library of the "
+                 "ripple_animation in animation/ (the animation window) links ripple_test_double, a library of the "
                  "tests, which no layer holds"},
         // Qt's resources, built from generated files, stand where their CMakeLists.txt does.
         LinkCase{"TheOptionsWindowLinkingTheWindowsResources",
@@ -235,11 +235,11 @@ INSTANTIATE_TEST_SUITE_P(
                    .bundle = false,
                    .links = {"Qt6::Core"}},
                   target("ripple_chooser", {"chooser/Form2.cpp"}, {"ripple_platform_qt_windows_resources_1"})},
-                 "ripple_chooser (chooser/ (the options window)) links ripple_platform_qt_windows_resources_1 of "
+                 "ripple_chooser in chooser/ (the options window) links ripple_platform_qt_windows_resources_1 of "
                  "platform/qt/windows/"},
         LinkCase{"TheProgramLinkingTheWholePlatform",
                  {kDisplay, kWholePlatform, target("ripple_program", {"app/Program.cpp"}, {"ripple_platform_qt"})},
-                 "ripple_program (app/ (the program's two windows wired together)) links ripple_platform_qt_display "
+                 "ripple_program in app/ (the program's two windows wired together) links ripple_platform_qt_display "
                  "(through ripple_platform_qt) of platform/qt/display/"},
         LinkCase{"ATargetOfTwoPlacesNeitherAboveTheOther",
                  {target("mixed", {"chooser/Form2.cpp", "ripple/Capture.cpp"})},
@@ -259,10 +259,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"ripple_platform_core", "Qt6::Gui"})},
                  nullptr},
         // The sanitizers' suppressions are built into the screen saver: it stays the screen saver.
-        LinkCase{"AProgramBuiltWithATestsFileLinkingTheTestDouble",
-                 {target("ripple_test_double", {"tests/double/FakeDisplay.cpp"}),
-                  target("ripple-hack", {"app/hack/main.cpp", "tests/LeakSuppressions.cpp"}, {"ripple_test_double"})},
-                 "ripple-hack (app/hack/ (the screen saver's start)) links ripple_test_double, a library of the tests"},
+        LinkCase{
+            "AProgramBuiltWithATestsFileLinkingTheTestDouble",
+            {target("ripple_test_double", {"tests/double/FakeDisplay.cpp"}),
+             target("ripple-hack", {"app/hack/main.cpp", "tests/LeakSuppressions.cpp"}, {"ripple_test_double"})},
+            "ripple-hack in app/hack/ (the screen saver's start) links ripple_test_double, a library of the tests"},
         LinkCase{"TestsLinkWhatTheyNeed",
                  {kCore, kEngine, kAnimation,
                   target("display_tests", {"tests/display/FlipChainTest.cpp"},

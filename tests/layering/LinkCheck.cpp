@@ -57,7 +57,7 @@ Placement placementOf(const BuildTarget& target) {
     return Placement::nowhere("its sources stand in " + places + ", none of which stands on all the others");
 }
 
-std::string shown(const BuildTarget& target, const Layer& layer) { return target.name + " (" + named(layer) + ")"; }
+std::string shown(const BuildTarget& target, const Layer& layer) { return target.name + " in " + named(layer); }
 
 bool isQtLibrary(const std::string& name) { return name.starts_with("Qt6::") || name.starts_with("Qt::"); }
 
