@@ -3,7 +3,7 @@
 // its widest stores. PictureFill is the floor build's presenter: one colour
 // streamed over the picture's rectangle alone, as the scaler writes it.
 
-#include "PresentFixture.h"
+#include "bench/PresentFixture.h"
 #include "platform/qt/display/presenting/StreamedFill.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // copied where the next screen row samples the same source row. Only the
 // 8-bit path of a session is kept.
 
-#include "PresentFixture.h"
+#include "bench/PresentFixture.h"
 #include "platform/qt/display/presenting/FrameScaler.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 // image that is handed to the window system. Read beside Fill at the same
 // size: the floor of writing every screen pixel once.
 
-#include "PresentFixture.h"
+#include "bench/PresentFixture.h"
 #include "platform/qt/display/presenting/FrameScaler.h"
 
 namespace ripple::bench {

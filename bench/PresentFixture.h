@@ -4,7 +4,7 @@
 // session and the image of the screen's size that the window system is
 // handed, one frame per iteration.
 
-#include "BenchPicture.h"
+#include "bench/BenchPicture.h"
 
 #include <QImage>
 

@@ -1,8 +1,8 @@
 // The per-frame ripple beside its floor (copying one frame) and a plain port
 // of the pixel loop, at the two sizes of interest.
 
-#include "BenchPicture.h"
-#include "StraightPort.h"
+#include "bench/BenchPicture.h"
+#include "bench/StraightPort.h"
 #include "ripple/RippleUnit.h"
 
 #include <benchmark/benchmark.h>

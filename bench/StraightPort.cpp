@@ -1,4 +1,4 @@
-#include "StraightPort.h"
+#include "bench/StraightPort.h"
 
 #include <cmath>
 

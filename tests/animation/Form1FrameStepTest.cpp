@@ -85,20 +85,24 @@ TEST_F(Form1Test, AfterARestoreTheTopRowComesFromTheReloadedFileTheRestFromTheCa
     EXPECT_EQ(centre, FakeDisplay::patternByte(329, 241, 0)); // the second frame shifts the centre by -8
 }
 
-TEST_F(Form1Test, ClickDuringTheWaitEndsTheSessionAndTheStepFailsOnItsSurfaces) {
+// A click while the step waits for exclusive mode ends the session there:
+// the desktop gets its mode and its screen back, the window goes, the step
+// that was waiting shows nothing more and loads nothing again, and since the
+// user ended it, nothing is reported.
+TEST_F(Form1Test, ClickDuringTheWaitEndsTheSessionAndTheStepShowsNothingMore) {
     at(2, [&] {
         display().loseSurfaces();
         display().scriptCooperativeLevel({kNotExclusive});
     });
     clickAt(3);
     EXPECT_EQ(session(), "");
-    EXPECT_THAT(log().since(indexOf("pump(3)")),
-                ElementsAre("pump(3)", "click(Form1)", "RestoreDisplayMode", "handle(Form1)",
-                            "SetCooperativeLevel(Form1,8)", "unload(Form1)", "TestCooperativeLevel", "pump(4)",
-                            "RestoreAllSurfaces", "pump(5)", "RestoreDisplayMode", "handle(Form1)", "build(Form1)",
-                            "SetCooperativeLevel(Form1,8)", "unload(Form1)"));
-    EXPECT_EQ(display().flips(), 1);
+    EXPECT_THAT(rt->toldUser(), ElementsAre());
     EXPECT_TRUE(display().desktopMode());
+    EXPECT_EQ(display().exclusiveWindow(), std::nullopt);
+    EXPECT_FALSE(rt->window("Form1")->exists());
+    EXPECT_EQ(display().flips(), 1); // frame 1's
+    EXPECT_EQ(log().count("CreateSurfaceFromFile"), 1u);
+    EXPECT_FALSE(form.state().bRunning);
 }
 
 // A failed recovery is not tried again: bLost is already clear, so the next

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -120,7 +121,7 @@ TEST_P(Form2OnQt, HasATitleBarWithoutButtonsOrSystemMenu) {
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
 }
 
-TEST_P(Form2OnQt, TheTextTheListAndTheButtonsLieWhereTheyWereDesigned) {
+TEST_P(Form2OnQt, TheWholeTextTheListAndTheButtonsLieWhereTheyWereDesigned) {
     const ScreenCase& c = GetParam();
     const auto* label = control<QLabel>();
     const auto* list = control<QListWidget>();
@@ -128,12 +129,17 @@ TEST_P(Form2OnQt, TheTextTheListAndTheButtonsLieWhereTheyWereDesigned) {
     const auto* exit = button("Exit");
     ASSERT_TRUE(label && list && go && exit);
     EXPECT_EQ(window->findChildren<QPushButton*>().size(), 2);
-    EXPECT_EQ(label->text().toStdString(), "Direct memory access to display surfaces\n"
-                                           "Wave tables and frame loop: Ripple developers\n"
-                                           "Emulated display on Qt: Ripple developers\n"
-                                           "Backdrop picture: drawn by our own code\n"
-                                           "Choose the lowest resolution and the lowest colour depth for the fastest "
-                                           "results");
+    // The about text, each of its lines starting a line of its own, and every
+    // line on show: laid out as the label lays it out, no line reaches past
+    // the label's width, nor its baseline past the label's height.
+    EXPECT_EQ(label->text().split('\n'), QString::fromStdString(Form2::aboutText()).split('\r'));
+    const QRect room = label->contentsRect();
+    const QFontMetrics metrics(label->font());
+    const int layout = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect needed = metrics.boundingRect(room, layout, label->text());
+    EXPECT_LE(needed.right(), room.right()) << "a line is wider than the label";
+    EXPECT_LE(needed.bottom() - metrics.descent(), room.bottom())
+        << "the text needs " << needed.height() << " pixels, the label has " << room.height();
     EXPECT_EQ(onScreen(*window, label->geometry()), c.label);
     EXPECT_EQ(onScreen(*window, list->geometry()), c.list);
     EXPECT_EQ(onScreen(*window, go->geometry()), c.go);

@@ -1,6 +1,15 @@
 #include "DisplayTestSupport.h"
 
+#include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
+#include "platform/qt/display/presenting/FrameScaler.h"
+#include "platform/qt/display/presenting/RasterPresenter.h"
+
+#include <QColor>
+#include <QCoreApplication>
+
+#include <string>
+#include <utility>
 
 namespace ripple::qt::test {
 namespace {
@@ -111,15 +120,55 @@ TEST_F(FlipChain, BltFastCopiesClippedAndReportsAStatus) {
     EXPECT_NE(back->BltFast(0, 0, wrongDepth, RECT{0, 0, 640, 480}, DDBLTFAST_WAIT), DD_OK);
 }
 
-TEST_F(FlipChain, LockGivesTheBackBuffersBytes) {
+// The colour the screen shows at (x, y) of the mode, as "#rrggbb": the middle
+// of the block that pixel is scaled to, which no neighbour's colour reaches.
+std::string shownAt(const RasterPresenter& presenter, std::int32_t x, std::int32_t y) {
+    const QImage picture = presenter.picture();
+    const FrameFit fit = fitFrame(640, 480, picture.width(), picture.height());
+    return QColor(
+               picture.pixel(fit.x + (2 * x + 1) * fit.width / (2 * 640), fit.y + (2 * y + 1) * fit.height / (2 * 480)))
+        .name()
+        .toStdString();
+}
+
+std::string entryColour(std::uint8_t index) { return QColor(paletteWords()[index]).name().toStdString(); }
+
+// Draws value over rect of the back buffer through a lock of it, as a caller does.
+void drawThroughALock(DirectDrawSurface7& back, const RECT& rect, std::uint8_t value) {
     DDSURFACEDESC2 d;
-    const RECT all{0, 0, 640, 480};
-    back->Lock(all, d, DDLOCK_WAIT, 0);
-    ByteGrid g = back->GetLockedArray();
-    EXPECT_EQ(g.width(), 640);
-    g(10, 20) = 42;
-    back->Unlock(all);
-    EXPECT_EQ(byteAt(*back, 10, 20), 42);
+    back.Lock(rect, d, DDLOCK_WAIT, 0);
+    ByteGrid g = back.GetLockedArray();
+    for (std::int32_t y = 0; y < g.height(); ++y)
+        for (std::int32_t x = 0; x < g.width(); ++x) g(x, y) = value;
+    back.Unlock(rect);
+}
+
+// A frame drawn through a lock of the back buffer stays off the screen until
+// the flip, and then is on it where it was drawn, and only there.
+TEST_F(FlipChain, WhatIsDrawnThroughALockOfTheBackBufferIsShownByTheNextFlip) {
+    const auto* presenter = window->findChild<RasterPresenter*>();
+    ASSERT_NE(presenter, nullptr);
+    const std::uint8_t kBlue = 5, kRed = 180; // 6x6x6 cube entries
+    const std::string blue = entryColour(kBlue), red = entryColour(kRed), black = entryColour(kPaletteBlack);
+
+    drawThroughALock(*back, RECT{0, 0, 640, 480}, kBlue);
+    primary->Flip(nullptr, DDFLIP_WAIT);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shownAt(*presenter, 320, 240), blue);
+
+    // The back buffer is the page shown before the blue one: black.
+    const RECT drawn{100, 50, 300, 200};
+    drawThroughALock(*back, drawn, kRed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownAt(*presenter, 150, 100), blue) << "drawn into the back buffer, yet on screen before the flip";
+
+    primary->Flip(nullptr, DDFLIP_WAIT);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownAt(*presenter, drawn.Left, drawn.Top), red);
+    EXPECT_EQ(shownAt(*presenter, drawn.Right - 1, drawn.Bottom - 1), red);
+    for (const auto& [x, y] : {std::pair{drawn.Left - 1, drawn.Top}, std::pair{drawn.Right, drawn.Bottom - 1},
+                               std::pair{drawn.Left, drawn.Bottom}, std::pair{320, 240}})
+        EXPECT_EQ(shownAt(*presenter, x, y), black) << x << ", " << y;
 }
 
 TEST_F(FlipChain, SettingAnotherModeLosesTheChain) {

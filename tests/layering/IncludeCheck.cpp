@@ -1,9 +1,9 @@
 #include "IncludeCheck.h"
 
+#include "LayerLookup.h"
+
 #include <algorithm>
-#include <functional>
 #include <optional>
-#include <set>
 
 namespace ripple::layering {
 
@@ -13,14 +13,6 @@ struct IncludeLine {
     std::string name;
     bool angled = false;
 };
-
-bool isFilePlace(std::string_view place) { return !place.ends_with('/'); }
-
-const Layer* layerAt(std::string_view place) {
-    for (const Layer& layer : layerTable())
-        if (layer.place == place) return &layer;
-    return nullptr;
-}
 
 // "#include <name>" or "#include "name"", with any spacing the preprocessor allows.
 std::optional<IncludeLine> parseInclude(std::string_view line) {
@@ -46,39 +38,9 @@ bool isQtHeader(std::string_view name) {
            (name.starts_with('q') && name.ends_with(".h") && name.find('/') == std::string_view::npos);
 }
 
-std::string named(const Layer& layer) { return std::string(layer.place) + " (" + std::string(layer.holds) + ")"; }
-
 } // namespace
 
 std::string describe(const Violation& v) { return v.file + ":" + std::to_string(v.line) + ": " + v.what; }
-
-const Layer* layerHolding(std::string_view path) {
-    const Layer* best = nullptr;
-    for (const Layer& layer : layerTable()) {
-        if (isFilePlace(layer.place)) {
-            if (path == layer.place) return &layer;
-            continue;
-        }
-        if (!path.starts_with(layer.place)) continue;
-        const bool direct = path.substr(layer.place.size()).find('/') == std::string_view::npos;
-        if ((direct || layer.withSubfolders) && (best == nullptr || layer.place.size() > best->place.size()))
-            best = &layer;
-    }
-    return best;
-}
-
-bool mayInclude(const Layer& upper, const Layer& lower) {
-    std::set<const Layer*> seen;
-    const std::function<bool(const Layer&)> reaches = [&](const Layer& from) {
-        if (&from == &lower) return true;
-        if (!seen.insert(&from).second) return false;
-        return std::ranges::any_of(from.buildsOn, [&](std::string_view place) {
-            const Layer* next = layerAt(place);
-            return next != nullptr && reaches(*next);
-        });
-    };
-    return reaches(upper);
-}
 
 std::vector<Violation> checkFile(std::string_view path, std::istream& text) {
     std::vector<Violation> found;
@@ -107,33 +69,24 @@ std::vector<Violation> checkFile(std::string_view path, std::istream& text) {
 
 std::vector<std::string> libraryFiles(const std::filesystem::path& root) {
     std::vector<std::string> files;
+    const auto isSource = [](const std::filesystem::path& file) {
+        return file.extension() == ".h" || file.extension() == ".cpp";
+    };
     for (std::string_view libraryRoot : libraryRoots()) {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / libraryRoot)) {
-            if (!entry.is_regular_file()) continue;
-            const std::string extension = entry.path().extension().string();
-            if (extension != ".h" && extension != ".cpp") continue;
-            files.push_back(entry.path().lexically_relative(root).generic_string());
+        if (libraryRoot.ends_with('/')) {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(root / libraryRoot))
+                if (entry.is_regular_file() && isSource(entry.path()))
+                    files.push_back(entry.path().lexically_relative(root).generic_string());
+            continue;
+        }
+        // A source by its common name: its header and its source file.
+        for (const char* extension : {".h", ".cpp"}) {
+            const std::string file = std::string(libraryRoot) + extension;
+            if (std::filesystem::is_regular_file(root / file)) files.push_back(file);
         }
     }
     std::ranges::sort(files);
     return files;
-}
-
-std::vector<std::string> tableFaults() {
-    std::vector<std::string> faults;
-    std::set<std::string_view> places;
-    for (const Layer& layer : layerTable()) {
-        if (!places.insert(layer.place).second) faults.push_back(std::string(layer.place) + " has two rows");
-        for (std::string_view below : layer.buildsOn) {
-            const Layer* lower = layerAt(below);
-            if (lower == nullptr)
-                faults.push_back(std::string(layer.place) + " builds on " + std::string(below) + ", which has no row");
-            else if (mayInclude(*lower, layer))
-                faults.push_back(std::string(layer.place) + " builds on " + std::string(below) +
-                                 ", which builds on it in turn");
-        }
-    }
-    return faults;
 }
 
 } // namespace ripple::layering

@@ -3,8 +3,6 @@
 // Reads the #include lines of the libraries' source files and holds them
 // against the layering table (LayerTable.h).
 
-#include "LayerTable.h"
-
 #include <filesystem>
 #include <istream>
 #include <string>
@@ -22,23 +20,11 @@ struct Violation {
 // "file:line: what", as compilers say it.
 std::string describe(const Violation& v);
 
-// The layer a file (a path under the source tree) belongs to; null for one
-// in no row.
-const Layer* layerHolding(std::string_view path);
-
-// Whether upper may include lower: the same layer, or one it builds on,
-// directly or through others.
-bool mayInclude(const Layer& upper, const Layer& lower);
-
 // What is wrong with the include lines of the file at path, whose text is text.
 std::vector<Violation> checkFile(std::string_view path, std::istream& text);
 
-// The .h and .cpp files under the library roots of the source tree at root,
-// as paths under it, in order.
+// The .h and .cpp files of the library roots of the source tree at root, as
+// paths under it, in order.
 std::vector<std::string> libraryFiles(const std::filesystem::path& root);
-
-// What is wrong with the table itself: a row built on that has no row of its
-// own, a place that appears twice, a layer that stands below itself.
-std::vector<std::string> tableFaults();
 
 } // namespace ripple::layering

@@ -7,9 +7,11 @@ const std::vector<Layer>& layerTable() {
         // The Qt-free core everything else is written against.
         {.place = "platform/", .holds = "the platform's Qt-free interfaces and records", .buildsOn = {}},
         {.place = "ripple/", .holds = "the ripple engine", .buildsOn = {"platform/"}, .withSubfolders = true},
-        {.place = "animation/", .holds = "the animation window", .buildsOn = {"ripple/"}},
+        {.place = "animation/PictureChoice", .holds = "which picture a session shows", .buildsOn = {}},
+        {.place = "animation/", .holds = "the animation window", .buildsOn = {"ripple/", "animation/PictureChoice"}},
         {.place = "chooser/", .holds = "the options window", .buildsOn = {"platform/"}},
         {.place = "app/", .holds = "the program's two windows wired together", .buildsOn = {"animation/", "chooser/"}},
+        {.place = "app/CommandLine", .holds = "the program's command line", .buildsOn = {}},
         {.place = "saver/", .holds = "the screen saver's choices", .buildsOn = {"platform/"}},
 
         // Qt's side of the platform.
@@ -46,16 +48,57 @@ const std::vector<Layer>& layerTable() {
         // The program's start puts the Qt platform under the program.
         {.place = "app/main.cpp",
          .holds = "the program's start",
-         .buildsOn = {"app/", "platform/qt/display/"},
+         .buildsOn = {"app/", "app/CommandLine", "platform/qt/display/"},
          .seesQt = true},
         {.place = "app/hack/", .holds = "the screen saver's start", .buildsOn = {"platform/qt/saver/"}, .seesQt = true},
+
+        // The tools: the exporter, the painters the build runs, a manual look
+        // at the display.
+        {.place = "tools/",
+         .holds = "the exporter",
+         .buildsOn = {"ripple/", "platform/qt/bitmap/", "platform/qt/display/presenting/"},
+         .seesQt = true},
+        {.place = "tools/RgbCanvas", .holds = "the canvas the backdrop is painted on", .buildsOn = {"platform/"}},
+        {.place = "tools/BackdropScene", .holds = "the backdrop's scene", .buildsOn = {"tools/RgbCanvas"}},
+        {.place = "tools/MakeBackdrop.cpp", .holds = "the backdrop's painter", .buildsOn = {"tools/BackdropScene"}},
+        {.place = "tools/icon/", .holds = "the icon's painter", .buildsOn = {"platform/"}, .seesQt = true},
+        {.place = "tools/display-check/",
+         .holds = "a manual look at the emulated display",
+         .buildsOn = {"platform/qt/display/"},
+         .seesQt = true},
+
+        // Measuring: the benchmarks and the long session run.
+        {.place = "bench/",
+         .holds = "the benchmarks",
+         .buildsOn = {"ripple/", "platform/qt/display/presenting/"},
+         .seesQt = true},
+        {.place = "bench/soak/",
+         .holds = "the long session run",
+         .buildsOn = {"animation/", "platform/qt/display/"},
+         .seesQt = true},
+
+        // The fuzzer, which feeds the loader; and the maker of its seeds,
+        // which writes them with the picture writers of the loader's tests,
+        // so that the seeds are the variants those tests check.
+        {.place = "fuzz/", .holds = "the loader's fuzzer", .buildsOn = {"platform/qt/bitmap/"}, .seesQt = true},
+        {.place = "fuzz/make_bitmap_seeds.cpp",
+         .holds = "the fuzzer's seed maker",
+         .buildsOn = {"tests/loader/BmpPixelRows", "tests/loader/GifEncoder"},
+         .seesQt = true},
+        {.place = "tests/loader/BmpPixelRows", .holds = "the test pictures' BMP pixel rows", .buildsOn = {}},
+        {.place = "tests/loader/BmpFixture", .holds = "the test pictures' BMP files", .buildsOn = {"platform/"}},
+        {.place = "tests/loader/GifEncoder",
+         .holds = "the test pictures' GIF files",
+         .buildsOn = {"tests/loader/BmpFixture"}},
     };
     return table;
 }
 
 const std::vector<std::string_view>& libraryRoots() {
-    static const std::vector<std::string_view> roots = {"platform/", "ripple/", "animation/",
-                                                        "chooser/",  "saver/",  "app/"};
+    static const std::vector<std::string_view> roots = {
+        "platform/", "ripple/", "animation/", "chooser/", "saver/", "app/", "tools/", "bench/", "fuzz/",
+        // The picture writers the seed maker shares with the loader's tests.
+        "tests/loader/BmpPixelRows", "tests/loader/BmpFixture", "tests/loader/GifEncoder"};
     return roots;
 }
 

@@ -1,4 +1,4 @@
-#include "BmpFixture.h"
+#include "tests/loader/BmpFixture.h"
 
 #include "platform/LittleEndian.h"
 

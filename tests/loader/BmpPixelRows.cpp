@@ -1,4 +1,4 @@
-#include "BmpPixelRows.h"
+#include "tests/loader/BmpPixelRows.h"
 
 namespace ripple::test {
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 namespace ripple::test {
@@ -124,11 +125,29 @@ TEST(Fitting, AnotherSizeIsFittedToTheSurface) {
     EXPECT_EQ(pixel32(*s, 39, 29), (Colour{0, 0, 255}));
 }
 
-TEST(Fitting, DefaultPalettePictureOfAnotherSizeIsRefitted) {
-    const BmpFixture f = defaultPalettePicture(16, 8, 256);
-    const auto s = load(f.build(), 32, 16, 8);
-    EXPECT_EQ(s->width(), 32);
-    EXPECT_EQ(s->height(), 16);
+// A picture in the default palette of another size is stretched over the
+// whole surface like any other: each quarter of it covers that quarter of
+// the surface, in its own colour away from the seams the smooth filter blends.
+TEST(Fitting, DefaultPalettePictureOfAnotherSizeIsStretchedOverTheSurface) {
+    const int quarters[2][2] = {{180, 30}, {5, 0}}; // red, green / blue, black
+    BmpFixture f;
+    f.width = 16;
+    f.height = 8;
+    f.bitCount = 8;
+    f.palette.assign(defaultPalette().begin(), defaultPalette().end());
+    std::vector<std::vector<std::uint32_t>> rows(8, std::vector<std::uint32_t>(16));
+    for (std::size_t y = 0; y < 8; ++y)
+        for (std::size_t x = 0; x < 16; ++x) rows[y][x] = static_cast<std::uint32_t>(quarters[y / 4][x / 8]);
+    f.pixels = packRows(rows, 8, false);
+
+    // Stretched further across than down, to a size of no whole ratio.
+    const auto s = load(f.build(), 40, 30, 8);
+    for (std::int32_t y = 0; y < 30; ++y)
+        for (std::int32_t x = 0; x < 40; ++x) {
+            const bool nearASeam = std::abs(2 * x + 1 - 40) <= 8 || std::abs(2 * y + 1 - 30) <= 8;
+            if (nearASeam) continue;
+            ASSERT_EQ(int{pixel8(*s, x, y)}, quarters[y * 2 / 30][x * 2 / 40]) << x << ", " << y;
+        }
 }
 
 TEST(Output, SixteenBitsIsRgb565) {

@@ -1,4 +1,4 @@
-#include "GifEncoder.h"
+#include "tests/loader/GifEncoder.h"
 
 #include "platform/LittleEndian.h"
 

@@ -6,7 +6,7 @@
 // disposal if asked and its indices LZW-coded in sub-blocks, and the trailer.
 // Each part can be had on its own, to cut or break a file between them.
 
-#include "BmpFixture.h"
+#include "tests/loader/BmpFixture.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,10 @@
 // A GIF is judged by its blocks and its LZW data, not by its last byte: a
 // cut file is refused wherever it is cut, even when a trailer byte closes it
-// off, and a complete one loads whatever follows its trailer.
+// off (the tables of StructureRefusalTest.cpp), and a complete one loads
+// whatever follows its trailer.
 
 #include "GifEncoder.h"
-#include "LoaderTestSupport.h"
+#include "StructureRefusals.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -105,19 +106,6 @@ TEST(GifStructure, WhatFollowsTheTrailerIsIgnored) {
     }
 }
 
-// Every cut is refused, and so is every cut closed off by a trailer byte
-// (but the one that gives back the whole file).
-TEST(GifStructure, EveryCutIsRefused) {
-    const Bytes file = small().encode();
-    for (std::size_t size = 6; size < file.size(); ++size) {
-        SCOPED_TRACE(size);
-        EXPECT_THAT(refusal(cut(file, size)), HasSubstr(": file is truncated ("));
-        if (size + 1 < file.size()) {
-            EXPECT_NE(refusal(cut(file, size) + Bytes{0x3b}), "loaded");
-        }
-    }
-}
-
 // A cut at a sub-block boundary, closed off by a terminator and a trailer:
 // every block is sound, only the LZW data shows that pixels are missing.
 TEST(GifStructure, ImageDataCutAndClosedOffIsRefused) {
@@ -187,14 +175,16 @@ std::vector<FaultCase> faults() {
     };
 }
 
-class GifFaults : public testing::TestWithParam<FaultCase> {};
+} // namespace
 
-TEST_P(GifFaults, AreRefusedWithTheReason) {
-    EXPECT_THAT(refusal(GetParam().file()), HasSubstr(": " + GetParam().reason));
+CutCase gifCut() {
+    return {.format = "Gif", .file = [] { return small().encode(); }, .shortestCut = 6, .endLength = 1};
 }
 
-INSTANTIATE_TEST_SUITE_P(Gif, GifFaults, testing::ValuesIn(faults()),
-                         [](const testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
+std::vector<FormatFault> gifFaults() {
+    std::vector<FormatFault> cases;
+    for (FaultCase& fault : faults()) cases.push_back({"Gif", std::move(fault)});
+    return cases;
+}
 
-} // namespace
 } // namespace ripple::test

@@ -1,9 +1,10 @@
 // A JPEG is walked marker by marker before it is decoded: the work it may
 // cost is bounded, a cut or corrupt one is refused (by the walk, or in the
-// decoder's words where only decoding shows it), a complete one loads
-// whatever follows its end marker, and its comments never reach the decoder.
+// decoder's words where only decoding shows it; the tables of
+// StructureRefusalTest.cpp), a complete one loads whatever follows its end
+// marker, and its comments never reach the decoder.
 
-#include "LoaderTestSupport.h"
+#include "StructureRefusals.h"
 
 #include "platform/qt/bitmap/ImageReaderMessages.h"
 #include "platform/qt/bitmap/JpegDecoderDamage.h"
@@ -174,28 +175,6 @@ std::vector<FaultCase> faults() {
     };
 }
 
-class JpegFaults : public testing::TestWithParam<FaultCase> {};
-
-TEST_P(JpegFaults, AreRefusedWithTheReason) {
-    EXPECT_THAT(refusal(GetParam().file()), HasSubstr(": " + GetParam().reason));
-}
-
-INSTANTIATE_TEST_SUITE_P(Jpeg, JpegFaults, testing::ValuesIn(faults()),
-                         [](const testing::TestParamInfo<FaultCase>& param) { return param.param.name; });
-
-// Every cut is refused, and so is every cut closed off by an end marker (but
-// those that give back the whole file: the marker may follow fill bytes).
-TEST(JpegStructure, EveryCutIsRefused) {
-    const Bytes file = baseline();
-    for (std::size_t size = 3; size < file.size(); ++size) {
-        SCOPED_TRACE(size);
-        EXPECT_THAT(refusal(slice(file, 0, size)), HasSubstr(": file is truncated ("));
-        if (size + 2 < file.size()) {
-            EXPECT_NE(refusal(slice(file, 0, size) + kEoi), "loaded");
-        }
-    }
-}
-
 TEST(JpegStructure, ProgressivePicturesLoad) { EXPECT_EQ(pixels(progressive()), pixels(baseline())); }
 
 // Phones append a video to a photo, other tools a newline or padding.
@@ -342,4 +321,15 @@ TEST(HarmlessWarnings, EveryEntryHasItsCase) {
 }
 
 } // namespace
+
+CutCase jpegCut() {
+    return {.format = "Jpeg", .file = baseline, .shortestCut = 3, .endLength = 2, .fillBeforeTheEnd = true};
+}
+
+std::vector<FormatFault> jpegFaults() {
+    std::vector<FormatFault> cases;
+    for (FaultCase& fault : faults()) cases.push_back({"Jpeg", std::move(fault)});
+    return cases;
+}
+
 } // namespace ripple::test

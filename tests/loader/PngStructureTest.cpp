@@ -1,18 +1,16 @@
 // A PNG is complete when its IEND chunk is: a cut one is refused wherever it
-// is cut, and a complete one loads whatever follows it.
+// is cut (the tables of StructureRefusalTest.cpp), and a complete one loads
+// whatever follows it.
 
-#include "LoaderTestSupport.h"
 #include "PngEncoder.h"
+#include "StructureRefusals.h"
 
 #include "platform/qt/bitmap/PngStructure.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace ripple::test {
 namespace {
-
-using testing::HasSubstr;
 
 Bytes picture() {
     QImage image(5, 3, QImage::Format_RGB32);
@@ -30,21 +28,6 @@ TEST(PngStructure, WhatFollowsTheEndIsIgnored) {
         // Qt's reader is given the picture alone.
         EXPECT_EQ(qt::checkPngStructure(file + after).length, file.size());
     }
-}
-
-// Every cut is refused, and so is every cut closed off by an IEND chunk (but
-// the one that gives back the whole file).
-TEST(PngStructure, EveryCutIsRefused) {
-    const Bytes file = picture();
-    const Bytes end = cut(Bytes(file.end() - 12, file.end()), 12);
-    for (std::size_t size = 8; size < file.size(); ++size) {
-        SCOPED_TRACE(size);
-        EXPECT_THAT(refusal(cut(file, size)), HasSubstr(": file is truncated ("));
-        if (size + 12 != file.size()) {
-            EXPECT_NE(refusal(cut(file, size) + end), "loaded");
-        }
-    }
-    EXPECT_THAT(refusal(cut(file, file.size() - 12)), HasSubstr(": file is truncated (no IEND chunk)"));
 }
 
 // The file with chunks put right after its header chunk.
@@ -79,4 +62,17 @@ TEST(PngStructure, ManyChunksTheReaderHasNoUseForStayOutOfItsCopy) {
 }
 
 } // namespace
+
+CutCase pngCut() { return {.format = "Png", .file = picture, .shortestCut = 8, .endLength = 12}; }
+
+std::vector<FormatFault> pngFaults() {
+    return {{"Png",
+             {"NoEndChunk",
+              [] {
+                  const Bytes file = picture();
+                  return cut(file, file.size() - 12);
+              },
+              "file is truncated (no IEND chunk)"}}};
+}
+
 } // namespace ripple::test

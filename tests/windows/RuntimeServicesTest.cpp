@@ -1,12 +1,15 @@
 #include "platform/qt/windows/QtRuntime.h"
 
 #include "platform/Failure.h"
+#include "platform/qt/display/EmulatedDisplay.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace ripple::qt {
 namespace {
@@ -25,9 +28,21 @@ TEST(RuntimeServicesTest, ClockCountsSecondsOfTheDay) {
     EXPECT_LT(seconds, 86400.0f);
 }
 
-TEST(RuntimeServicesTest, WithoutADisplayThereIsNoDirectX) {
-    QtRuntime runtime(nullptr);
-    EXPECT_THROW(runtime.createDirectX7(), Failure);
+// DirectX is the display's that the runtime was given; without one, asking
+// for it fails with a reason the user can read (a session's start reports it).
+TEST(RuntimeServicesTest, DirectXComesFromTheDisplayAndWithoutOneTheFailureSaysSo) {
+    QtRuntime withDisplay(createEmulatedDisplay());
+    const std::shared_ptr<DirectX7> dx = withDisplay.createDirectX7();
+    ASSERT_NE(dx, nullptr);
+    EXPECT_NE(dx->DirectDrawCreate(""), nullptr);
+
+    QtRuntime withoutDisplay(nullptr);
+    try {
+        withoutDisplay.createDirectX7();
+        ADD_FAILURE() << "DirectX without a display";
+    } catch (const Failure& failure) {
+        EXPECT_STREQ(failure.what(), "there is no display");
+    }
 }
 
 } // namespace
