@@ -1,7 +1,7 @@
 #include "platform/qt/windows/QtRuntime.h"
 
 #include "platform/Failure.h"
-#include "platform/qt/display/EmulatedDisplay.h"
+#include "platform/qt/display/CreateEmulatedDisplay.h"
 
 #include <QCoreApplication>
 #include <QDir>
