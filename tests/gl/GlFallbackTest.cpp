@@ -120,16 +120,32 @@ TEST_F(Choice, AfterAFailureOpenGlIsNotTriedAgainNorSaidAgain) {
     EXPECT_EQ(programLines(takeStderr()), 1);
 }
 
-TEST_F(Choice, ByItselfItRefusesMesasSoftwareRendererOnce) {
+TEST_F(Choice, ByItselfItRefusesMesasSoftwareRendererWithoutAWord) {
     PresenterVariable automatic(std::nullopt);
     whiteSession();
     EXPECT_EQ(gl(), nullptr);
     expectRasterShowsTheFrame();
     dd->RestoreDisplayMode();
     whiteSession();
+    EXPECT_EQ(programLines(takeStderr()), 0);
+}
+
+TEST_F(Choice, ByItselfAnOpenGlThatFailsToStartIsLeftWithoutAWord) {
+    PresenterVariable automatic(std::nullopt);
+    failAt(GlStep::MakeContext);
+    whiteSession();
+    expectRasterShowsTheFrame();
+    EXPECT_EQ(programLines(takeStderr()), 0);
+}
+
+TEST_F(Choice, AskedForAnOpenGlThatFailsToStartSaysWhy) {
+    PresenterVariable asked("gl");
+    failAt(GlStep::BuildShaders);
+    whiteSession();
+    expectRasterShowsTheFrame();
     const std::string said = takeStderr();
     EXPECT_EQ(programLines(said), 1) << said;
-    EXPECT_NE(said.find("llvmpipe"), std::string::npos) << said;
+    EXPECT_NE(said.find("showing frames without OpenGL: "), std::string::npos) << said;
 }
 
 TEST_F(Choice, RasterForcedIsTakenWithoutAWord) {
@@ -148,7 +164,7 @@ TEST_F(Choice, AnUnknownChoiceIsSaidOnceAndMadeByItself) {
     expectRasterShowsTheFrame(); // by itself: not on a software renderer
     const std::string said = takeStderr();
     EXPECT_NE(said.find("RIPPLE_PRESENTER=vulkan"), std::string::npos) << said;
-    EXPECT_EQ(programLines(said), 2) << said; // that, and why not OpenGL
+    EXPECT_EQ(programLines(said), 1) << said; // that alone: the choice by itself is no news
 }
 
 TEST(SoftwareRenderer, IsMesasOnTheCpuAndNoHardwareOne) {

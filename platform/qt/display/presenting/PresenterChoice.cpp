@@ -57,7 +57,9 @@ PresenterChoice::PresenterChoice(QWidget* window, bool pacedSwaps, std::shared_p
         const std::string reason = gl->failure();
         delete gl;
         glFailedBefore = true;
-        say("showing frames without OpenGL: " + reason);
+        // Chosen by itself, the raster presenter is no news: most machines
+        // without a GPU take it at every start. Asked for, OpenGL's absence is.
+        if (preference == PresenterPreference::Gl) say("showing frames without OpenGL: " + reason);
     }
     useRaster({});
 }
