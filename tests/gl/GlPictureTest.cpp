@@ -28,7 +28,8 @@ TEST_P(GlPicture, IsTheSharpScalingOfTheFrontBufferWithBlackBars) {
 
     QImage glPicture;
     {
-        GlPresenter gl(screen.get(), {.pacedSwaps = false, .acceptSoftwareRenderer = true, .faults = nullptr},
+        GlPresenter gl(screen.get(),
+                       {.pacedSwaps = false, .acceptSoftwareRenderer = true, .faults = nullptr, .swaps = nullptr},
                        [](const std::string& reason) { ADD_FAILURE() << reason; });
         ASSERT_EQ(gl.failure(), "");
         ASSERT_TRUE(waitUntilExposed(gl));

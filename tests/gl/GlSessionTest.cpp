@@ -96,7 +96,8 @@ TEST_F(GlSession, EndsCleanlyAndTheNextSessionIsOnOpenGlAgain) {
 TEST(GlPacing, SwapsPaceFlipsUntilJudgedAndAreJudgedAgainAfterExclusiveModeComesBack) {
     resetPresenterChoiceForTesting();
     const std::unique_ptr<QWidget> screen = shownScreen({640, 480});
-    GlPresenter gl(screen.get(), {.pacedSwaps = true, .acceptSoftwareRenderer = true, .faults = nullptr},
+    GlPresenter gl(screen.get(),
+                   {.pacedSwaps = true, .acceptSoftwareRenderer = true, .faults = nullptr, .swaps = nullptr},
                    [](const std::string& reason) { ADD_FAILURE() << reason; });
     ASSERT_TRUE(waitUntilExposed(gl));
     auto front = std::make_shared<MemorySurface>(320, 240, 8);
@@ -118,7 +119,8 @@ TEST(GlPacing, SwapsPaceFlipsUntilJudgedAndAreJudgedAgainAfterExclusiveModeComes
 
 TEST(GlPacing, AnUnpacedPresenterNeverPacesFlips) {
     const std::unique_ptr<QWidget> screen = shownScreen({640, 480});
-    GlPresenter gl(screen.get(), {.pacedSwaps = false, .acceptSoftwareRenderer = true, .faults = nullptr},
+    GlPresenter gl(screen.get(),
+                   {.pacedSwaps = false, .acceptSoftwareRenderer = true, .faults = nullptr, .swaps = nullptr},
                    [](const std::string& reason) { ADD_FAILURE() << reason; });
     ASSERT_TRUE(waitUntilExposed(gl));
     gl.showFrame(std::make_shared<MemorySurface>(320, 240, 8));

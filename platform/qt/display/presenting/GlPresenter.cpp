@@ -4,6 +4,7 @@
 #include "platform/Failure.h"
 #include "platform/qt/display/pacing/VirtualRefresh.h"
 #include "platform/qt/display/presenting/GlSurfaceWindow.h"
+#include "platform/qt/display/presenting/PlatformSwapControl.h"
 #include "platform/qt/windows/PaintRequestTarget.h"
 
 #include <QEvent>
@@ -49,7 +50,9 @@ bool isSoftwareRenderer(const std::string& rendererName) {
 
 GlPresenter::GlPresenter(QWidget* parent, Settings settings, std::function<void(const std::string&)> onFailure)
     : QWidget(parent), settings_(settings), onFailure_(std::move(onFailure)), checkFrame_(2, 2, 8),
-      pacing_(refreshPeriod()) {
+      pacing_(refreshPeriod()),
+      swaps_(settings_.swaps != nullptr ? settings_.swaps : std::make_shared<PlatformSwapControl>()),
+      swapInterval_(settings_.pacedSwaps ? 1 : 0) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
@@ -69,7 +72,7 @@ GlPresenter::GlPresenter(QWidget* parent, Settings settings, std::function<void(
     format.setStencilBufferSize(0);
     format.setSamples(0);
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-    format.setSwapInterval(settings_.pacedSwaps ? 1 : 0);
+    format.setSwapInterval(swapInterval_);
     // A reset (a GPU hang, a driver update) then shows as a context that
     // can no longer be made current.
     format.setOption(QSurfaceFormat::ResetNotification);
@@ -170,6 +173,10 @@ void GlPresenter::present() {
             if (screen_ != nullptr) pacing_.restart(refreshPeriod());
             screen_ = screen;
         }
+        if (const int interval = wantedSwapInterval(); interval != swapInterval_) {
+            swaps_->setInterval(context_, *surface_, interval);
+            swapInterval_ = interval;
+        }
         if (!checked_) {
             if (!checkFirstFrame(framebuffer)) return;
             checked_ = true;
@@ -177,7 +184,7 @@ void GlPresenter::present() {
         if (const std::shared_ptr<const MemorySurface> front = front_.lock()) renderer_.draw(*front, framebuffer);
         else renderer_.clear();
         context_.swapBuffers(surface_);
-        if (settings_.pacedSwaps) pacing_.swapped(std::chrono::steady_clock::now().time_since_epoch());
+        if (settings_.pacedSwaps) pacing_.swapped(swaps_->swapReturned());
     } catch (const std::exception& e) {
         fail(e.what());
     }
@@ -198,6 +205,14 @@ bool GlPresenter::checkFirstFrame(QSize framebuffer) {
         return false;
     }
     return true;
+}
+
+int GlPresenter::wantedSwapInterval() const {
+    // A swap that does not pace the flips (one that returns every second
+    // refresh, say) must not block either: it would hold the session below
+    // the screen's rate, whatever else paces it. While the swaps are judged,
+    // afresh too, they wait for every refresh, so that they show what they do.
+    return settings_.pacedSwaps && pacing_.swapPacesFlips() ? 1 : 0;
 }
 
 bool GlPresenter::stepFails(GlStep step) const { return settings_.faults != nullptr && settings_.faults->fails(step); }

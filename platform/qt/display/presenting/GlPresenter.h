@@ -5,7 +5,9 @@
 // frame is drawn and swapped in showFrame itself, so that a swap waiting for
 // the vertical blank paces the flip that showed it; SwapPacing finds out
 // whether it does, afresh after exclusive mode is regained and after a
-// change of screen.
+// change of screen. A swap found not to pace is asked not to wait at all
+// (swap interval 0): the steady refresh then paces the flips at the
+// screen's rate, which a swap that waits for two refreshes would halve.
 //
 // Whatever goes wrong (no context, shaders that do not build, a software
 // renderer where that is not wanted, a first frame that reads back wrong, a
@@ -18,6 +20,7 @@
 #include "platform/qt/display/presenting/FramePresenter.h"
 #include "platform/qt/display/presenting/GlFrameRenderer.h"
 #include "platform/qt/display/presenting/GlStepFaults.h"
+#include "platform/qt/display/presenting/SwapControl.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -40,12 +43,15 @@ class GlPresenter final : public QWidget, public FramePresenter {
     Q_OBJECT
 public:
     struct Settings {
-        // Swap interval 1, and flips paced by the swap when it waits.
+        // Swap interval 1, and flips paced by the swap when it waits; swap
+        // interval 0 once it is judged not to, so that the refresh paces them.
         bool pacedSwaps = true;
         // Used even on a software renderer (for troubleshooting and tests).
         bool acceptSoftwareRenderer = false;
         // Steps made to fail as the platform would (tests); null: none.
         std::shared_ptr<const GlStepFaults> faults;
+        // What the swaps do where the platform decides (tests); null: the platform's.
+        std::shared_ptr<SwapControl> swaps;
     };
 
     // Covers parent and follows its size; parent is also the window that
@@ -75,6 +81,7 @@ private:
     bool checkFirstFrame(QSize framebuffer);
     void fail(std::string reason);
     bool stepFails(GlStep step) const;
+    int wantedSwapInterval() const;
     QSize framebufferSize() const;
     std::chrono::nanoseconds refreshPeriod() const;
     bool frontIsLost() const;
@@ -100,6 +107,8 @@ private:
     // with its channels swapped, is found before the user sees it.
     MemorySurface checkFrame_;
     SwapPacing pacing_;
+    std::shared_ptr<SwapControl> swaps_;
+    int swapInterval_; // the one last asked for
 };
 
 } // namespace ripple::qt

@@ -48,7 +48,8 @@ PresenterChoice::PresenterChoice(QWidget* window, bool pacedSwaps, std::shared_p
         auto* gl = new GlPresenter(window,
                                    {.pacedSwaps = pacedSwaps,
                                     .acceptSoftwareRenderer = preference == PresenterPreference::Gl,
-                                    .faults = std::move(glFaults)},
+                                    .faults = std::move(glFaults),
+                                    .swaps = nullptr},
                                    [this](const std::string& reason) { glFailed(reason); });
         if (gl->failure().empty()) {
             gl_ = gl;
