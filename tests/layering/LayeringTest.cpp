@@ -155,9 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
              "fuzz/make_bitmap_seeds.cpp:1: includes \"tests/loader/LoaderTestSupport.h\", which no library holds"},
         Case{"TheCommandLineIncludingTheProgramBesideIt", "app/CommandLine.cpp", "#include \"app/Program.h\"\n",
              "app/CommandLine.cpp:1: includes \"app/Program.h\" of app/"},
-        Case{"TheBackdropsPainterIncludingTheExporter", "tools/MakeBackdrop.cpp",
-             "#include \"tools/BackdropScene.h\"\n#include \"tools/RenderOptions.h\"\n",
-             "tools/MakeBackdrop.cpp:2: includes \"tools/RenderOptions.h\" of tools/"},
+        Case{"TheBackdropsPainterIncludingTheExporter", "tools/painters/backdrop/MakeBackdrop.cpp",
+             "#include \"tools/painters/backdrop/BackdropScene.h\"\n#include \"tools/RenderOptions.h\"\n",
+             "tools/painters/backdrop/MakeBackdrop.cpp:2: includes \"tools/RenderOptions.h\" of tools/"},
         Case{"TheBenchmarksIncludingTheDevice", "bench/Present.cpp",
              "#include \"platform/qt/display/DisplayDevice.h\"\n", "bench/Present.cpp:1: includes"}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
@@ -262,8 +262,9 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{
             "AProgramBuiltWithATestsFileLinkingTheTestDouble",
             {target("ripple_test_double", {"tests/double/FakeDisplay.cpp"}),
-             target("ripple-hack", {"app/hack/main.cpp", "tests/LeakSuppressions.cpp"}, {"ripple_test_double"})},
-            "ripple-hack in app/hack/ (the screen saver's start) links ripple_test_double, a library of the tests"},
+             target("ripple-hack", {"app/screensaver/main.cpp", "tests/LeakSuppressions.cpp"}, {"ripple_test_double"})},
+            "ripple-hack in app/screensaver/ (the screen saver's start) links ripple_test_double, a library of the "
+            "tests"},
         LinkCase{"TestsLinkWhatTheyNeed",
                  {kCore, kEngine, kAnimation,
                   target("display_tests", {"tests/display/FlipChainTest.cpp"},

@@ -1,4 +1,4 @@
-#include "tools/RgbCanvas.h"
+#include "tools/painters/backdrop/RgbCanvas.h"
 
 #include "platform/DefaultPalette.h"
 

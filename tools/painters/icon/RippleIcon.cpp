@@ -1,4 +1,4 @@
-#include "tools/icon/RippleIcon.h"
+#include "tools/painters/icon/RippleIcon.h"
 
 #include <QColor>
 #include <QLinearGradient>

@@ -1,6 +1,6 @@
-#include "tools/BackdropScene.h"
+#include "tools/painters/backdrop/BackdropScene.h"
 
-#include "tools/RgbCanvas.h"
+#include "tools/painters/backdrop/RgbCanvas.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #include "platform/BmpWriter.h"
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
-#include "tools/BackdropScene.h"
+#include "tools/painters/backdrop/BackdropScene.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "app/hack/FallbackPicture.h"
+#include "app/screensaver/FallbackPicture.h"
 
 #include "animation/PictureChoice.h"
 

@@ -2,7 +2,7 @@
 // the daemon (or its settings dialog's preview) gives, until that window goes
 // or the daemon ends it with SIGTERM.
 
-#include "app/hack/FallbackPicture.h"
+#include "app/screensaver/FallbackPicture.h"
 #include "platform/DisplayModes.h"
 #include "platform/Failure.h"
 #include "platform/OneLine.h"

@@ -3,7 +3,7 @@
 // run by the build so that the icon is always made by our own code.
 
 #include "platform/Failure.h"
-#include "tools/icon/RippleIcon.h"
+#include "tools/painters/icon/RippleIcon.h"
 
 #include <QBuffer>
 #include <QDir>
