@@ -1,9 +1,11 @@
 #include "saver/SaverPreferences.h"
 
+#include "platform/Failure.h"
+#include "platform/RegularFile.h"
+#include "saver/UserHome.h"
+
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace ripple::saver {
@@ -11,7 +13,7 @@ namespace ripple::saver {
 namespace {
 
 // Far more than the daemon ever writes; a larger file is not its own.
-constexpr std::size_t kMaxFileBytes = 1 << 20;
+constexpr std::int64_t kMaxFileBytes = 1 << 20;
 // A path longer than this is no directory of the user's.
 constexpr std::size_t kMaxDirectoryBytes = 4096;
 
@@ -47,6 +49,22 @@ std::string shown(std::string_view value) {
     return out;
 }
 
+// The user a leading "~name" names, up to the first slash; empty for "~"
+// and "~/...", which are the user's own home.
+std::string_view tildeUser(std::string_view value) {
+    return value.substr(1, std::min(value.find('/'), value.size()) - 1);
+}
+
+// The directory as the settings dialog means it: a leading "~" is home,
+// "~name" the home of the user of that name; none when there is no such user.
+std::optional<std::string> expandedDirectory(std::string_view value, const std::string& home) {
+    if (!value.starts_with('~')) return std::string(value);
+    const std::string_view user = tildeUser(value);
+    const std::optional<std::string> userHome = user.empty() ? home : homeOfUser(std::string(user));
+    if (!userHome) return std::nullopt;
+    return *userHome + std::string(value.substr(1 + user.size()));
+}
+
 } // namespace
 
 ParsedPreferences parseSaverPreferences(std::string_view text, const std::string& home) {
@@ -78,9 +96,15 @@ ParsedPreferences parseSaverPreferences(std::string_view text, const std::string
                 p.imageDirectory.clear();
                 continue;
             }
-            std::string directory(value);
-            if (directory == "~" || directory.starts_with("~/")) directory = home + directory.substr(1);
-            p.imageDirectory = directory;
+            const std::optional<std::string> directory = expandedDirectory(value, home);
+            if (!directory) {
+                parsed.complaints.push_back("~/.xscreensaver: imageDirectory \"" + shown(value) +
+                                            "\": there is no user " + shown(tildeUser(value)) +
+                                            "; using no image directory");
+                p.imageDirectory.clear();
+                continue;
+            }
+            p.imageDirectory = *directory;
         }
     }
     return parsed;
@@ -88,14 +112,17 @@ ParsedPreferences parseSaverPreferences(std::string_view text, const std::string
 
 ParsedPreferences readSaverPreferences(const std::string& home) {
     const std::string path = home + "/.xscreensaver";
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return {};
-    std::string text(kMaxFileBytes + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad()) return {{}, {"~/.xscreensaver cannot be read; using the defaults"}};
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > kMaxFileBytes) return {{}, {"~/.xscreensaver is larger than 1 MiB; using the defaults"}};
-    return parseSaverPreferences(text, home);
+    try {
+        const std::optional<RegularFile> file = RegularFile::openIfPresent(path, kMaxFileBytes);
+        if (!file) return {};
+        std::string text(file->size() + 1, '\0');
+        text.resize(file->readInto({reinterpret_cast<std::uint8_t*>(text.data()), text.size()}));
+        return parseSaverPreferences(text, home);
+    } catch (const Failure& failure) {
+        // A FIFO, a device, a folder or an oversized file is not the
+        // daemon's: said once, and the defaults are kept.
+        return {{}, {std::string(failure.what()) + "; using the defaults"}};
+    }
 }
 
 } // namespace ripple::saver

@@ -24,10 +24,14 @@ struct ParsedPreferences {
     std::vector<std::string> complaints;
 };
 
-// home: what a leading "~" of imageDirectory stands for.
+// home: what a leading "~" of imageDirectory stands for; "~name" stands for
+// the home of the user of that name, and a name no user has is a complaint.
 ParsedPreferences parseSaverPreferences(std::string_view text, const std::string& home);
 
 // The file home/.xscreensaver, read; a file that is missing is no complaint.
+// It is opened as the program's pictures are (platform/RegularFile.h): a
+// FIFO, a device or a link to one, or a file over 1 MiB, is one complaint
+// and the defaults, never a wait.
 ParsedPreferences readSaverPreferences(const std::string& home);
 
 } // namespace ripple::saver

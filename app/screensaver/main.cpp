@@ -10,6 +10,7 @@
 #include "platform/qt/saver/SaverSession.h"
 #include "platform/qt/saver/TerminationSignal.h"
 #include "platform/qt/windows/ApplicationStart.h"
+#include "platform/qt/windows/QtMessageLines.h"
 #include "platform/qt/windows/SessionBus.h"
 #include "saver/SaverOptions.h"
 #include "saver/SaverPreferences.h"
@@ -46,6 +47,8 @@ bool onWayland() {
 
 int main(int argc, char** argv) {
     using namespace ripple;
+    // Qt's warnings land in the daemon's log too, and name files and folders.
+    qt::reportQtMessagesAsLines("ripple");
     if (onWayland())
         return fail("Wayland has no protocol for a screen saver of another program; this runs under X11 only");
     if (environment("DISPLAY").value_or("").empty()) return fail("no X display to draw in: DISPLAY is not set");

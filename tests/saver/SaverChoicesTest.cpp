@@ -12,8 +12,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <future>
 
 namespace ripple::saver {
 namespace {
@@ -139,7 +146,8 @@ TEST(SaverPreferences, AFileThatIsNotThePreferencesGivesTheDefaults) {
         << std::string(1 << 20, 'x') << "\ngrabDesktopImages: True\n";
     const ParsedPreferences large = readSaverPreferences(home.path().string());
     ASSERT_EQ(large.complaints.size(), 1u);
-    EXPECT_THAT(large.complaints[0], HasSubstr("larger than 1 MiB"));
+    EXPECT_THAT(large.complaints[0], HasSubstr("too large"));
+    EXPECT_THAT(large.complaints[0], HasSubstr("at most 1048576"));
     EXPECT_FALSE(large.preferences.grabDesktopImages);
 
     std::ofstream(home.path() / ".xscreensaver", std::ios::binary)
@@ -148,6 +156,91 @@ TEST(SaverPreferences, AFileThatIsNotThePreferencesGivesTheDefaults) {
     EXPECT_TRUE(binary.complaints.empty());
     EXPECT_TRUE(binary.preferences.chooseRandomImages);
     EXPECT_EQ(binary.preferences.imageDirectory, "/srv/pictures");
+}
+
+TEST(SaverPreferences, ATildeNamesTheHomeOfTheUserOrOfTheUserNamed) {
+    const passwd* root = ::getpwnam("root");
+    ASSERT_NE(root, nullptr);
+    const std::string rootHome = root->pw_dir;
+    struct Case {
+        const char* value;
+        std::string directory;
+    };
+    for (const Case& c : {
+             Case{"~", "/home/u"},
+             Case{"~/Pictures", "/home/u/Pictures"},
+             Case{"~root", rootHome},
+             Case{"~root/pics", rootHome + "/pics"},
+             Case{"/srv/~root", "/srv/~root"},
+         }) {
+        const ParsedPreferences parsed = parseSaverPreferences(std::string("imageDirectory: ") + c.value, "/home/u");
+        EXPECT_TRUE(parsed.complaints.empty()) << c.value;
+        EXPECT_EQ(parsed.preferences.imageDirectory, c.directory) << c.value;
+    }
+}
+
+TEST(SaverPreferences, AUserWhoIsNotThereIsOneLineAndNoDirectory) {
+    const char* const nobodyKnown = "ripple-no-such-user";
+    ASSERT_EQ(::getpwnam(nobodyKnown), nullptr);
+    for (const std::string& value : {std::string("~") + nobodyKnown + "/pics", std::string("~") + nobodyKnown}) {
+        const ParsedPreferences parsed =
+            parseSaverPreferences("chooseRandomImages: True\nimageDirectory: " + value + "\n", "/home/u");
+        ASSERT_EQ(parsed.complaints.size(), 1u) << value;
+        EXPECT_THAT(parsed.complaints[0], HasSubstr("there is no user ripple-no-such-user"));
+        EXPECT_THAT(parsed.complaints[0], HasSubstr("using no image directory"));
+        EXPECT_TRUE(parsed.preferences.imageDirectory.empty()) << value;
+        EXPECT_TRUE(parsed.preferences.chooseRandomImages);
+    }
+}
+
+// readSaverPreferences on a thread of its own, so that a reading that waits
+// for the FIFO to get a writer fails the test instead of hanging it: past the
+// guard time the test becomes that writer, which lets the open return.
+ParsedPreferences readWithoutHanging(const std::string& home, const std::filesystem::path& fifo) {
+    auto reading = std::async(std::launch::async, [home] { return readSaverPreferences(home); });
+    if (reading.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        ADD_FAILURE() << "reading the preferences waits for the FIFO to get a writer";
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        if (writer >= 0) ::close(writer);
+    }
+    return reading.get();
+}
+
+TEST(SaverPreferences, WhatIsNoFileIsSaidOnceAndNeverWaitedFor) {
+    test::TempDir place;
+    const std::filesystem::path fifo = place.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(place.path() / "folder");
+    const auto link = [](const std::filesystem::path& target) {
+        return [target](const std::filesystem::path& at) { std::filesystem::create_symlink(target, at); };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "not a file"},
+        {"a link to a FIFO", link(fifo), "not a file"},
+        {"a link to a device", link("/dev/zero"), "not a file"},
+        {"a folder", [](const std::filesystem::path& at) { std::filesystem::create_directory(at); }, "not a file"},
+        {"a link to a link to itself", [](const std::filesystem::path& at) { std::filesystem::create_symlink(at, at); },
+         "too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir home;
+        const std::filesystem::path preferences = home.path() / ".xscreensaver";
+        c.make(preferences);
+        const std::filesystem::path writerFor =
+            std::filesystem::is_fifo(std::filesystem::symlink_status(preferences)) ? preferences : fifo;
+        const ParsedPreferences parsed = readWithoutHanging(home.path().string(), writerFor);
+        ASSERT_EQ(parsed.complaints.size(), 1u);
+        EXPECT_EQ(parsed.complaints[0], preferences.string() + ": " + c.says + "; using the defaults");
+        EXPECT_FALSE(parsed.preferences.grabDesktopImages);
+        EXPECT_FALSE(parsed.preferences.chooseRandomImages);
+        EXPECT_TRUE(parsed.preferences.imageDirectory.empty());
+    }
 }
 
 TEST(ImageDirectory, FindsPicturesInEveryVisibleFolderBelow) {

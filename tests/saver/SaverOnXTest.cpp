@@ -4,8 +4,7 @@
 // home of its own, over a picture of the image directory or a grab of the
 // desktop.
 
-#include "platform/BmpWriter.h"
-#include "platform/DefaultPalette.h"
+#include "tests/saver/SaverTestPictures.h"
 #include "tests/saver/XTestSupport.h"
 #include "tests/tools/TempDir.h"
 
@@ -29,37 +28,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
-
-constexpr std::uint32_t kRed = 0xff0000;
-constexpr std::uint32_t kBlue = 0x0000ff;
-constexpr std::uint32_t kGreen = 0x00ff00;
-constexpr std::uint32_t kYellow = 0xffff00;
-constexpr std::uint32_t kMagenta = 0xff00ff;
-
-// Vertical stripes of two colours that the 8-bit palette holds exactly.
-void writeStripes(const std::filesystem::path& path, Colour first, Colour second) {
-    OwnedByteGrid grid(64, 48);
-    for (std::int32_t y = 0; y < 48; ++y)
-        for (std::int32_t x = 0; x < 64; ++x)
-            grid.view()(x, y) = nearestPaletteIndex((x / 8) % 2 == 0 ? first : second);
-    writeIndexedBmp(path, grid.view(), defaultPalette());
-}
-
-int linesStartingWith(const std::string& text, const std::string& start) {
-    int count = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        count += text.compare(at, start.size(), start) == 0 ? 1 : 0;
-        at = end + 1;
-    }
-    return count;
-}
-
-// The ripple moves the picture's pixels sideways from frame to frame.
-bool animates(XDisplay& x, std::uint32_t window) {
-    const Pixels first = x.read(window);
-    return eventually([&] { return x.read(window) != first; }, 30s);
-}
 
 class SaverInForeignWindow : public ::testing::Test {
 protected:

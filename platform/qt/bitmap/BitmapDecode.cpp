@@ -44,9 +44,9 @@ QImage decodeGif(std::span<const std::uint8_t> bytes) {
 
 } // namespace
 
-QImage decodePicture(std::span<const std::uint8_t> bytes) {
+QImage decodePicture(std::span<const std::uint8_t> bytes, const BytesPassed& passed) {
     if (bytes.empty()) throw Failure("empty file");
-    if (looksLikeBmp(bytes)) return decodeBmp(bytes);
+    if (looksLikeBmp(bytes)) return decodeBmp(bytes, passed);
     if (looksLikePng(bytes)) return decodePng(bytes);
     if (startsWith(bytes, kJpegStart)) return decodeJpeg(bytes);
     if (startsWith(bytes, kGifStart)) return decodeGif(bytes);

@@ -5,6 +5,8 @@
 // and decoded from its checked layout; a PNG, JPEG or GIF is walked block by
 // block first and goes to Qt's reader without whatever follows its end.
 
+#include "platform/qt/bitmap/BmpDecode.h"
+
 #include <QImage>
 
 #include <cstdint>
@@ -13,6 +15,8 @@
 namespace ripple::qt {
 
 // Raises Failure whose message is the reason alone; the caller names the file.
-QImage decodePicture(std::span<const std::uint8_t> bytes);
+// passed is told of the bytes a decoder has left behind for good, as
+// decodeBmp() tells it.
+QImage decodePicture(std::span<const std::uint8_t> bytes, const BytesPassed& passed = {});
 
 } // namespace ripple::qt

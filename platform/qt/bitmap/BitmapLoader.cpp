@@ -5,7 +5,7 @@
 #include "platform/qt/bitmap/BitmapDecode.h"
 #include "platform/qt/bitmap/BitmapLoaderDetail.h"
 #include "platform/qt/bitmap/PaletteDither.h"
-#include "platform/qt/bitmap/PictureFile.h"
+#include "platform/qt/bitmap/PictureBytes.h"
 
 #include <array>
 #include <cstring>
@@ -100,8 +100,14 @@ std::shared_ptr<MemorySurface> pictureSurface(const QImage& picture, const std::
 
 std::shared_ptr<MemorySurface> loadBitmapSurface(const std::string& path, std::int32_t width, std::int32_t height,
                                                  std::int32_t bitsPerPixel) {
-    const std::vector<std::uint8_t> bytes = readPictureFile(path, detail::kMaxFileBytes);
-    return detail::loadBitmapFromBytes(bytes, path, width, height, bitsPerPixel);
+    PictureBytes file(path, detail::kMaxFileBytes);
+    const auto decode = [&file] {
+        QImage picture = decodePicture(file.bytes(), [&file](std::size_t offset) { file.releaseBefore(offset); });
+        // Fitting and converting the picture need the file no more.
+        file.releaseBefore(file.bytes().size());
+        return picture;
+    };
+    return fitPicture(decode, path, width, height, bitsPerPixel);
 }
 
 } // namespace ripple::qt

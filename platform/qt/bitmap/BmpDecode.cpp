@@ -6,12 +6,17 @@
 #include "platform/qt/bitmap/BmpPixelCheck.h"
 #include "platform/qt/bitmap/BmpRunLength.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
 namespace ripple::qt {
 
 namespace {
+
+// Rows are decoded a megabyte of the file at a time before the bytes behind
+// are let go of.
+constexpr std::size_t kBytesBetweenPasses = std::size_t{1} << 20;
 
 // The rows as the file stores them: stride bytes apart, bottom row first
 // unless the picture is top-down.
@@ -20,10 +25,22 @@ struct StoredRows {
     std::size_t stride = 0;
     std::uint16_t bitCount = 0;
     bool topDown = false;
+    // Where bytes start in the file, and whom to tell of the rows behind
+    // (none: rows that are not the file's own).
+    std::size_t fileOffset = 0;
+    const BytesPassed* passed = nullptr;
 
-    std::span<const std::uint8_t> row(std::int32_t y, std::int32_t height) const {
-        const auto stored = static_cast<std::size_t>(topDown ? y : height - 1 - y);
-        return bytes.subspan(stored * stride, stride);
+    // Calls decodeRow(y, row) for every row in the order the file stores
+    // them, so that the file's bytes are passed once, front to back.
+    template <typename DecodeRow>
+    void forEach(std::int32_t height, DecodeRow decodeRow) const {
+        const std::size_t rowsBetweenPasses = std::max<std::size_t>(1, kBytesBetweenPasses / stride);
+        for (std::int32_t stored = 0; stored < height; ++stored) {
+            decodeRow(topDown ? stored : height - 1 - stored,
+                      bytes.subspan(static_cast<std::size_t>(stored) * stride, stride));
+            const auto done = static_cast<std::size_t>(stored) + 1;
+            if (passed != nullptr && *passed && done % rowsBetweenPasses == 0) (*passed)(fileOffset + done * stride);
+        }
     }
 };
 
@@ -77,33 +94,31 @@ QImage indexedImage(const BmpLayout& layout, const StoredRows& rows) {
     image.setColorTable(table);
     const unsigned bits = rows.bitCount;
     const unsigned mask = (1u << bits) - 1;
-    for (std::int32_t y = 0; y < layout.height; ++y) {
-        const std::span<const std::uint8_t> in = rows.row(y, layout.height);
+    rows.forEach(layout.height, [&](std::int32_t y, std::span<const std::uint8_t> in) {
         uchar* out = image.scanLine(y);
         // A byte a pixel is already what the image holds (and what every
         // run-length file expands to): the row is copied whole.
         if (bits == 8) {
             std::memcpy(out, in.data(), static_cast<std::size_t>(layout.width));
-            continue;
+            return;
         }
         for (std::int32_t x = 0; x < layout.width; ++x) {
             const std::size_t bit = static_cast<std::size_t>(x) * bits;
             out[x] = static_cast<uchar>((in[bit / 8] >> (8 - bits - bit % 8)) & mask);
         }
-    }
+    });
     return image;
 }
 
 QImage threeByteImage(const BmpLayout& layout, const StoredRows& rows) {
     QImage image = blankImage(layout, QImage::Format_RGB32);
-    for (std::int32_t y = 0; y < layout.height; ++y) {
-        const std::span<const std::uint8_t> in = rows.row(y, layout.height);
+    rows.forEach(layout.height, [&](std::int32_t y, std::span<const std::uint8_t> in) {
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (std::int32_t x = 0; x < layout.width; ++x) {
             const std::size_t p = static_cast<std::size_t>(x) * 3;
             out[x] = qRgb(in[p + 2], in[p + 1], in[p]);
         }
-    }
+    });
     return image;
 }
 
@@ -114,15 +129,14 @@ QImage wordImage(const BmpLayout& layout, const StoredRows& rows, const ChannelO
                  const ChannelOf& blue) {
     QImage image = blankImage(layout, QImage::Format_RGB32);
     const std::size_t wordBytes = rows.bitCount / 8u;
-    for (std::int32_t y = 0; y < layout.height; ++y) {
-        const std::span<const std::uint8_t> in = rows.row(y, layout.height);
+    rows.forEach(layout.height, [&](std::int32_t y, std::span<const std::uint8_t> in) {
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (std::int32_t x = 0; x < layout.width; ++x) {
             const std::size_t p = static_cast<std::size_t>(x) * wordBytes;
             const std::uint32_t word = wordBytes == 2 ? readLe16(in, p) : readLe32(in, p);
             out[x] = qRgb(red(word), green(word), blue(word));
         }
-    }
+    });
     return image;
 }
 
@@ -137,14 +151,20 @@ QImage directImage(const BmpLayout& layout, const StoredRows& rows) {
 
 } // namespace
 
-QImage decodeBmp(std::span<const std::uint8_t> file) {
+QImage decodeBmp(std::span<const std::uint8_t> file, const BytesPassed& passed) {
     const BmpLayout layout = checkBmpLayout(file);
     if (layout.runLengthEncoded()) {
         const ExpandedRows expanded = expandRunLength(file, layout);
+        // The expanded rows are all that is read from here on.
+        if (passed) passed(file.size());
         return indexedImage(layout, {expanded.bytes, expanded.stride, 8, false});
     }
-    const StoredRows rows{file.subspan(layout.pixelOffset, layout.pixelBytes), layout.rowBytes(), layout.bitCount,
-                          layout.topDown};
+    const StoredRows rows{file.subspan(layout.pixelOffset, layout.pixelBytes),
+                          layout.rowBytes(),
+                          layout.bitCount,
+                          layout.topDown,
+                          layout.pixelOffset,
+                          &passed};
     if (layout.bitCount <= 8) {
         checkPaletteIndices(file, layout);
         return indexedImage(layout, rows);

@@ -6,7 +6,9 @@
 
 #include <QImage>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace ripple::qt {
@@ -16,6 +18,12 @@ namespace ripple::qt {
 // skips are entry 0); 16, 24 and 32 bits become Format_RGB32, composited over
 // black when the bit fields declare an alpha channel. Raises Failure whose
 // message is the reason alone.
-QImage decodeBmp(std::span<const std::uint8_t> file);
+//
+// The rows are read once, in the order the file stores them, and passed is
+// told along the way of offsets below which no byte of file is read again,
+// so that whoever holds the file's bytes can let them go while the picture
+// fills (a file of the largest size allowed is as large as its picture).
+using BytesPassed = std::function<void(std::size_t offset)>;
+QImage decodeBmp(std::span<const std::uint8_t> file, const BytesPassed& passed = {});
 
 } // namespace ripple::qt

@@ -3,14 +3,13 @@
 #include "platform/Failure.h"
 #include "platform/qt/xcb/XcbReply.h"
 
-#include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <memory>
+#include <csignal>
+#include <string>
+#include <unistd.h>
 
 namespace ripple::qt {
 
@@ -18,13 +17,20 @@ namespace {
 
 QString hex(std::uint32_t id) { return QStringLiteral("0x") + QString::number(id, 16); }
 
+std::string named(const std::string& what) { return std::string(kGetImageProgram) + " " + what; }
+
 QString getImagePath() {
     QString path = QStandardPaths::findExecutable(QString::fromLatin1(kGetImageProgram));
     if (path.isEmpty())
         path = QStandardPaths::findExecutable(QString::fromLatin1(kGetImageProgram),
                                               {QStringLiteral("/usr/libexec/xscreensaver")});
-    if (path.isEmpty()) throw Failure(std::string(kGetImageProgram) + " is not installed (Debian: xscreensaver-data)");
+    if (path.isEmpty()) throw Failure(named("is not installed (Debian: xscreensaver-data)"));
     return path;
+}
+
+std::string duration(std::chrono::milliseconds bound) {
+    if (bound.count() % 1000 == 0) return std::to_string(bound.count() / 1000) + " s";
+    return std::to_string(bound.count()) + " ms";
 }
 
 const xcb_format_t* formatOfDepth(const xcb_setup_t* setup, std::uint8_t depth) {
@@ -55,40 +61,59 @@ QImage readBack(xcb_connection_t* connection, xcb_pixmap_t pixmap, std::uint8_t 
 
 } // namespace
 
-QImage grabDesktop(xcb_connection_t* connection, std::uint32_t host, int width, int height, int timeoutMs) {
+DesktopGrab::DesktopGrab(xcb_connection_t* connection, std::uint32_t host, int width, int height,
+                         std::chrono::milliseconds bound)
+    : connection_(connection), width_(width), height_(height), bound_(bound) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
         throw Failure("the window is too large or too small to grab the desktop into");
     const QString program = getImagePath();
     const XcbReply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, host), nullptr));
     if (geometry == nullptr) throw Failure("the window to grab the desktop for has gone");
+    depth_ = geometry->depth;
 
-    const xcb_pixmap_t pixmap = xcb_generate_id(connection);
-    xcb_create_pixmap(connection, geometry->depth, pixmap, host, static_cast<std::uint16_t>(width),
+    pixmap_ = xcb_generate_id(connection);
+    xcb_create_pixmap(connection, depth_, pixmap_, host, static_cast<std::uint16_t>(width),
                       static_cast<std::uint16_t>(height));
     xcb_flush(connection);
-    struct PixmapGone {
-        xcb_connection_t* connection;
-        xcb_pixmap_t pixmap;
-        ~PixmapGone() {
-            xcb_free_pixmap(connection, pixmap);
-            xcb_flush(connection);
-        }
-    } pixmapGone{connection, pixmap};
 
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(program, {hex(host), hex(pixmap)});
-    if (!process.waitForStarted(timeoutMs)) throw Failure(std::string(kGetImageProgram) + " cannot be started");
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(1000);
-        throw Failure(std::string(kGetImageProgram) + " did not finish");
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.setStandardOutputFile(QProcess::nullDevice());
+    // A group of its own, so that what it starts in turn (the programs that
+    // load a file or grab a video frame) is stopped with it.
+    process_.setChildProcessModifier([] { ::setpgid(0, 0); });
+    process_.start(program, {hex(host), hex(pixmap_)});
+    boundTimer_.setSingleShot(true);
+    QObject::connect(&boundTimer_, &QTimer::timeout, [this] {
+        if (process_.state() != QProcess::NotRunning) stop();
+    });
+    boundTimer_.start(bound_);
+}
+
+DesktopGrab::~DesktopGrab() {
+    if (process_.state() != QProcess::NotRunning) {
+        stop();
+        // Killed, it ends at once; this only reaps it.
+        process_.waitForFinished(5000);
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        throw Failure(std::string(kGetImageProgram) + " failed (status " + std::to_string(process.exitCode()) + ")");
-    return readBack(connection, pixmap, geometry->depth, width, height);
+    xcb_free_pixmap(connection_, pixmap_);
+    xcb_flush(connection_);
+}
+
+void DesktopGrab::stop() {
+    stopped_ = true;
+    const qint64 pid = process_.processId();
+    if (pid > 0) ::kill(static_cast<pid_t>(-pid), SIGKILL);
+    process_.kill();
+}
+
+std::optional<QImage> DesktopGrab::picture() {
+    if (process_.state() != QProcess::NotRunning) return std::nullopt;
+    if (stopped_) throw Failure(named("did not finish within " + duration(bound_) + "; it was stopped"));
+    if (process_.error() == QProcess::FailedToStart) throw Failure(named("cannot be started"));
+    if (process_.exitStatus() != QProcess::NormalExit) throw Failure(named("was ended by a signal"));
+    if (process_.exitCode() != 0) throw Failure(named("failed (status " + std::to_string(process_.exitCode()) + ")"));
+    return readBack(connection_, pixmap_, depth_, width_, height_);
 }
 
 } // namespace ripple::qt

@@ -54,6 +54,7 @@ void SaverSession::frame() {
     if (settings_.options.durationSeconds > 0 &&
         pictureAge_.hasExpired(std::int64_t{settings_.options.durationSeconds} * 1000))
         changePicture();
+    if (grab_ != nullptr) takeGrabbedPicture();
     // As in a session, a failed step abandons the rest of this frame and the
     // next starts afresh (a readout sample that found no time gone by, say);
     // only the ripple's own failure path ends the session.
@@ -84,17 +85,52 @@ void SaverSession::rippleFailed() {
 void SaverSession::changePicture() {
     std::shared_ptr<MemorySurface> picture = nextPicture();
     pictureAge_.start();
-    if (picture == nullptr) return; // the one shown stays
-    SurfacePtr backdrop = picture;
+    if (picture == nullptr && grab_ == nullptr) return; // the one shown stays
+    if (picture != nullptr) show(std::move(picture));
+    ++changes_;
+}
+
+void SaverSession::show(std::shared_ptr<MemorySurface> picture) {
+    SurfacePtr backdrop = std::move(picture);
     float frequency = 0.3f;
     rippleUnit_.InitWave(frequency, backdrop, rScreen_);
     backdrop_ = std::move(backdrop);
-    ++changes_;
+}
+
+void SaverSession::startGrab() {
+    if (grab_ != nullptr) return; // the grab under way is the desktop's picture
+    try {
+        grab_ =
+            std::make_unique<DesktopGrab>(host_.connection(), host_.id(), host_.size().width(), host_.size().height());
+    } catch (const Failure& failure) {
+        say(std::string("skipping a picture: ") + failure.what());
+    }
+}
+
+void SaverSession::takeGrabbedPicture() {
+    try {
+        const std::optional<QImage> desktop = grab_->picture();
+        if (!desktop) return;
+        grab_.reset();
+        const auto [width, height] = settings_.options.mode;
+        show(pictureSurface(*desktop, "the desktop", width, height, kBitsPerPixel));
+        // The desktop shows for a whole duration from now.
+        pictureAge_.start();
+    } catch (const Failure& failure) {
+        grab_.reset();
+        say(std::string("skipping a picture: ") + failure.what());
+    }
 }
 
 std::shared_ptr<MemorySurface> SaverSession::nextPicture() {
     for (const saver::PictureSource source :
          saver::pictureSources(settings_.preferences, settings_.options, changes_)) {
+        if (source == saver::PictureSource::Desktop) {
+            // The program that paints the desktop may take its time: the
+            // next source's picture shows until the desktop's takes over.
+            startGrab();
+            continue;
+        }
         try {
             if (std::shared_ptr<MemorySurface> picture = load(source)) return picture;
         } catch (const Failure& failure) {
@@ -109,10 +145,7 @@ std::shared_ptr<MemorySurface> SaverSession::nextPicture() {
 std::shared_ptr<MemorySurface> SaverSession::load(saver::PictureSource source) {
     const auto [width, height] = settings_.options.mode;
     switch (source) {
-    case saver::PictureSource::Desktop: {
-        const QImage desktop = grabDesktop(host_.connection(), host_.id(), host_.size().width(), host_.size().height());
-        return pictureSurface(desktop, "the desktop", width, height, kBitsPerPixel);
-    }
+    case saver::PictureSource::Desktop: return nullptr; // see startGrab()
     case saver::PictureSource::ImageDirectory: return randomDirectoryPicture();
     case saver::PictureSource::PictureFile:
         return loadBitmapSurface(*settings_.options.pictureFile, width, height, kBitsPerPixel);

@@ -6,11 +6,14 @@
 // ended. Every --duration seconds a new picture comes from the sources the
 // user's preferences and the command line give; one that cannot be used is
 // skipped for the next source with one line on stderr (the daemon's log),
-// and when none can, the picture shown stays. The screen is never left dead.
+// and when none can, the picture shown stays. The screen is never left dead:
+// a grab of the desktop runs beside the frames, the next source's picture
+// showing until the desktop's takes over.
 
 #include "animation/FrameRateReadout.h"
 #include "animation/FrameStep.h"
 #include "platform/MemorySurface.h"
+#include "platform/qt/saver/DesktopGrab.h"
 #include "platform/qt/saver/HostWindow.h"
 #include "platform/qt/saver/HostedScreen.h"
 #include "platform/qt/windows/QtRuntime.h"
@@ -57,7 +60,14 @@ private:
     void drawReadout() override;
     void flip() override;
     void changePicture();
+    // The first source that gives a picture, a grab of the desktop started
+    // on the way when that is a source; null when none gives one and a
+    // picture is shown already.
     std::shared_ptr<MemorySurface> nextPicture();
+    void show(std::shared_ptr<MemorySurface> picture);
+    void startGrab();
+    // The desktop's picture shown once the grab has it; a failed grab said.
+    void takeGrabbedPicture();
     // The source's picture; null, or a failure, when it gives none.
     std::shared_ptr<MemorySurface> load(saver::PictureSource source);
     // A few files of the image directory tried at random; null when none of
@@ -81,6 +91,7 @@ private:
     QElapsedTimer pictureAge_;
     std::uint64_t changes_ = 0;
     std::mt19937 random_;
+    std::unique_ptr<DesktopGrab> grab_; // the one under way
     bool running_ = false;
     std::string failure_;
 };
