@@ -24,6 +24,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -143,8 +144,10 @@ int main(int argc, char** argv) {
         }
         return 0;
     } catch (const std::exception& failure) {
-        // Failures carry a readable message; anything else (out of memory, say) is reported the same way.
-        ripple::reportLine("ripple-render", failure.what());
+        // Failures carry a readable message; anything else is reported the
+        // same way, running out of memory in words.
+        const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&failure) != nullptr;
+        ripple::reportLine("ripple-render", outOfMemory ? "out of memory" : failure.what());
         if (ripple::tools::interruptionSignal() != 0) ripple::tools::endByInterruption();
         return kExitFailure;
     }
