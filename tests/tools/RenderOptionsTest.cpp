@@ -1,8 +1,8 @@
 // The sides the help allows, at their edges: the largest accepted, one past
 // refused, and the video's own cap on the frame.
 
-#include "platform/Failure.h"
 #include "tools/RenderOptions.h"
+#include "platform/Failure.h"
 
 #include <gtest/gtest.h>
 
@@ -38,17 +38,13 @@ TEST_P(RenderOptionSides, AreAcceptedUpToTheHelpsLimitAndNoFurther) {
     EXPECT_EQ(screen ? options.screen->height : options.height, c.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, RenderOptionSides,
-                         testing::Values(Sides{"--size", "16383x16383", true, 16383, 16383},
-                                         Sides{"--size", "16384x16383", false, 0, 0},
-                                         Sides{"--size", "16383x16384", false, 0, 0},
-                                         Sides{"--size", "16x16", true, 16, 16},
-                                         Sides{"--size", "15x16", false, 0, 0},
-                                         Sides{"--screen", "8192x8192", true, 8192, 8192},
-                                         Sides{"--screen", "8193x8192", false, 0, 0},
-                                         Sides{"--screen", "8192x8193", false, 0, 0},
-                                         Sides{"--screen", "16x16", true, 16, 16},
-                                         Sides{"--screen", "16x15", false, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Edges, RenderOptionSides,
+    testing::Values(Sides{"--size", "16383x16383", true, 16383, 16383}, Sides{"--size", "16384x16383", false, 0, 0},
+                    Sides{"--size", "16383x16384", false, 0, 0}, Sides{"--size", "16x16", true, 16, 16},
+                    Sides{"--size", "15x16", false, 0, 0}, Sides{"--screen", "8192x8192", true, 8192, 8192},
+                    Sides{"--screen", "8193x8192", false, 0, 0}, Sides{"--screen", "8192x8193", false, 0, 0},
+                    Sides{"--screen", "16x16", true, 16, 16}, Sides{"--screen", "16x15", false, 0, 0}));
 
 TEST(RenderOptions, HelpStatesEveryLimit) {
     const std::string help = tools::usageText();

@@ -503,6 +503,8 @@ TEST_P(RippleExportInterrupted, EndsByTheSignalLeavingNoFileUnderTheAskedName) {
     ASSERT_TRUE(WIFSIGNALED(status)) << child.error();
     EXPECT_EQ(WTERMSIG(status), c.signal);
     EXPECT_NE(child.error().find("interrupted"), std::string::npos) << child.error();
+    // The progress line ended, then the one line that says why.
+    EXPECT_EQ(std::count(child.error().begin(), child.error().end(), '\n'), 2) << child.error();
 
     EXPECT_EQ(namesIn(dir.path()), before) << "the partial file is gone";
     if (c.replacing) {
@@ -514,7 +516,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, RippleExportInterrupted,
                          testing::Values(Interruption{"PngTerminated", "ripple.png", SIGTERM, false},
                                          Interruption{"PngInterrupted", "ripple.png", SIGINT, true},
                                          Interruption{"VideoTerminated", "ripple.mp4", SIGTERM, true},
-                                         Interruption{"VideoInterrupted", "ripple.mp4", SIGINT, false}),
+                                         Interruption{"VideoInterrupted", "ripple.mp4", SIGINT, false},
+                                         Interruption{"NameWithALineBreak", "rip\nple.png", SIGTERM, true}),
                          [](const testing::TestParamInfo<Interruption>& param) {
                              return std::string(param.param.name);
                          });

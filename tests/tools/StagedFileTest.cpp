@@ -152,8 +152,7 @@ TEST(StagedFile, FailedSyncLeavesTheTargetAsItWasAndNothingBeside) {
             file.commit();
             ADD_FAILURE() << "no failure";
         } catch (const Failure& failure) {
-            EXPECT_NE(std::string(failure.what()).find("out.png: cannot write: "), std::string::npos)
-                << failure.what();
+            EXPECT_NE(std::string(failure.what()).find("out.png: cannot write: "), std::string::npos) << failure.what();
         }
         EXPECT_EQ(calls.made, (std::vector<std::string>{"write", "syncFile"}));
     }

@@ -2,8 +2,8 @@
 // BT.709's studio-range values worked out by hand, rounded to the nearest
 // level. A conversion that truncates is off by one on most of them.
 
-#include "platform/DefaultPalette.h"
 #include "tools/YuvConversion.h"
+#include "platform/DefaultPalette.h"
 
 #include <gtest/gtest.h>
 
@@ -70,16 +70,15 @@ TEST_P(YuvConversion, FlatPaletteColourGivesTheRoundedLevels) {
     expectFlat(planes, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Colours, YuvConversion,
-    testing::Values(FlatColour{"White", {255, 255, 255}, {235, 128, 128}}, // 235, 128, 128 exactly
-                    FlatColour{"Black", {0, 0, 0}, {16, 128, 128}},
-                    FlatColour{"Grey153", {153, 153, 153}, {147, 128, 128}}, // Y 147.40
-                    FlatColour{"Red", {255, 0, 0}, {63, 102, 240}},         // 62.56, 102.34, 240
-                    FlatColour{"Blue", {0, 0, 255}, {32, 240, 118}},        // 31.81, 240, 117.73
-                    FlatColour{"Slate", {51, 102, 153}, {97, 156, 104}},     // 97.45, 155.53, 103.55
-                    FlatColour{"Sand", {255, 204, 102}, {194, 78, 155}}),    // 194.19, 78.07, 154.51
-    [](const testing::TestParamInfo<FlatColour>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Colours, YuvConversion,
+                         testing::Values(FlatColour{"White", {255, 255, 255}, {235, 128, 128}}, // 235, 128, 128 exactly
+                                         FlatColour{"Black", {0, 0, 0}, {16, 128, 128}},
+                                         FlatColour{"Grey153", {153, 153, 153}, {147, 128, 128}}, // Y 147.40
+                                         FlatColour{"Red", {255, 0, 0}, {63, 102, 240}},          // 62.56, 102.34, 240
+                                         FlatColour{"Blue", {0, 0, 255}, {32, 240, 118}},         // 31.81, 240, 117.73
+                                         FlatColour{"Slate", {51, 102, 153}, {97, 156, 104}},  // 97.45, 155.53, 103.55
+                                         FlatColour{"Sand", {255, 204, 102}, {194, 78, 155}}), // 194.19, 78.07, 154.51
+                         [](const testing::TestParamInfo<FlatColour>& param) { return std::string(param.param.name); });
 
 // Mid grey is no palette colour: 16 + 219 x 128 / 255 = 125.93.
 TEST(YuvConversion, MidGreyRoundsUp) {
