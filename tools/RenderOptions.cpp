@@ -191,6 +191,8 @@ std::string usageText() {
            "\n"
            "A file is written beside FILE under a hidden name and renamed to FILE when\n"
            "it is complete; a failure or an interruption (Ctrl-C, SIGTERM) removes it.\n"
+           "An output, or a frame in DIR, that is PICTURE.bmp itself (by its name or\n"
+           "through a link) is refused: the picture is never written over.\n"
            "\n"
            "  --size WxH     surface size, W and H from 16 to 16383 (default 640x480)\n"
            "  --frames N     number of frames, 0 to 1000000 (default 60)\n"
