@@ -2,20 +2,18 @@
 
 #include "platform/Failure.h"
 #include "platform/LittleEndian.h"
+#include "platform/StagedFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
 #include <limits>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 
 namespace ripple {
 
 namespace {
 
 constexpr std::uint32_t kDotsPerMetre = 2835; // 72 dots an inch
+constexpr std::size_t kRowsWriteBytes = 1 << 16;
 
 void requireFits(std::int64_t width, std::int64_t height, std::uint64_t fileBytes) {
     if (fileBytes > std::numeric_limits<std::uint32_t>::max())
@@ -23,26 +21,8 @@ void requireFits(std::int64_t width, std::int64_t height, std::uint64_t fileByte
                       " picture is too large for the format");
 }
 
-std::string describeErrno(const std::filesystem::path& path, const char* what) {
-    return path.string() + ": " + what + ": " + std::strerror(errno);
-}
-
-// Writes bytes to a fresh file at temp; returns an error text, empty on success.
-std::string writeWholeFile(const std::filesystem::path& temp, const std::filesystem::path& shownAs,
-                           const std::vector<std::uint8_t>& bytes) {
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
-    if (file == nullptr) return describeErrno(shownAs, "cannot create the temporary file");
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const std::string writeError = written ? "" : describeErrno(shownAs, "cannot write");
-    const bool closed = std::fclose(file) == 0;
-    if (!writeError.empty()) return writeError;
-    if (!closed) return describeErrno(shownAs, "cannot write");
-    return {};
-}
-
-} // namespace
-
-std::vector<std::uint8_t> encodeBmp(const BmpPicture& picture) {
+// Everything before the pixels, for pixelBytes of them.
+std::vector<std::uint8_t> headersOf(const BmpPicture& picture, std::uint64_t pixelBytes) {
     if (!knownBmpHeaderSize(picture.headerSize))
         throw Failure("BMP: unsupported header size " + std::to_string(picture.headerSize));
     const bool core = picture.headerSize == kBmpCoreHeaderSize;
@@ -50,11 +30,11 @@ std::vector<std::uint8_t> encodeBmp(const BmpPicture& picture) {
     const std::size_t entryBytes = core ? 3 : 4;
     const std::size_t pixelOffset =
         kBmpFileHeaderSize + picture.headerSize + (masksAfterHeader ? 12 : 0) + picture.palette.size() * entryBytes;
-    const std::uint64_t fileBytes = pixelOffset + picture.pixels.size();
+    const std::uint64_t fileBytes = pixelOffset + pixelBytes;
     requireFits(picture.width, picture.height, fileBytes);
 
     std::vector<std::uint8_t> out;
-    out.reserve(static_cast<std::size_t>(fileBytes));
+    out.reserve(pixelOffset);
     out.push_back('B');
     out.push_back('M');
     appendLe32(out, static_cast<std::uint32_t>(fileBytes));
@@ -74,7 +54,7 @@ std::vector<std::uint8_t> encodeBmp(const BmpPicture& picture) {
     }
     if (picture.headerSize >= kBmpInfoHeaderSize) {
         appendLe32(out, picture.compression);
-        appendLe32(out, static_cast<std::uint32_t>(picture.pixels.size()));
+        appendLe32(out, static_cast<std::uint32_t>(pixelBytes));
         appendLe32(out, kDotsPerMetre);
         appendLe32(out, kDotsPerMetre);
         appendLe32(out, static_cast<std::uint32_t>(picture.palette.size()));
@@ -94,6 +74,38 @@ std::vector<std::uint8_t> encodeBmp(const BmpPicture& picture) {
         out.push_back(c.r);
         if (!core) out.push_back(0);
     }
+    return out;
+}
+
+// The frame exporter's layout with its palette, for pixels of width x height.
+BmpPicture indexedLayout(const ByteGrid& pixels, const Palette& palette) {
+    const std::int32_t width = pixels.width();
+    const std::int32_t height = pixels.height();
+    if (pixels.empty() || width < 1 || height < 1)
+        throw Failure("BMP: cannot encode an empty picture (" + std::to_string(width) + "x" + std::to_string(height) +
+                      ")");
+    BmpPicture layout;
+    layout.width = width;
+    layout.height = height; // bottom-up
+    layout.bitCount = 8;
+    layout.palette.assign(palette.begin(), palette.end());
+    return layout;
+}
+
+// Headers for pixelBytes of pixels, or a Failure naming path.
+std::vector<std::uint8_t> headersFor(const std::filesystem::path& path, const BmpPicture& picture,
+                                     std::uint64_t pixelBytes) {
+    try {
+        return headersOf(picture, pixelBytes);
+    } catch (const Failure& failure) {
+        throw Failure(path.string() + ": " + failure.what());
+    }
+}
+
+} // namespace
+
+std::vector<std::uint8_t> encodeBmp(const BmpPicture& picture) {
+    std::vector<std::uint8_t> out = headersOf(picture, picture.pixels.size());
     out.insert(out.end(), picture.pixels.begin(), picture.pixels.end());
     return out;
 }
@@ -101,68 +113,54 @@ std::vector<std::uint8_t> encodeBmp(const BmpPicture& picture) {
 std::uint64_t bmpRowStride(std::int32_t width) { return (static_cast<std::uint64_t>(width) + 3) / 4 * 4; }
 
 std::vector<std::uint8_t> encodeIndexedBmp(const ByteGrid& pixels, const Palette& palette) {
-    const std::int32_t width = pixels.width();
-    const std::int32_t height = pixels.height();
-    if (pixels.empty() || width < 1 || height < 1)
-        throw Failure("BMP: cannot encode an empty picture (" + std::to_string(width) + "x" + std::to_string(height) +
-                      ")");
-    const std::uint64_t stride = bmpRowStride(width);
-    requireFits(width, height, kBmpPixelOffset + stride * static_cast<std::uint64_t>(height));
-
-    BmpPicture picture;
-    picture.width = width;
-    picture.height = height; // bottom-up
-    picture.bitCount = 8;
-    picture.palette.assign(palette.begin(), palette.end());
-    picture.pixels.reserve(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
-    const std::size_t padding = static_cast<std::size_t>(stride) - static_cast<std::size_t>(width);
-    for (std::int32_t y = height - 1; y >= 0; --y) {
+    BmpPicture picture = indexedLayout(pixels, palette);
+    const std::uint64_t stride = bmpRowStride(picture.width);
+    requireFits(picture.width, picture.height, kBmpPixelOffset + stride * static_cast<std::uint64_t>(picture.height));
+    picture.pixels.reserve(static_cast<std::size_t>(stride) * static_cast<std::size_t>(picture.height));
+    const std::size_t padding = static_cast<std::size_t>(stride) - static_cast<std::size_t>(picture.width);
+    for (std::int32_t y = picture.height - 1; y >= 0; --y) {
         const std::uint8_t* row = pixels.row(y);
-        picture.pixels.insert(picture.pixels.end(), row, row + width);
+        picture.pixels.insert(picture.pixels.end(), row, row + picture.width);
         picture.pixels.insert(picture.pixels.end(), padding, std::uint8_t{0});
     }
     return encodeBmp(picture);
 }
 
-namespace {
-
-void writeFileAtomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    // Hidden, beside the target (a rename never crosses file systems), and
-    // unique per process so that two writers never share one.
-    std::filesystem::path temp = path;
-    temp.replace_filename("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()));
-
-    std::string error = writeWholeFile(temp, path, bytes);
-    if (error.empty()) {
-        std::error_code ec;
-        std::filesystem::rename(temp, path, ec);
-        if (!ec) return;
-        error = path.string() + ": cannot replace the file: " + ec.message();
-    }
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    throw Failure(error);
-}
-
-template <typename Encode>
-void writeEncoded(const std::filesystem::path& path, Encode encode) {
-    std::vector<std::uint8_t> bytes;
+// Both writers stream into a staged file: the headers, then the rows as they
+// are, never a second copy of the picture.
+void writeIndexedBmp(const std::filesystem::path& path, const ByteGrid& pixels, const Palette& palette) {
+    BmpPicture layout;
     try {
-        bytes = encode();
+        layout = indexedLayout(pixels, palette);
     } catch (const Failure& failure) {
         throw Failure(path.string() + ": " + failure.what());
     }
-    writeFileAtomically(path, bytes);
-}
-
-} // namespace
-
-void writeIndexedBmp(const std::filesystem::path& path, const ByteGrid& pixels, const Palette& palette) {
-    writeEncoded(path, [&] { return encodeIndexedBmp(pixels, palette); });
+    const std::uint64_t stride = bmpRowStride(layout.width);
+    const std::vector<std::uint8_t> headers =
+        headersFor(path, layout, stride * static_cast<std::uint64_t>(layout.height));
+    StagedFile file(path);
+    file.write(headers.data(), headers.size());
+    // Rows go out a few at a time, each padded with zeros.
+    const auto rowBytes = static_cast<std::size_t>(stride);
+    const std::size_t rowsPerWrite = std::max<std::size_t>(1, kRowsWriteBytes / rowBytes);
+    std::vector<std::uint8_t> rows(rowBytes * rowsPerWrite, 0);
+    std::size_t filled = 0;
+    for (std::int32_t y = layout.height - 1; y >= 0; --y) {
+        std::copy_n(pixels.row(y), layout.width, rows.begin() + static_cast<std::ptrdiff_t>(filled * rowBytes));
+        if (++filled == rowsPerWrite || y == 0) {
+            file.write(rows.data(), filled * rowBytes);
+            filled = 0;
+        }
+    }
+    file.commit();
 }
 
 void writeBmp(const std::filesystem::path& path, const BmpPicture& picture) {
-    writeEncoded(path, [&] { return encodeBmp(picture); });
+    const std::vector<std::uint8_t> headers = headersFor(path, picture, picture.pixels.size());
+    StagedFile file(path);
+    file.write(headers.data(), headers.size());
+    file.write(picture.pixels.data(), picture.pixels.size());
+    file.commit();
 }
 
 } // namespace ripple

@@ -22,7 +22,11 @@ constexpr std::uint16_t kDelayDenominator = kFramesPerSecond; // a frame lasts 1
 constexpr std::uint8_t kDisposeNone = 0;
 constexpr std::uint8_t kBlendSource = 0;
 constexpr std::uint32_t kPlayForEver = 0;
-constexpr std::uint64_t kMaxChunkData = 0x7FFFFFFF; // PNG's limit on a chunk's length
+// A frame's compressed rows go out in chunks of at most this much, as they
+// come: nothing the size of a frame is ever held.
+constexpr std::size_t kDataChunkBytes = 256 * 1024;
+// Length, type and (in fdAT) the sequence number before a data chunk's data.
+constexpr std::size_t kDataChunkOffset = 12;
 
 void appendBe32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
@@ -42,14 +46,10 @@ ApngWriter::ApngWriter(const std::filesystem::path& target, std::int32_t width, 
         throw Failure(target.string() + ": too many frames for an animated PNG");
     if (deflateInit(&zlib_, zlibLevel) != Z_OK) throw Failure(target.string() + ": zlib cannot start");
 
-    const std::size_t rowBytes = 1 + static_cast<std::size_t>(width) * (indexed ? 1 : 3);
-    rows_.resize(rowBytes * static_cast<std::size_t>(height));
-    const uLong bound = deflateBound(&zlib_, static_cast<uLong>(rows_.size()));
-    if (4 + static_cast<std::uint64_t>(bound) > kMaxChunkData)
-        throw Failure(target.string() + ": a frame of " + std::to_string(width) + "x" + std::to_string(height) +
-                      " is too large for an animated PNG");
-    compressed_.resize(4 + bound);
-    chunk_.reserve(12 + compressed_.size());
+    row_.resize(1 + static_cast<std::size_t>(width) * (indexed ? 1 : 3));
+    row_[0] = kFilterNone;
+    chunk_.resize(kDataChunkOffset + kDataChunkBytes + 4);
+    control_.reserve(12 + 3 * defaultPalette().size());
 
     file_.write(kSignature.data(), kSignature.size());
     std::vector<std::uint8_t> header;
@@ -75,17 +75,57 @@ ApngWriter::ApngWriter(const std::filesystem::path& target, std::int32_t width, 
 ApngWriter::~ApngWriter() { deflateEnd(&zlib_); }
 
 void ApngWriter::writeChunk(std::string_view type, const std::uint8_t* data, std::size_t size) {
-    chunk_.clear();
-    appendBe32(chunk_, static_cast<std::uint32_t>(size));
-    chunk_.insert(chunk_.end(), type.begin(), type.end());
-    chunk_.insert(chunk_.end(), data, data + size);
-    appendBe32(chunk_, static_cast<std::uint32_t>(crc32(0, chunk_.data() + 4, static_cast<uInt>(4 + size))));
-    file_.write(chunk_.data(), chunk_.size());
+    control_.clear();
+    appendBe32(control_, static_cast<std::uint32_t>(size));
+    control_.insert(control_.end(), type.begin(), type.end());
+    control_.insert(control_.end(), data, data + size);
+    appendBe32(control_, static_cast<std::uint32_t>(crc32(0, control_.data() + 4, static_cast<uInt>(4 + size))));
+    file_.write(control_.data(), control_.size());
+}
+
+std::uint32_t ApngWriter::nextSequence() {
+    if (sequence_ == std::numeric_limits<std::uint32_t>::max())
+        throw Failure(file_.target().string() + ": too many chunks for an animated PNG");
+    return sequence_++;
+}
+
+void ApngWriter::startDataChunk() {
+    zlib_.next_out = chunk_.data() + kDataChunkOffset;
+    zlib_.avail_out = static_cast<uInt>(kDataChunkBytes);
+}
+
+void ApngWriter::writeDataChunk() {
+    const std::size_t compressed = kDataChunkBytes - zlib_.avail_out;
+    // The first frame is also the still picture that readers without
+    // animation show; the others carry a sequence number before their data.
+    const bool still = written_ == 0;
+    std::uint8_t* begin = chunk_.data() + (still ? 4 : 0);
+    const std::size_t size = compressed + (still ? 0 : 4);
+    putBe32(begin, static_cast<std::uint32_t>(size));
+    std::copy_n(still ? "IDAT" : "fdAT", 4, begin + 4);
+    if (!still) putBe32(begin + 8, nextSequence());
+    putBe32(begin + 8 + size, static_cast<std::uint32_t>(crc32(0, begin + 4, static_cast<uInt>(4 + size))));
+    file_.write(begin, 12 + size);
+    startDataChunk();
+}
+
+void ApngWriter::deflateInto(int flush) {
+    for (;;) {
+        const int result = deflate(&zlib_, flush);
+        if (result == Z_STREAM_END) return;
+        if (result != Z_OK && result != Z_BUF_ERROR) throw Failure(file_.target().string() + ": zlib failed");
+        if (zlib_.avail_out == 0) {
+            writeDataChunk();
+            continue;
+        }
+        if (flush == Z_NO_FLUSH && zlib_.avail_in == 0) return; // all taken, room left
+        if (result == Z_BUF_ERROR) throw Failure(file_.target().string() + ": zlib failed");
+    }
 }
 
 void ApngWriter::writeFrameControl() {
     std::array<std::uint8_t, 26> control{};
-    putBe32(&control[0], sequence_++);
+    putBe32(&control[0], nextSequence());
     putBe32(&control[4], static_cast<std::uint32_t>(width_));
     putBe32(&control[8], static_cast<std::uint32_t>(height_));
     // The frame covers the whole picture: offsets 0, 0.
@@ -98,45 +138,36 @@ void ApngWriter::writeFrameControl() {
     writeChunk("fcTL", control.data(), control.size());
 }
 
-void ApngWriter::compress(const FramePixels& frame) {
-    std::uint8_t* out = rows_.data();
-    for (std::int32_t y = 0; y < height_; ++y) {
-        *out++ = kFilterNone;
-        const std::uint8_t* row = frame.row(y);
-        if (indexed_) {
-            out = std::copy_n(row, width_, out);
-            continue;
-        }
-        const auto* words = reinterpret_cast<const std::uint32_t*>(row);
-        for (std::int32_t x = 0; x < width_; ++x) {
-            const std::uint32_t word = words[x];
-            *out++ = static_cast<std::uint8_t>(word >> 16);
-            *out++ = static_cast<std::uint8_t>(word >> 8);
-            *out++ = static_cast<std::uint8_t>(word);
-        }
-    }
+void ApngWriter::compressRows(const FramePixels& frame) {
     deflateReset(&zlib_);
-    zlib_.next_in = rows_.data();
-    zlib_.avail_in = static_cast<uInt>(rows_.size());
-    zlib_.next_out = compressed_.data() + 4;
-    zlib_.avail_out = static_cast<uInt>(compressed_.size() - 4);
-    if (deflate(&zlib_, Z_FINISH) != Z_STREAM_END) throw Failure(file_.target().string() + ": zlib failed");
+    startDataChunk();
+    for (std::int32_t y = 0; y < height_; ++y) {
+        const std::uint8_t* row = frame.row(y);
+        std::uint8_t* out = row_.data() + 1; // after the filter byte
+        if (indexed_) {
+            std::copy_n(row, width_, out);
+        } else {
+            const auto* words = reinterpret_cast<const std::uint32_t*>(row);
+            for (std::int32_t x = 0; x < width_; ++x) {
+                const std::uint32_t word = words[x];
+                *out++ = static_cast<std::uint8_t>(word >> 16);
+                *out++ = static_cast<std::uint8_t>(word >> 8);
+                *out++ = static_cast<std::uint8_t>(word);
+            }
+        }
+        zlib_.next_in = row_.data();
+        zlib_.avail_in = static_cast<uInt>(row_.size());
+        deflateInto(Z_NO_FLUSH);
+    }
+    deflateInto(Z_FINISH);
+    if (zlib_.avail_out != kDataChunkBytes) writeDataChunk();
 }
 
 void ApngWriter::write(const FramePixels& frame) {
     if (frame.width != width_ || frame.height != height_ || frame.indexed != indexed_ || written_ == frames_)
         throw Failure(file_.target().string() + ": a frame unlike the ones the animated PNG was begun with");
-    compress(frame);
     writeFrameControl();
-    const std::size_t streamBytes = static_cast<std::size_t>(zlib_.total_out);
-    // The first frame is also the still picture that readers without
-    // animation show; the others carry the sequence number before their data.
-    if (written_ == 0) {
-        writeChunk("IDAT", compressed_.data() + 4, streamBytes);
-    } else {
-        putBe32(compressed_.data(), sequence_++);
-        writeChunk("fdAT", compressed_.data(), 4 + streamBytes);
-    }
+    compressRows(frame);
     ++written_;
 }
 

@@ -5,18 +5,48 @@
 #include "platform/Failure.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <system_error>
 
 namespace ripple::tools {
 
-BmpFolder::BmpFolder(std::filesystem::path folder, std::int64_t lastFrame)
-    : folder_(std::move(folder)), digits_(std::max<std::size_t>(4, std::to_string(lastFrame).size())) {
+BmpFolder::BmpFolder(std::filesystem::path folder, std::int64_t lastFrame, std::optional<FileIdentity> picture)
+    : folder_(std::move(folder)), lastFrame_(lastFrame),
+      digits_(std::max<std::size_t>(4, std::to_string(lastFrame).size())) {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     if (ec || !std::filesystem::is_directory(folder_))
         throw Failure("--out: cannot create the directory " + folder_.string() +
                       (ec ? ": " + ec.message() : ": a file of that name exists"));
+    if (picture) refuseToWriteOver(*picture);
+}
+
+// The folder may hold the picture under any other name: only the frames'
+// names are written. Those already there are looked at once, which costs no
+// more than writing them over does.
+void BmpFolder::refuseToWriteOver(const FileIdentity& picture) const {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator entry(folder_, ec), end; !ec && entry != end; entry.increment(ec)) {
+        const std::filesystem::path path = entry->path();
+        if (indexOf(path.filename().string()) && identityOf(path) == picture)
+            throw Failure("--out " + folder_.string() + ": " + path.string() +
+                          " is the picture to read; name another folder");
+    }
+    if (ec) throw Failure("--out: cannot read the directory " + folder_.string() + ": " + ec.message());
+}
+
+std::optional<std::int64_t> BmpFolder::indexOf(std::string_view name) const {
+    constexpr std::string_view kStart = "frame-";
+    constexpr std::string_view kEnd = ".bmp";
+    if (name.size() != kStart.size() + digits_ + kEnd.size() || !name.starts_with(kStart) || !name.ends_with(kEnd))
+        return std::nullopt;
+    const std::string_view digits = name.substr(kStart.size(), digits_);
+    std::int64_t index = 0;
+    const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    if (error != std::errc{} || stop != digits.data() + digits.size() || digits.front() == '-' || index > lastFrame_)
+        return std::nullopt;
+    return index;
 }
 
 std::filesystem::path BmpFolder::nameOf(std::int64_t index) const {

@@ -6,27 +6,33 @@
 // written whole or not at all, so an interrupted render leaves only whole
 // frames.
 
+#include "tools/FileIdentity.h"
 #include "tools/FrameSink.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <vector>
+#include <optional>
+#include <string_view>
 
 namespace ripple::tools {
 
 class BmpFolder : public FrameSink {
 public:
     // Creates the folder if it is missing. lastFrame is the highest frame
-    // number to come.
-    BmpFolder(std::filesystem::path folder, std::int64_t lastFrame);
+    // number to come. Fails, writing nothing, when one of the frames' names
+    // leads to picture: the picture the frames are made from.
+    BmpFolder(std::filesystem::path folder, std::int64_t lastFrame, std::optional<FileIdentity> picture);
 
     void write(const FramePixels& frame) override;
     void finish() override {}
 
 private:
     std::filesystem::path nameOf(std::int64_t index) const;
+    std::optional<std::int64_t> indexOf(std::string_view name) const; // of a frame's name, or nothing
+    void refuseToWriteOver(const FileIdentity& picture) const;
 
     std::filesystem::path folder_;
+    std::int64_t lastFrame_;
     std::size_t digits_;
     std::int64_t next_ = 0;
 };

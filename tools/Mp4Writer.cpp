@@ -17,6 +17,18 @@ namespace ripple::tools {
 
 namespace {
 
+// x264 holds a frame for each of its frame threads, each of its lookahead's
+// and each it refers to or reorders. Left to itself it takes threads by the
+// number of cores and the preset's lookahead (up to 50 frames): an 8K video
+// held 16 GB. So its lookahead is at most 10 frames, with no extra frames
+// between it and the threads, and frames up to kFrameThreadsPixels get a
+// few frame threads; larger ones are shared by threads within the frame
+// (sliced threads), which hold no frame of their own. It holds about 25
+// frames of 4 megapixels or 20 larger ones at most.
+constexpr int kFrameThreads = 8;
+constexpr std::int64_t kFrameThreadsPixels = 2560 * 1600;
+constexpr const char* kBoundedLookahead = "rc-lookahead=10:sync-lookahead=0";
+
 std::string describe(int error) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(error, text, sizeof text);
@@ -34,7 +46,9 @@ Mp4Writer::Mp4Writer(const std::filesystem::path& target, std::int32_t width, st
 
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
     if (codec == nullptr) throw Failure(target.string() + ": this FFmpeg has no libx264 encoder");
-    const std::string staging = file_.stagingPath().string();
+    // The muxer opens the file itself, for writing and for moving the index
+    // to the front: by the descriptor's name, so it is the file made.
+    const std::string staging = file_.descriptorPath().string();
     int error = avformat_alloc_output_context2(&format_, nullptr, "mp4", staging.c_str());
     if (error < 0) fail("cannot start the MP4 muxer", error);
     stream_ = avformat_new_stream(format_, nullptr);
@@ -57,7 +71,15 @@ Mp4Writer::Mp4Writer(const std::filesystem::path& target, std::int32_t width, st
     if ((format_->oformat->flags & AVFMT_GLOBALHEADER) != 0) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     av_opt_set(encoder_->priv_data, "preset", settings.preset, 0);
     av_opt_set(encoder_->priv_data, "crf", std::to_string(settings.crf).c_str(), 0);
-    if ((error = avcodec_open2(encoder_, codec, nullptr)) < 0) fail("cannot start the H.264 encoder", error);
+    const bool frameThreads = std::int64_t{width} * height <= kFrameThreadsPixels;
+    encoder_->thread_count = frameThreads ? kFrameThreads : 0; // 0: x264 picks the slices' threads
+    av_opt_set(encoder_->priv_data, "x264-params",
+               frameThreads ? kBoundedLookahead : (std::string(kBoundedLookahead) + ":sliced-threads=1").c_str(), 0);
+    {
+        const QuietStandardError::Hush hush(quiet_);
+        error = avcodec_open2(encoder_, codec, nullptr);
+    }
+    if (error < 0) fail("cannot start the H.264 encoder", error);
     if ((error = avcodec_parameters_from_context(stream_->codecpar, encoder_)) < 0)
         fail("cannot start the H.264 encoder", error);
     stream_->time_base = encoder_->time_base;
@@ -79,7 +101,10 @@ Mp4Writer::Mp4Writer(const std::filesystem::path& target, std::int32_t width, st
 Mp4Writer::~Mp4Writer() {
     av_packet_free(&packet_);
     av_frame_free(&frame_);
-    avcodec_free_context(&encoder_);
+    {
+        const QuietStandardError::Hush hush(quiet_);
+        avcodec_free_context(&encoder_);
+    }
     if (format_ != nullptr) {
         avio_closep(&format_->pb);
         avformat_free_context(format_);
@@ -91,9 +116,13 @@ void Mp4Writer::fail(const char* what, int error) const {
 }
 
 void Mp4Writer::send(const AVFrame* frame) {
-    int error = avcodec_send_frame(encoder_, frame);
+    int error = 0;
+    {
+        const QuietStandardError::Hush hush(quiet_);
+        error = avcodec_send_frame(encoder_, frame);
+    }
     if (error < 0) fail("the H.264 encoder failed", error);
-    while ((error = avcodec_receive_packet(encoder_, packet_)) >= 0) {
+    while ((error = receivePacket()) >= 0) {
         av_packet_rescale_ts(packet_, encoder_->time_base, stream_->time_base);
         packet_->stream_index = stream_->index;
         error = av_interleaved_write_frame(format_, packet_); // takes the packet's data
@@ -102,6 +131,11 @@ void Mp4Writer::send(const AVFrame* frame) {
     if (error != AVERROR(EAGAIN) && error != AVERROR_EOF) fail("the H.264 encoder failed", error);
     // A write the buffer held back may have failed without a frame to say so.
     if (format_->pb->error < 0) fail("cannot write", format_->pb->error);
+}
+
+int Mp4Writer::receivePacket() {
+    const QuietStandardError::Hush hush(quiet_);
+    return avcodec_receive_packet(encoder_, packet_);
 }
 
 void Mp4Writer::write(const FramePixels& frame) {

@@ -5,9 +5,10 @@
 // frames a second, and the index moved to the front when the file is done
 // (+faststart) so that players start before the whole file has arrived.
 
+#include "platform/StagedFile.h"
 #include "tools/ExportQuality.h"
 #include "tools/FrameSink.h"
-#include "tools/StagedFile.h"
+#include "tools/QuietStandardError.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -35,9 +36,11 @@ public:
 
 private:
     void send(const AVFrame* frame);
+    int receivePacket();
     [[noreturn]] void fail(const char* what, int error) const;
 
     StagedFile file_;
+    QuietStandardError quiet_; // around every call that reaches x264
     std::int32_t width_;
     std::int32_t height_;
     std::int64_t written_ = 0;

@@ -184,10 +184,15 @@ std::string usageText() {
            "             looping for ever\n"
            "  FILE.mp4   an H.264 video of frames 1 to N (yuv420p, 60 frames a second,\n"
            "             its index at the front so that it plays while it downloads);\n"
-           "             both sides must be even\n"
+           "             both sides must be even, and the frame at most " +
+           std::to_string(kMaxVideoMacroblocks) +
+           "\n"
+           "             macroblocks of 16x16 (H.264's largest level: 8192x4352, 7680x4320)\n"
            "\n"
            "A file is written beside FILE under a hidden name and renamed to FILE when\n"
            "it is complete; a failure or an interruption (Ctrl-C, SIGTERM) removes it.\n"
+           "An output, or a frame in DIR, that is PICTURE.bmp itself (by its name or\n"
+           "through a link) is refused: the picture is never written over.\n"
            "\n"
            "  --size WxH     surface size, W and H from 16 to 16383 (default 640x480)\n"
            "  --frames N     number of frames, 0 to 1000000 (default 60)\n"

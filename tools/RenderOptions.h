@@ -15,6 +15,15 @@ inline constexpr std::int32_t kMinRenderSide = 16;
 inline constexpr std::int32_t kMaxRenderSide = 16383;
 inline constexpr std::int32_t kMaxScreenSide = 8192;
 inline constexpr std::int64_t kMaxRenderFrames = 1'000'000;
+// H.264's largest level holds frames of at most this many 16x16
+// macroblocks (8192x4352; 7680x4320 fits): a larger video is one no
+// conforming player plays, and would take x264 many gigabytes.
+inline constexpr std::int64_t kMaxVideoMacroblocks = 139'264;
+
+// The macroblocks of a WxH video frame.
+constexpr std::int64_t videoMacroblocks(std::int32_t width, std::int32_t height) {
+    return (std::int64_t{width} + 15) / 16 * ((std::int64_t{height} + 15) / 16);
+}
 inline constexpr std::int32_t kFramesPerSecond = 60;
 
 // How hard the writers work for a smaller file (see ExportQuality.h).

@@ -1,5 +1,7 @@
 #include "tools/RenderProgress.h"
 
+#include "platform/OneLine.h"
+
 #include <cmath>
 #include <cstdio>
 #include <unistd.h>
@@ -39,7 +41,9 @@ void RenderProgress::update(std::int64_t done) {
         std::snprintf(figures, sizeof figures, ", %.1f frames/s, ", rate);
         line += figures + minutesAndSeconds(static_cast<double>(total_ - done) / rate) + " left";
     }
-    // Spaces over what a longer line before left on the screen.
+    // Like every line for a person, one line whatever it holds; then
+    // spaces over what a longer line before left on the screen.
+    line = oneLine(line);
     const std::size_t length = line.size();
     if (length < lastLength_) line.append(lastLength_ - length, ' ');
     lastLength_ = length;

@@ -11,6 +11,7 @@
 #include "tools/BmpFolder.h"
 #include "tools/ExportQuality.h"
 #include "tools/ExportTarget.h"
+#include "tools/FileIdentity.h"
 #include "tools/Interruption.h"
 #include "tools/Mp4Writer.h"
 #include "tools/RenderOptions.h"
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,10 +39,11 @@ using ripple::tools::RenderOptions;
 constexpr int kExitFailure = 2;
 
 std::unique_ptr<ripple::tools::FrameSink> openSink(const RenderOptions& options, ExportKind kind, std::int32_t width,
-                                                   std::int32_t height) {
+                                                   std::int32_t height,
+                                                   std::optional<ripple::tools::FileIdentity> picture) {
     const ripple::tools::EncoderSettings settings = ripple::tools::encoderSettings(options.quality);
     switch (kind) {
-    case ExportKind::BmpFolder: return std::make_unique<ripple::tools::BmpFolder>(options.out, options.frames);
+    case ExportKind::BmpFolder: return std::make_unique<ripple::tools::BmpFolder>(options.out, options.frames, picture);
     case ExportKind::AnimatedPng:
         return std::make_unique<ripple::tools::ApngWriter>(options.out, width, height, !options.screen, options.frames,
                                                            settings.zlibLevel);
@@ -61,6 +64,12 @@ void render(const RenderOptions& options, ripple::tools::RenderProgress& progres
     // made: the place to write first, as it is cheap to check.
     const ExportKind kind = ripple::tools::exportKindOf(options.out);
     const bool toFile = kind != ExportKind::BmpFolder;
+    // The export never takes the place of its own picture, whatever name
+    // leads to it; the frames' names in a folder are compared when it opens.
+    const std::optional<ripple::tools::FileIdentity> input = ripple::tools::identityOf(options.picture);
+    if (toFile && input && ripple::tools::identityOf(options.out) == input)
+        throw Failure("--out " + options.out.string() + ": is the picture to read (" + options.picture +
+                      "); name another file");
     if (toFile && options.frames < 1)
         throw Failure("--out " + options.out.string() + ": a file needs at least one frame (--frames or --seconds)");
     const std::int32_t width = options.screen ? options.screen->width : options.width;
@@ -69,6 +78,12 @@ void render(const RenderOptions& options, ripple::tools::RenderProgress& progres
         throw Failure("--out " + options.out.string() + ": H.264 in yuv420p needs even sides, got " +
                       std::to_string(width) + "x" + std::to_string(height) +
                       (options.screen ? " (--screen)" : " (--size)"));
+    if (kind == ExportKind::Mp4Video &&
+        ripple::tools::videoMacroblocks(width, height) > ripple::tools::kMaxVideoMacroblocks)
+        throw Failure("--out " + options.out.string() + ": H.264 holds at most " +
+                      std::to_string(ripple::tools::kMaxVideoMacroblocks) +
+                      " macroblocks of 16x16 a frame (8192x4352, 7680x4320), got " + std::to_string(width) + "x" +
+                      std::to_string(height) + (options.screen ? " (--screen)" : " (--size)"));
 
     // The picture is fitted and converted to the default palette as the
     // program's backdrop is.
@@ -80,7 +95,7 @@ void render(const RenderOptions& options, ripple::tools::RenderProgress& progres
         if (screen) return screen->show(*picture);
         return FramePixels{picture->width(), picture->height(), picture->pitch(), picture->bits(), true};
     };
-    const std::unique_ptr<ripple::tools::FrameSink> sink = openSink(options, kind, width, height);
+    const std::unique_ptr<ripple::tools::FrameSink> sink = openSink(options, kind, width, height, input);
 
     bool ended = false;
     ripple::RippleUnit unit([&ended] { ended = true; });
@@ -129,8 +144,10 @@ int main(int argc, char** argv) {
         }
         return 0;
     } catch (const std::exception& failure) {
-        // Failures carry a readable message; anything else (out of memory, say) is reported the same way.
-        ripple::reportLine("ripple-render", failure.what());
+        // Failures carry a readable message; anything else is reported the
+        // same way, running out of memory in words.
+        const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&failure) != nullptr;
+        ripple::reportLine("ripple-render", outOfMemory ? "out of memory" : failure.what());
         if (ripple::tools::interruptionSignal() != 0) ripple::tools::endByInterruption();
         return kExitFailure;
     }

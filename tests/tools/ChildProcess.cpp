@@ -50,6 +50,10 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
             const rlimit limit{static_cast<rlim_t>(*setup.fileSizeLimit), static_cast<rlim_t>(*setup.fileSizeLimit)};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (setup.memoryLimit) {
+            const rlimit limit{static_cast<rlim_t>(*setup.memoryLimit), static_cast<rlim_t>(*setup.memoryLimit)};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
         if (setup.unprivileged && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(126);
         ::execv(argv[0], argv.data());
         ::_exit(127);

@@ -18,6 +18,7 @@ namespace ripple::test {
 struct ChildSetup {
     bool terminal = false;                  // standard error is a pseudo-terminal
     std::optional<long long> fileSizeLimit; // bytes, as ulimit -f sets it
+    std::optional<long long> memoryLimit;   // bytes of address space, as ulimit -v sets it
     bool unprivileged = false;              // run as nobody when the test runs as root
 };
 

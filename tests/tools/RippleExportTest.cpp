@@ -320,11 +320,158 @@ INSTANTIATE_TEST_SUITE_P(
         BadTarget{"NoPermission", Place::Locked, "ripple.mp4", {}, {}, "Permission denied"},
         BadTarget{"VideoOfOddSides", Place::Plain, "ripple.mp4", {"--size", "33x20"}, {}, "even sides"},
         BadTarget{"VideoOfOddScreen", Place::Plain, "ripple.mp4", {"--screen", "641x480"}, {}, "even sides"},
+        BadTarget{"VideoPastH264sLargestLevel",
+                  Place::Plain,
+                  "ripple.mp4",
+                  {"--screen", "8192x4354"},
+                  {},
+                  "at most 139264 macroblocks"},
         BadTarget{"NoFrames", Place::Plain, "ripple.png", {"--frames", "0"}, {}, "at least one frame"},
         BadTarget{"PngFillsTheDiskHalfWay", Place::Plain, "ripple.png", {"--frames", "40"}, 400'000, "File too large"},
         BadTarget{
             "VideoFillsTheDiskHalfWay", Place::Plain, "ripple.mp4", {"--frames", "120"}, 400'000, "File too large"}),
     [](const testing::TestParamInfo<BadTarget>& param) { return std::string(param.param.name); });
+
+// Under a limit on its address space the export succeeds at the largest
+// frames each output allows, holding a few frames and never one per frame
+// in flight; too small a limit is one line of ours, whatever the libraries
+// would have said. AddressSanitizer reserves terabytes of address space, so
+// there no such limit can hold.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kUnderAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
+constexpr long long kMiB = 1024 * 1024;
+
+struct MemoryRun {
+    const char* name;
+    const char* file;
+    std::vector<std::string> args;
+    long long limit; // bytes of address space
+    bool succeeds;
+    friend void PrintTo(const MemoryRun& c, std::ostream* os) { *os << c.name; }
+};
+
+class RippleExportMemory : public testing::TestWithParam<MemoryRun> {};
+
+TEST_P(RippleExportMemory, StaysWithinItsBound) {
+    if (kUnderAddressSanitizer) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    const MemoryRun& c = GetParam();
+    TempDir dir;
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--out", (dir.path() / c.file).string(), RIPPLE_BACKDROP_PATH});
+    ChildSetup setup;
+    setup.memoryLimit = c.limit;
+    const Finished run = runToEnd(args, setup);
+    if (c.succeeds) {
+        EXPECT_EQ(exitStatus(run.status), 0) << run.error;
+        EXPECT_EQ(run.error, "");
+        EXPECT_TRUE(fs::exists(dir.path() / c.file));
+        return;
+    }
+    EXPECT_EQ(exitStatus(run.status), 2) << run.error;
+    EXPECT_EQ(run.error.rfind("ripple-render: ", 0), 0u) << run.error;
+    EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{}) << "nothing left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, RippleExportMemory,
+    testing::Values(
+        // x264 once queued dozens of these frames: 8 GB at 7680x4320.
+        MemoryRun{"LargestVideo", "v.mp4", {"--screen", "8192x4352", "--frames", "3"}, 4096 * kMiB, true},
+        // Once three copies of a frame: the rows, the compressed frame, its chunk.
+        MemoryRun{"LargestScreenAnimatedPng", "a.png", {"--screen", "8192x8192", "--frames", "2"}, 1024 * kMiB, true},
+        // The ripple's own tables take most of it; the writer adds a row and a chunk.
+        MemoryRun{"LargestSurfaceAnimatedPng",
+                  "a.png",
+                  {"--size", "16383x16383", "--frames", "1", "--quality", "draft"},
+                  3072 * kMiB,
+                  true},
+        // Room for the frame, none for x264, which would say so itself.
+        MemoryRun{"TooLittleForTheVideo", "v.mp4", {"--screen", "8192x4352", "--frames", "3"}, 1200 * kMiB, false}),
+    [](const testing::TestParamInfo<MemoryRun>& param) { return std::string(param.param.name); });
+
+// How the asked output leads to the picture the export reads.
+enum class Route { SameName, SymbolicLink, HardLink };
+
+struct OwnPicture {
+    const char* name;
+    const char* file;
+    Route route;
+    friend void PrintTo(const OwnPicture& c, std::ostream* os) { *os << c.name; }
+};
+
+class RippleExportOwnPicture : public testing::TestWithParam<OwnPicture> {};
+
+TEST_P(RippleExportOwnPicture, IsRefusedInOneLineLeavingThePictureWhole) {
+    const OwnPicture& c = GetParam();
+    TempDir dir;
+    // The picture is a file the exporter could write: an animation by name.
+    const fs::path picture = dir.path() / c.file;
+    fs::copy_file(RIPPLE_BACKDROP_PATH, picture);
+    const Bytes before = readBytes(picture);
+    fs::path out = picture;
+    if (c.route == Route::SymbolicLink)
+        fs::create_symlink(picture.filename(), out = dir.path() / ("link-" + std::string(c.file)));
+    if (c.route == Route::HardLink) fs::create_hard_link(picture, out = dir.path() / ("hard-" + std::string(c.file)));
+    const std::vector<std::string> names = namesIn(dir.path());
+
+    const Finished run = runToEnd({"--frames", "2", "--out", out.string(), picture.string()});
+    EXPECT_EQ(exitStatus(run.status), 2) << run.error;
+    EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
+    EXPECT_NE(run.error.find("is the picture to read"), std::string::npos) << run.error;
+    EXPECT_EQ(readBytes(picture), before);
+    EXPECT_EQ(namesIn(dir.path()), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, RippleExportOwnPicture,
+                         testing::Values(OwnPicture{"PngByItsName", "in.png", Route::SameName},
+                                         OwnPicture{"PngThroughALink", "in.png", Route::SymbolicLink},
+                                         OwnPicture{"PngThroughAHardLink", "in.png", Route::HardLink},
+                                         OwnPicture{"VideoByItsName", "in.mp4", Route::SameName},
+                                         OwnPicture{"VideoThroughALink", "in.mp4", Route::SymbolicLink}),
+                         [](const testing::TestParamInfo<OwnPicture>& param) { return std::string(param.param.name); });
+
+// A folder of frames may hold the picture; only a frame's own name may not
+// lead to it.
+TEST(RippleExportOwnPicture, FolderWhoseFrameIsThePictureIsRefusedBeforeAnyFrame) {
+    for (const char* frame : {"frame-0000.bmp", "frame-0002.bmp"}) {
+        SCOPED_TRACE(frame);
+        TempDir dir;
+        const fs::path folder = dir.path() / "frames";
+        fs::create_directory(folder);
+        fs::copy_file(RIPPLE_BACKDROP_PATH, folder / frame);
+        fs::create_symlink(fs::path("frames") / frame, dir.path() / "link.bmp");
+        const Bytes before = readBytes(folder / frame);
+        for (const fs::path& picture : {folder / frame, dir.path() / "link.bmp"}) {
+            const Finished run = runToEnd({"--frames", "3", "--out", folder.string(), picture.string()});
+            EXPECT_EQ(exitStatus(run.status), 2) << run.error;
+            EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
+            EXPECT_NE(run.error.find("is the picture to read"), std::string::npos) << run.error;
+            EXPECT_EQ(readBytes(folder / frame), before);
+            EXPECT_EQ(namesIn(folder), std::vector<std::string>{frame}) << "no frame written";
+        }
+    }
+}
+
+TEST(RippleExportOwnPicture, FolderHoldingThePictureUnderAnotherNameIsWritten) {
+    TempDir dir;
+    const fs::path folder = dir.path() / "frames";
+    fs::create_directory(folder);
+    // Named as a frame of a longer run: this one writes frame-0000.bmp only.
+    for (const char* name : {"in.bmp", "frame-0001.bmp"}) fs::copy_file(RIPPLE_BACKDROP_PATH, folder / name);
+    for (const char* name : {"in.bmp", "frame-0001.bmp"}) {
+        const Finished run = runToEnd({"--frames", "0", "--out", folder.string(), (folder / name).string()});
+        ASSERT_EQ(exitStatus(run.status), 0) << name << ": " << run.error;
+        EXPECT_EQ(readBytes(folder / name), readBytes(RIPPLE_BACKDROP_PATH)) << name;
+    }
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"frame-0000.bmp", "frame-0001.bmp", "in.bmp"}));
+}
 
 struct Interruption {
     const char* name;
@@ -356,6 +503,8 @@ TEST_P(RippleExportInterrupted, EndsByTheSignalLeavingNoFileUnderTheAskedName) {
     ASSERT_TRUE(WIFSIGNALED(status)) << child.error();
     EXPECT_EQ(WTERMSIG(status), c.signal);
     EXPECT_NE(child.error().find("interrupted"), std::string::npos) << child.error();
+    // The progress line ended, then the one line that says why.
+    EXPECT_EQ(std::count(child.error().begin(), child.error().end(), '\n'), 2) << child.error();
 
     EXPECT_EQ(namesIn(dir.path()), before) << "the partial file is gone";
     if (c.replacing) {
@@ -367,7 +516,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, RippleExportInterrupted,
                          testing::Values(Interruption{"PngTerminated", "ripple.png", SIGTERM, false},
                                          Interruption{"PngInterrupted", "ripple.png", SIGINT, true},
                                          Interruption{"VideoTerminated", "ripple.mp4", SIGTERM, true},
-                                         Interruption{"VideoInterrupted", "ripple.mp4", SIGINT, false}),
+                                         Interruption{"VideoInterrupted", "ripple.mp4", SIGINT, false},
+                                         Interruption{"NameWithALineBreak", "rip\nple.png", SIGTERM, true}),
                          [](const testing::TestParamInfo<Interruption>& param) {
                              return std::string(param.param.name);
                          });

@@ -311,5 +311,75 @@ INSTANTIATE_TEST_SUITE_P(
                "--quality: expected draft, share or high, got best"}),
     [](const testing::TestParamInfo<BadRun>& param) { return std::string(param.param.name); });
 
+// Names that would break a line or upset a terminal: each refusal that
+// names one is still one line, every such byte written as an escape.
+const char* const kAwkwardNames[] = {"no\nsuch",
+                                     "two\r\nbreaks",
+                                     "tab\there",
+                                     "esc\x1B[31mred",
+                                     "bell\x07",
+                                     "\xFF\xFE"
+                                     "bytes",
+                                     "cut\xC3",
+                                     "bad\xC3(pair",
+                                     "lone\x80",
+                                     "c1\xC2\x9B",
+                                     "surrogate\xED\xA0\x80",
+                                     "overlong\xC0\xAF"};
+
+// What becomes of the name: "NAME" in an argument stands for it.
+struct AwkwardRun {
+    const char* name;
+    std::vector<std::string> args; // the picture is in.bmp in the test's folder unless an argument names one
+    const char* made;              // a file of this name (NAME replaced) is made from in.bmp first, or nothing
+    friend void PrintTo(const AwkwardRun& c, std::ostream* os) { *os << c.name; }
+};
+
+class RippleRenderAwkwardNames : public testing::TestWithParam<AwkwardRun> {};
+
+TEST_P(RippleRenderAwkwardNames, AreRefusedInOnePrintableLine) {
+    const AwkwardRun& c = GetParam();
+    for (const char* awkward : kAwkwardNames) {
+        SCOPED_TRACE(testing::Message() << "name " << testing::PrintToString(std::string(awkward)));
+        TempDir dir;
+        const auto named = [&](std::string text) {
+            const std::size_t at = text.find("NAME");
+            if (at != std::string::npos) text.replace(at, 4, awkward);
+            return text.find("DIR/") == 0 ? (dir.path() / text.substr(4)).string() : text;
+        };
+        writeBytes(dir.path() / "in.bmp", bmpOf(patterned(32, 32)));
+        if (c.made != nullptr) {
+            const fs::path made = named(c.made);
+            fs::create_directories(made.parent_path());
+            fs::copy_file(dir.path() / "in.bmp", made);
+        }
+        std::vector<std::string> args;
+        for (const std::string& arg : c.args) args.push_back(named(arg));
+
+        const Outcome outcome = run(dir.path(), args);
+        EXPECT_EQ(outcome.status, 2);
+        ASSERT_FALSE(outcome.err.empty());
+        EXPECT_EQ(outcome.err.rfind("ripple-render: ", 0), 0u) << outcome.err;
+        EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+        for (const char byte : outcome.err.substr(0, outcome.err.size() - 1)) {
+            EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << "byte " << int{static_cast<unsigned char>(byte)};
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RippleRenderAwkwardNames,
+    testing::Values(
+        AwkwardRun{"MissingPicture", {"--out", "DIR/out", "DIR/NAME.bmp"}, nullptr},
+        AwkwardRun{"MissingFolder", {"--out", "DIR/NAME/a.png", "DIR/in.bmp"}, nullptr},
+        AwkwardRun{"UnknownFormat", {"--out", "DIR/NAME.gif", "DIR/in.bmp"}, nullptr},
+        AwkwardRun{"OddVideo", {"--size", "33x32", "--out", "DIR/NAME.mp4", "DIR/in.bmp"}, nullptr},
+        AwkwardRun{"OwnPicture", {"--out", "DIR/NAME.png", "DIR/NAME.png"}, "DIR/NAME.png"},
+        AwkwardRun{"OwnPictureAsAFrame", {"--out", "DIR/NAME", "DIR/NAME/frame-0000.bmp"}, "DIR/NAME/frame-0000.bmp"},
+        AwkwardRun{"UnknownOption", {"--NAME", "DIR/in.bmp"}, nullptr},
+        AwkwardRun{"SizeValue", {"--size", "NAME", "DIR/in.bmp"}, nullptr},
+        AwkwardRun{"SecondPicture", {"DIR/in.bmp", "NAME"}, nullptr}),
+    [](const testing::TestParamInfo<AwkwardRun>& param) { return std::string(param.param.name); });
+
 } // namespace
 } // namespace ripple::test
