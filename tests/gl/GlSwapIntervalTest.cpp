@@ -121,7 +121,8 @@ protected:
     double framesPerRefresh(int frames) {
         const nanoseconds start = display.now;
         for (int i = 0; i < frames; ++i) flip();
-        return frames * static_cast<double>(display.period.count()) / static_cast<double>((display.now - start).count());
+        return frames * static_cast<double>(display.period.count()) /
+               static_cast<double>((display.now - start).count());
     }
     void switchAwayAndBack() {
         for (const QEvent::Type type : {QEvent::WindowDeactivate, QEvent::WindowActivate}) {
@@ -162,14 +163,13 @@ TEST_P(GlSwapIntervalOfDriver, FollowsTheVerdictSoThatTheSessionRunsAtTheScreens
     EXPECT_EQ(refresh.waits - waits, kFrames * GetParam().refreshWaitsPerFrame);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drivers, GlSwapIntervalOfDriver,
-    ::testing::Values(Driver{"EveryRefresh", 1, Verdict::SwapWaits, {}, 0},
-                      // Interval 1 would hold the session at half the rate (a third) even
-                      // with the refresh pacing it.
-                      Driver{"EverySecondRefresh", 2, Verdict::SwapRunsFree, {0}, 1},
-                      Driver{"EveryThirdRefresh", 3, Verdict::SwapRunsFree, {0}, 1}),
-    [](const ::testing::TestParamInfo<Driver>& driver) { return std::string(driver.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drivers, GlSwapIntervalOfDriver,
+                         ::testing::Values(Driver{"EveryRefresh", 1, Verdict::SwapWaits, {}, 0},
+                                           // Interval 1 would hold the session at half the rate (a third) even
+                                           // with the refresh pacing it.
+                                           Driver{"EverySecondRefresh", 2, Verdict::SwapRunsFree, {0}, 1},
+                                           Driver{"EveryThirdRefresh", 3, Verdict::SwapRunsFree, {0}, 1}),
+                         [](const ::testing::TestParamInfo<Driver>& driver) { return std::string(driver.param.name); });
 
 TEST_F(GlSwapInterval, IsOneAgainWhileJudgingAfterExclusiveModeComesBackSoThatAPacingSwapIsFound) {
     swaps->refreshesPerSwap = 2;
