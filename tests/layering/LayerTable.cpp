@@ -55,12 +55,17 @@ const std::vector<Layer>& layerTable() {
          .buildsOn = {"platform/qt/saver/"},
          .seesQt = true},
 
-        // The tools: the exporter, the painters the build runs, a manual look
-        // at the display.
-        {.place = "tools/",
+        // The exporter, and its start beside the program's.
+        {.place = "exporter/",
          .holds = "the exporter",
-         .buildsOn = {"ripple/", "platform/qt/bitmap/", "platform/qt/display/presenting/"},
+         .buildsOn = {"ripple/", "platform/qt/display/presenting/"},
          .seesQt = true},
+        {.place = "app/render/",
+         .holds = "the exporter's start",
+         .buildsOn = {"exporter/", "animation/", "platform/qt/bitmap/"},
+         .seesQt = true},
+
+        // The tools: the painters the build runs, a manual look at the display.
         {.place = "tools/painters/backdrop/RgbCanvas",
          .holds = "the canvas the backdrop is painted on",
          .buildsOn = {"platform/"}},
@@ -105,7 +110,7 @@ const std::vector<Layer>& layerTable() {
 
 const std::vector<std::string_view>& libraryRoots() {
     static const std::vector<std::string_view> roots = {
-        "platform/", "ripple/", "animation/", "chooser/", "saver/", "app/", "tools/", "bench/", "fuzz/",
+        "platform/", "ripple/", "animation/", "chooser/", "saver/", "exporter/", "app/", "tools/", "bench/", "fuzz/",
         // The picture writers the seed maker shares with the loader's tests.
         "tests/loader/BmpPixelRows", "tests/loader/BmpFixture", "tests/loader/GifEncoder"};
     return roots;

@@ -1,7 +1,7 @@
 // The sides the help allows, at their edges: the largest accepted, one past
 // refused, and the video's own cap on the frame.
 
-#include "tools/RenderOptions.h"
+#include "exporter/RenderOptions.h"
 #include "platform/Failure.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +28,10 @@ TEST_P(RenderOptionSides, AreAcceptedUpToTheHelpsLimitAndNoFurther) {
     const Sides& c = GetParam();
     const std::vector<std::string_view> args{c.option, c.value, "in.bmp"};
     if (!c.accepted) {
-        EXPECT_THROW(tools::parseRenderOptions(args), Failure);
+        EXPECT_THROW(exporter::parseRenderOptions(args), Failure);
         return;
     }
-    const tools::RenderOptions options = tools::parseRenderOptions(args);
+    const exporter::RenderOptions options = exporter::parseRenderOptions(args);
     const bool screen = std::string_view(c.option) == "--screen";
     ASSERT_EQ(options.screen.has_value(), screen);
     EXPECT_EQ(screen ? options.screen->width : options.width, c.width);
@@ -47,17 +47,18 @@ INSTANTIATE_TEST_SUITE_P(
                     Sides{"--screen", "16x16", true, 16, 16}, Sides{"--screen", "16x15", false, 0, 0}));
 
 TEST(RenderOptions, HelpStatesEveryLimit) {
-    const std::string help = tools::usageText();
+    const std::string help = exporter::usageText();
     for (const char* limit : {"16 to 16383", "16 to 8192", "0 to 1000000", "139264"}) {
         EXPECT_NE(help.find(limit), std::string::npos) << limit;
     }
 }
 
 TEST(RenderOptions, VideoFramesStopAtH264sLargestLevel) {
-    EXPECT_EQ(tools::videoMacroblocks(8192, 4352), tools::kMaxVideoMacroblocks);
-    EXPECT_LE(tools::videoMacroblocks(7680, 4320), tools::kMaxVideoMacroblocks);
-    EXPECT_GT(tools::videoMacroblocks(8192, 4354), tools::kMaxVideoMacroblocks) << "a part macroblock counts whole";
-    EXPECT_EQ(tools::videoMacroblocks(18, 16), 2);
+    EXPECT_EQ(exporter::videoMacroblocks(8192, 4352), exporter::kMaxVideoMacroblocks);
+    EXPECT_LE(exporter::videoMacroblocks(7680, 4320), exporter::kMaxVideoMacroblocks);
+    EXPECT_GT(exporter::videoMacroblocks(8192, 4354), exporter::kMaxVideoMacroblocks)
+        << "a part macroblock counts whole";
+    EXPECT_EQ(exporter::videoMacroblocks(18, 16), 2);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // BT.709's studio-range values worked out by hand, rounded to the nearest
 // level. A conversion that truncates is off by one on most of them.
 
-#include "tools/YuvConversion.h"
+#include "exporter/YuvConversion.h"
 #include "platform/DefaultPalette.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ struct Planes {
     std::array<std::uint8_t, 8> y{};
     std::array<std::uint8_t, 2> u{};
     std::array<std::uint8_t, 2> v{};
-    tools::YuvPlanes view() { return {y.data(), 4, u.data(), 2, v.data(), 2}; }
+    exporter::YuvPlanes view() { return {y.data(), 4, u.data(), 2, v.data(), 2}; }
 };
 
 void expectFlat(const Planes& planes, const Levels& expected) {
@@ -55,7 +55,7 @@ TEST_P(YuvConversion, FlatScreenColourGivesTheRoundedLevels) {
     std::array<std::uint32_t, 8> words{};
     words.fill(word);
     Planes planes;
-    tools::convertToYuv420({4, 2, 16, reinterpret_cast<const std::uint8_t*>(words.data()), false}, planes.view());
+    exporter::convertToYuv420({4, 2, 16, reinterpret_cast<const std::uint8_t*>(words.data()), false}, planes.view());
     expectFlat(planes, GetParam().expected);
 }
 
@@ -66,7 +66,7 @@ TEST_P(YuvConversion, FlatPaletteColourGivesTheRoundedLevels) {
     std::array<std::uint8_t, 8> indices{};
     indices.fill(static_cast<std::uint8_t>(entry - palette.begin()));
     Planes planes;
-    tools::convertToYuv420({4, 2, 4, indices.data(), true}, planes.view());
+    exporter::convertToYuv420({4, 2, 4, indices.data(), true}, planes.view());
     expectFlat(planes, GetParam().expected);
 }
 
@@ -85,7 +85,7 @@ TEST(YuvConversion, MidGreyRoundsUp) {
     std::array<std::uint32_t, 8> words{};
     words.fill(0xFF808080u);
     Planes planes;
-    tools::convertToYuv420({4, 2, 16, reinterpret_cast<const std::uint8_t*>(words.data()), false}, planes.view());
+    exporter::convertToYuv420({4, 2, 16, reinterpret_cast<const std::uint8_t*>(words.data()), false}, planes.view());
     expectFlat(planes, {126, 128, 128});
 }
 
@@ -95,7 +95,7 @@ TEST(YuvConversion, ChromaIsTheAverageOfItsFourPixels) {
     const std::array<std::uint32_t, 8> words{0xFFFFFFFFu, 0xFF000000u, 0xFFFF0000u, 0xFFFF0000u,
                                              0xFF000000u, 0xFFFFFFFFu, 0xFFFF0000u, 0xFFFF0000u};
     Planes planes;
-    tools::convertToYuv420({4, 2, 16, reinterpret_cast<const std::uint8_t*>(words.data()), false}, planes.view());
+    exporter::convertToYuv420({4, 2, 16, reinterpret_cast<const std::uint8_t*>(words.data()), false}, planes.view());
     EXPECT_EQ((std::array<std::uint8_t, 8>{235, 16, 63, 63, 16, 235, 63, 63}), planes.y);
     EXPECT_EQ((Levels{0, planes.u[0], planes.v[0]}), (Levels{0, 128, 128}));
     EXPECT_EQ((Levels{0, planes.u[1], planes.v[1]}), (Levels{0, 102, 240}));

@@ -1,8 +1,8 @@
-#include "tools/Mp4Writer.h"
+#include "exporter/Mp4Writer.h"
 
+#include "exporter/RenderOptions.h"
+#include "exporter/YuvConversion.h"
 #include "platform/Failure.h"
-#include "tools/RenderOptions.h"
-#include "tools/YuvConversion.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -13,7 +13,7 @@ extern "C" {
 
 #include <string>
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 namespace {
 
@@ -39,7 +39,7 @@ std::string describe(int error) {
 
 Mp4Writer::Mp4Writer(const std::filesystem::path& target, std::int32_t width, std::int32_t height,
                      const EncoderSettings& settings)
-    : file_(target), width_(width), height_(height) {
+    : file_(target), width_(width), height_(height), encoder_(nullptr, FreeEncoder{&quiet_}) {
     // The libraries' notes (x264's statistics among them) are not the
     // user's business; their failures come back as error codes, told below.
     av_log_set_level(AV_LOG_QUIET);
@@ -49,12 +49,14 @@ Mp4Writer::Mp4Writer(const std::filesystem::path& target, std::int32_t width, st
     // The muxer opens the file itself, for writing and for moving the index
     // to the front: by the descriptor's name, so it is the file made.
     const std::string staging = file_.descriptorPath().string();
-    int error = avformat_alloc_output_context2(&format_, nullptr, "mp4", staging.c_str());
+    AVFormatContext* format = nullptr;
+    int error = avformat_alloc_output_context2(&format, nullptr, "mp4", staging.c_str());
+    format_.reset(format);
     if (error < 0) fail("cannot start the MP4 muxer", error);
-    stream_ = avformat_new_stream(format_, nullptr);
-    encoder_ = avcodec_alloc_context3(codec);
-    frame_ = av_frame_alloc();
-    packet_ = av_packet_alloc();
+    stream_ = avformat_new_stream(format_.get(), nullptr);
+    encoder_.reset(avcodec_alloc_context3(codec));
+    frame_.reset(av_frame_alloc());
+    packet_.reset(av_packet_alloc());
     if (stream_ == nullptr || encoder_ == nullptr || frame_ == nullptr || packet_ == nullptr)
         fail("out of memory", AVERROR(ENOMEM));
 
@@ -77,10 +79,10 @@ Mp4Writer::Mp4Writer(const std::filesystem::path& target, std::int32_t width, st
                frameThreads ? kBoundedLookahead : (std::string(kBoundedLookahead) + ":sliced-threads=1").c_str(), 0);
     {
         const QuietStandardError::Hush hush(quiet_);
-        error = avcodec_open2(encoder_, codec, nullptr);
+        error = avcodec_open2(encoder_.get(), codec, nullptr);
     }
     if (error < 0) fail("cannot start the H.264 encoder", error);
-    if ((error = avcodec_parameters_from_context(stream_->codecpar, encoder_)) < 0)
+    if ((error = avcodec_parameters_from_context(stream_->codecpar, encoder_.get())) < 0)
         fail("cannot start the H.264 encoder", error);
     stream_->time_base = encoder_->time_base;
     stream_->avg_frame_rate = encoder_->framerate;
@@ -88,28 +90,31 @@ Mp4Writer::Mp4Writer(const std::filesystem::path& target, std::int32_t width, st
     if ((error = avio_open(&format_->pb, staging.c_str(), AVIO_FLAG_WRITE)) < 0) fail("cannot write", error);
     AVDictionary* options = nullptr;
     av_dict_set(&options, "movflags", "+faststart", 0);
-    error = avformat_write_header(format_, &options);
+    error = avformat_write_header(format_.get(), &options);
     av_dict_free(&options);
     if (error < 0) fail("cannot write", error);
 
     frame_->format = AV_PIX_FMT_YUV420P;
     frame_->width = width;
     frame_->height = height;
-    if ((error = av_frame_get_buffer(frame_, 0)) < 0) fail("out of memory", error);
+    if ((error = av_frame_get_buffer(frame_.get(), 0)) < 0) fail("out of memory", error);
 }
 
-Mp4Writer::~Mp4Writer() {
-    av_packet_free(&packet_);
-    av_frame_free(&frame_);
-    {
-        const QuietStandardError::Hush hush(quiet_);
-        avcodec_free_context(&encoder_);
-    }
-    if (format_ != nullptr) {
-        avio_closep(&format_->pb);
-        avformat_free_context(format_);
-    }
+Mp4Writer::~Mp4Writer() = default;
+
+void Mp4Writer::CloseFormat::operator()(AVFormatContext* format) const {
+    avio_closep(&format->pb);
+    avformat_free_context(format);
 }
+
+void Mp4Writer::FreeEncoder::operator()(AVCodecContext* encoder) const {
+    const QuietStandardError::Hush hush(*quiet);
+    avcodec_free_context(&encoder);
+}
+
+void Mp4Writer::FreeFrame::operator()(AVFrame* frame) const { av_frame_free(&frame); }
+
+void Mp4Writer::FreePacket::operator()(AVPacket* packet) const { av_packet_free(&packet); }
 
 void Mp4Writer::fail(const char* what, int error) const {
     throw Failure(file_.target().string() + ": " + what + ": " + describe(error));
@@ -119,13 +124,13 @@ void Mp4Writer::send(const AVFrame* frame) {
     int error = 0;
     {
         const QuietStandardError::Hush hush(quiet_);
-        error = avcodec_send_frame(encoder_, frame);
+        error = avcodec_send_frame(encoder_.get(), frame);
     }
     if (error < 0) fail("the H.264 encoder failed", error);
     while ((error = receivePacket()) >= 0) {
-        av_packet_rescale_ts(packet_, encoder_->time_base, stream_->time_base);
+        av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
         packet_->stream_index = stream_->index;
-        error = av_interleaved_write_frame(format_, packet_); // takes the packet's data
+        error = av_interleaved_write_frame(format_.get(), packet_.get()); // takes the packet's data
         if (error < 0) fail("cannot write", error);
     }
     if (error != AVERROR(EAGAIN) && error != AVERROR_EOF) fail("the H.264 encoder failed", error);
@@ -135,28 +140,28 @@ void Mp4Writer::send(const AVFrame* frame) {
 
 int Mp4Writer::receivePacket() {
     const QuietStandardError::Hush hush(quiet_);
-    return avcodec_receive_packet(encoder_, packet_);
+    return avcodec_receive_packet(encoder_.get(), packet_.get());
 }
 
 void Mp4Writer::write(const FramePixels& frame) {
     if (frame.width != width_ || frame.height != height_)
         throw Failure(file_.target().string() + ": a frame unlike the ones the video was begun with");
-    const int error = av_frame_make_writable(frame_);
+    const int error = av_frame_make_writable(frame_.get());
     if (error < 0) fail("out of memory", error);
     convertToYuv420(frame, YuvPlanes{frame_->data[0], frame_->linesize[0], frame_->data[1], frame_->linesize[1],
                                      frame_->data[2], frame_->linesize[2]});
     frame_->pts = written_++;
-    send(frame_);
+    send(frame_.get());
 }
 
 void Mp4Writer::finish() {
     if (written_ == 0) throw Failure(file_.target().string() + ": a video needs at least one frame");
     send(nullptr);
-    int error = av_write_trailer(format_);
+    int error = av_write_trailer(format_.get());
     if (error < 0) fail("cannot write", error);
     error = avio_closep(&format_->pb);
     if (error < 0) fail("cannot write", error);
     file_.commit();
 }
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

@@ -1,4 +1,4 @@
-#include "tools/BmpFolder.h"
+#include "exporter/BmpFolder.h"
 
 #include "platform/BmpWriter.h"
 #include "platform/DefaultPalette.h"
@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 BmpFolder::BmpFolder(std::filesystem::path folder, std::int64_t lastFrame, std::optional<FileIdentity> picture)
     : folder_(std::move(folder)), lastFrame_(lastFrame),
@@ -80,4 +80,4 @@ void BmpFolder::write(const FramePixels& frame) {
     writeBmp(path, picture);
 }
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

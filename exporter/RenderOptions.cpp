@@ -1,7 +1,7 @@
-#include "tools/RenderOptions.h"
+#include "exporter/RenderOptions.h"
 
+#include "exporter/ExportQuality.h"
 #include "platform/Failure.h"
-#include "tools/ExportQuality.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,7 +11,7 @@
 #include <optional>
 #include <utility>
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 namespace {
 
@@ -221,4 +221,4 @@ std::string usageText() {
            "error says why); an interrupted run ends by its signal.\n";
 }
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

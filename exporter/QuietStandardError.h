@@ -6,7 +6,7 @@
 // descriptor 2 points at /dev/null; afterwards it is standard error again,
 // so the program's own lines, written between the library's calls, get out.
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 class QuietStandardError {
 public:
@@ -32,4 +32,4 @@ private:
     int nowhere_ = -1; // /dev/null
 };
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

@@ -1,4 +1,4 @@
-#include "tools/ExportTarget.h"
+#include "exporter/ExportTarget.h"
 
 #include "platform/Failure.h"
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 ExportKind exportKindOf(const std::filesystem::path& out) {
     std::string extension = out.extension().string();
@@ -25,4 +25,4 @@ ExportKind exportKindOf(const std::filesystem::path& out) {
                   " files; name a .png (animated PNG) or .mp4 (H.264 video) file, or a directory for BMP frames");
 }
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

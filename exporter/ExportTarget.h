@@ -6,11 +6,11 @@
 
 #include <filesystem>
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 enum class ExportKind { BmpFolder, AnimatedPng, Mp4Video };
 
 // Raises a Failure naming the target for an extension of no format we write.
 ExportKind exportKindOf(const std::filesystem::path& out);
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

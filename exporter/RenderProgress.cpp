@@ -1,4 +1,4 @@
-#include "tools/RenderProgress.h"
+#include "exporter/RenderProgress.h"
 
 #include "platform/OneLine.h"
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 namespace {
 
@@ -57,4 +57,4 @@ void RenderProgress::finish() {
     started_ = false;
 }
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

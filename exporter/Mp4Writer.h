@@ -5,10 +5,10 @@
 // frames a second, and the index moved to the front when the file is done
 // (+faststart) so that players start before the whole file has arrived.
 
+#include "exporter/ExportQuality.h"
+#include "exporter/FrameSink.h"
+#include "exporter/QuietStandardError.h"
 #include "platform/StagedFile.h"
-#include "tools/ExportQuality.h"
-#include "tools/FrameSink.h"
-#include "tools/QuietStandardError.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -20,7 +20,7 @@ struct AVFrame;
 struct AVPacket;
 struct AVStream;
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 class Mp4Writer : public FrameSink {
 public:
@@ -39,16 +39,34 @@ private:
     int receivePacket();
     [[noreturn]] void fail(const char* what, int error) const;
 
+    // The libraries' objects, each freed by its own call however the writer
+    // goes, a failed constructor among the ways.
+    struct CloseFormat {
+        void operator()(AVFormatContext* format) const;
+    };
+    struct FreeEncoder {
+        const QuietStandardError* quiet;
+        void operator()(AVCodecContext* encoder) const;
+    };
+    struct FreeFrame {
+        void operator()(AVFrame* frame) const;
+    };
+    struct FreePacket {
+        void operator()(AVPacket* packet) const;
+    };
+
     StagedFile file_;
     QuietStandardError quiet_; // around every call that reaches x264
     std::int32_t width_;
     std::int32_t height_;
     std::int64_t written_ = 0;
-    AVFormatContext* format_ = nullptr;
-    AVCodecContext* encoder_ = nullptr;
+    // Freed in the opposite order: the packet and the frame first, the
+    // muxer (which owns the stream) last.
+    std::unique_ptr<AVFormatContext, CloseFormat> format_;
+    std::unique_ptr<AVCodecContext, FreeEncoder> encoder_;
     AVStream* stream_ = nullptr;
-    AVFrame* frame_ = nullptr;
-    AVPacket* packet_ = nullptr;
+    std::unique_ptr<AVFrame, FreeFrame> frame_;
+    std::unique_ptr<AVPacket, FreePacket> packet_;
 };
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

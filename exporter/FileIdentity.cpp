@@ -1,8 +1,8 @@
-#include "tools/FileIdentity.h"
+#include "exporter/FileIdentity.h"
 
 #include <sys/stat.h>
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 std::optional<FileIdentity> identityOf(const std::filesystem::path& path) {
     struct stat status {};
@@ -10,4 +10,4 @@ std::optional<FileIdentity> identityOf(const std::filesystem::path& path) {
     return FileIdentity{status.st_dev, status.st_ino};
 }
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

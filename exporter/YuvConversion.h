@@ -6,12 +6,12 @@
 // pixels under it. The palette lookup is done here, on our own palette, so
 // the video starts from exactly the colours the display shows.
 
-#include "tools/FrameSink.h"
+#include "exporter/FrameSink.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 struct YuvPlanes {
     std::uint8_t* y;
@@ -25,4 +25,4 @@ struct YuvPlanes {
 // frame's width and height are even.
 void convertToYuv420(const FramePixels& frame, const YuvPlanes& planes);
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

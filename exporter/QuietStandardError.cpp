@@ -1,9 +1,9 @@
-#include "tools/QuietStandardError.h"
+#include "exporter/QuietStandardError.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 QuietStandardError::QuietStandardError()
     : saved_(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)), nowhere_(::open("/dev/null", O_WRONLY | O_CLOEXEC)) {}
@@ -23,4 +23,4 @@ QuietStandardError::Hush::~Hush() {
     if (quiet_.saved_ >= 0 && quiet_.nowhere_ >= 0) ::dup2(quiet_.saved_, STDERR_FILENO);
 }
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

@@ -2,27 +2,29 @@
 // its frames: BMP files one by one, for looking at frames and comparing them
 // in tests, or an animated PNG or a video for sharing.
 
+#include "animation/FrameStep.h"
+#include "exporter/ApngWriter.h"
+#include "exporter/BmpFolder.h"
+#include "exporter/ExportQuality.h"
+#include "exporter/ExportTarget.h"
+#include "exporter/FileIdentity.h"
+#include "exporter/Interruption.h"
+#include "exporter/Mp4Writer.h"
+#include "exporter/RenderOptions.h"
+#include "exporter/RenderProgress.h"
+#include "exporter/ScreenFrames.h"
 #include "platform/Failure.h"
 #include "platform/MemorySurface.h"
 #include "platform/OneLine.h"
 #include "platform/qt/bitmap/BitmapLoader.h"
 #include "ripple/RippleUnit.h"
-#include "tools/ApngWriter.h"
-#include "tools/BmpFolder.h"
-#include "tools/ExportQuality.h"
-#include "tools/ExportTarget.h"
-#include "tools/FileIdentity.h"
-#include "tools/Interruption.h"
-#include "tools/Mp4Writer.h"
-#include "tools/RenderOptions.h"
-#include "tools/RenderProgress.h"
-#include "tools/ScreenFrames.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -32,42 +34,62 @@
 namespace {
 
 using ripple::Failure;
-using ripple::tools::ExportKind;
-using ripple::tools::FramePixels;
-using ripple::tools::RenderOptions;
+using ripple::exporter::ExportKind;
+using ripple::exporter::FramePixels;
+using ripple::exporter::RenderOptions;
 
 constexpr int kExitFailure = 2;
 
-std::unique_ptr<ripple::tools::FrameSink> openSink(const RenderOptions& options, ExportKind kind, std::int32_t width,
-                                                   std::int32_t height,
-                                                   std::optional<ripple::tools::FileIdentity> picture) {
-    const ripple::tools::EncoderSettings settings = ripple::tools::encoderSettings(options.quality);
+std::unique_ptr<ripple::exporter::FrameSink> openSink(const RenderOptions& options, ExportKind kind, std::int32_t width,
+                                                      std::int32_t height,
+                                                      std::optional<ripple::exporter::FileIdentity> picture) {
+    const ripple::exporter::EncoderSettings settings = ripple::exporter::encoderSettings(options.quality);
     switch (kind) {
-    case ExportKind::BmpFolder: return std::make_unique<ripple::tools::BmpFolder>(options.out, options.frames, picture);
+    case ExportKind::BmpFolder:
+        return std::make_unique<ripple::exporter::BmpFolder>(options.out, options.frames, picture);
     case ExportKind::AnimatedPng:
-        return std::make_unique<ripple::tools::ApngWriter>(options.out, width, height, !options.screen, options.frames,
-                                                           settings.zlibLevel);
-    case ExportKind::Mp4Video: return std::make_unique<ripple::tools::Mp4Writer>(options.out, width, height, settings);
+        return std::make_unique<ripple::exporter::ApngWriter>(options.out, width, height, !options.screen,
+                                                              options.frames, settings.zlibLevel);
+    case ExportKind::Mp4Video:
+        return std::make_unique<ripple::exporter::Mp4Writer>(options.out, width, height, settings);
     }
     throw Failure("--out: no writer for " + options.out.string());
 }
 
 void stopIfInterrupted(const RenderOptions& options) {
-    const int signal = ripple::tools::interruptionSignal();
+    const int signal = ripple::exporter::interruptionSignal();
     if (signal != 0)
         throw Failure(std::string("interrupted (SIG") + sigabbrev_np(signal) + "); " + options.out.string() +
                       " is left as it was");
 }
 
-void render(const RenderOptions& options, ripple::tools::RenderProgress& progress) {
+// The frame step's host in a file: the frame is written straight from the
+// backdrop, with no readout, and the ripple's failure goes no further.
+class FileFrames final : public ripple::FrameHost {
+public:
+    FileFrames(ripple::exporter::FrameSink& sink, std::function<FramePixels()> frameOf, const bool& ended)
+        : sink_(sink), frameOf_(std::move(frameOf)), ended_(ended) {}
+
+private:
+    bool goesOnAfterRipple() override { return !ended_; }
+    void copyBackdrop(const ripple::SurfacePtr&) override {}
+    void drawReadout() override {}
+    void flip() override { sink_.write(frameOf_()); }
+
+    ripple::exporter::FrameSink& sink_;
+    std::function<FramePixels()> frameOf_;
+    const bool& ended_;
+};
+
+void render(const RenderOptions& options, ripple::exporter::RenderProgress& progress) {
     // Everything that can be checked is checked before the first frame is
     // made: the place to write first, as it is cheap to check.
-    const ExportKind kind = ripple::tools::exportKindOf(options.out);
+    const ExportKind kind = ripple::exporter::exportKindOf(options.out);
     const bool toFile = kind != ExportKind::BmpFolder;
     // The export never takes the place of its own picture, whatever name
     // leads to it; the frames' names in a folder are compared when it opens.
-    const std::optional<ripple::tools::FileIdentity> input = ripple::tools::identityOf(options.picture);
-    if (toFile && input && ripple::tools::identityOf(options.out) == input)
+    const std::optional<ripple::exporter::FileIdentity> input = ripple::exporter::identityOf(options.picture);
+    if (toFile && input && ripple::exporter::identityOf(options.out) == input)
         throw Failure("--out " + options.out.string() + ": is the picture to read (" + options.picture +
                       "); name another file");
     if (toFile && options.frames < 1)
@@ -79,9 +101,9 @@ void render(const RenderOptions& options, ripple::tools::RenderProgress& progres
                       std::to_string(width) + "x" + std::to_string(height) +
                       (options.screen ? " (--screen)" : " (--size)"));
     if (kind == ExportKind::Mp4Video &&
-        ripple::tools::videoMacroblocks(width, height) > ripple::tools::kMaxVideoMacroblocks)
+        ripple::exporter::videoMacroblocks(width, height) > ripple::exporter::kMaxVideoMacroblocks)
         throw Failure("--out " + options.out.string() + ": H.264 holds at most " +
-                      std::to_string(ripple::tools::kMaxVideoMacroblocks) +
+                      std::to_string(ripple::exporter::kMaxVideoMacroblocks) +
                       " macroblocks of 16x16 a frame (8192x4352, 7680x4320), got " + std::to_string(width) + "x" +
                       std::to_string(height) + (options.screen ? " (--screen)" : " (--size)"));
 
@@ -89,13 +111,13 @@ void render(const RenderOptions& options, ripple::tools::RenderProgress& progres
     // program's backdrop is.
     const std::shared_ptr<ripple::MemorySurface> picture =
         ripple::qt::loadBitmapSurface(options.picture, options.width, options.height, 8);
-    std::optional<ripple::tools::ScreenFrames> screen;
+    std::optional<ripple::exporter::ScreenFrames> screen;
     if (options.screen) screen.emplace(*options.screen);
     const auto frameOf = [&]() -> FramePixels {
         if (screen) return screen->show(*picture);
         return FramePixels{picture->width(), picture->height(), picture->pitch(), picture->bits(), true};
     };
-    const std::unique_ptr<ripple::tools::FrameSink> sink = openSink(options, kind, width, height, input);
+    const std::unique_ptr<ripple::exporter::FrameSink> sink = openSink(options, kind, width, height, input);
 
     bool ended = false;
     ripple::RippleUnit unit([&ended] { ended = true; });
@@ -107,14 +129,17 @@ void render(const RenderOptions& options, ripple::tools::RenderProgress& progres
 
     // A folder also keeps the picture as captured; files hold the animation.
     if (!toFile) sink->write(frameOf());
+    FileFrames frames(*sink, frameOf, ended);
     for (std::int64_t frame = 1; frame <= options.frames; ++frame) {
         stopIfInterrupted(options);
         const std::int64_t phaseBefore = unit.Phase();
-        unit.ProcessMemory(surface, area);
-        if (ended)
+        // A frame that is not written would leave a broken file: its failure
+        // is the export's.
+        const ripple::FrameOutcome outcome = ripple::stepFrame(unit, surface, area, frames);
+        if (outcome.end == ripple::FrameEnd::EndedByRipple)
             throw Failure("frame " + std::to_string(frame) + ": the ripple failed and ended the session (phase " +
                           std::to_string(phaseBefore) + " before the frame)");
-        sink->write(frameOf());
+        if (outcome.end == ripple::FrameEnd::Abandoned) throw Failure(outcome.failure);
         progress.update(frame);
     }
     stopIfInterrupted(options);
@@ -126,16 +151,16 @@ void render(const RenderOptions& options, ripple::tools::RenderProgress& progres
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
     try {
-        const RenderOptions options = ripple::tools::parseRenderOptions(args);
+        const RenderOptions options = ripple::exporter::parseRenderOptions(args);
         if (options.help) {
             // The help is the output asked for: failing to write it (a full
             // disk, a closed pipe) is a failure like any other.
-            if (std::fputs(ripple::tools::usageText().c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+            if (std::fputs(ripple::exporter::usageText().c_str(), stdout) < 0 || std::fflush(stdout) != 0)
                 throw Failure(std::string("cannot write the help (") + std::strerror(errno) + ")");
             return 0;
         }
-        ripple::tools::catchInterruptions();
-        ripple::tools::RenderProgress progress(options.frames);
+        ripple::exporter::catchInterruptions();
+        ripple::exporter::RenderProgress progress(options.frames);
         try {
             render(options, progress);
         } catch (...) {
@@ -148,7 +173,7 @@ int main(int argc, char** argv) {
         // same way, running out of memory in words.
         const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&failure) != nullptr;
         ripple::reportLine("ripple-render", outOfMemory ? "out of memory" : failure.what());
-        if (ripple::tools::interruptionSignal() != 0) ripple::tools::endByInterruption();
+        if (ripple::exporter::interruptionSignal() != 0) ripple::exporter::endByInterruption();
         return kExitFailure;
     }
 }

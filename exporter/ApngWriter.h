@@ -9,8 +9,8 @@
 // a chunk, never a frame, at any size. The number of frames is stated at the
 // start of the file, so it is given up front and must be met.
 
+#include "exporter/FrameSink.h"
 #include "platform/StagedFile.h"
-#include "tools/FrameSink.h"
 
 #include <zlib.h>
 
@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 class ApngWriter : public FrameSink {
 public:
@@ -55,4 +55,4 @@ private:
     std::vector<std::uint8_t> control_; // any other chunk
 };
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

@@ -1,15 +1,15 @@
-#include "tools/ApngWriter.h"
+#include "exporter/ApngWriter.h"
 
+#include "exporter/RenderOptions.h"
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
-#include "tools/RenderOptions.h"
 
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 namespace {
 
@@ -179,4 +179,4 @@ void ApngWriter::finish() {
     file_.commit();
 }
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 // One frame: palette indices of the default palette, one byte a pixel, or
 // (scaled to a screen) 0xFFRRGGBB words. Rows are pitch bytes apart.
@@ -27,4 +27,4 @@ public:
     virtual void finish() = 0;
 };
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

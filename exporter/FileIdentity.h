@@ -8,7 +8,7 @@
 #include <optional>
 #include <sys/types.h>
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 struct FileIdentity {
     dev_t device = 0;
@@ -19,4 +19,4 @@ struct FileIdentity {
 // The file path leads to, links followed; nothing when there is none.
 std::optional<FileIdentity> identityOf(const std::filesystem::path& path);
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

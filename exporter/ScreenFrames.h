@@ -4,14 +4,14 @@
 // display's own sharp scaler, the picture as large as fits with its shape
 // kept, centred between black bars.
 
+#include "exporter/FrameSink.h"
+#include "exporter/RenderOptions.h"
 #include "platform/MemorySurface.h"
 #include "platform/qt/display/presenting/FrameScaler.h"
-#include "tools/FrameSink.h"
-#include "tools/RenderOptions.h"
 
 #include <QImage>
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 class ScreenFrames {
 public:
@@ -25,4 +25,4 @@ private:
     qt::FrameScaler scaler_;
 };
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

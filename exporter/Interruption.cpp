@@ -1,10 +1,10 @@
-#include "tools/Interruption.h"
+#include "exporter/Interruption.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <unistd.h>
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 namespace {
 
@@ -42,4 +42,4 @@ void endByInterruption() {
     std::_Exit(128 + signal); // the signal was blocked or ignored by whoever started us
 }
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 class RenderProgress {
 public:
@@ -31,4 +31,4 @@ private:
     std::size_t lastLength_ = 0;
 };
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 inline constexpr std::int32_t kMinRenderSide = 16;
 inline constexpr std::int32_t kMaxRenderSide = 16383;
@@ -53,4 +53,4 @@ RenderOptions parseRenderOptions(std::span<const std::string_view> args);
 
 std::string usageText();
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

@@ -7,9 +7,9 @@
 // keeps ahead of the rendering at 1920x1080 on an ordinary desktop. The
 // animated PNG is exact at every quality: only zlib's effort changes.
 
-#include "tools/RenderOptions.h"
+#include "exporter/RenderOptions.h"
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 struct EncoderSettings {
     int crf;
@@ -26,4 +26,4 @@ constexpr EncoderSettings encoderSettings(Quality quality) {
     return {20, "faster", 6};
 }
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

@@ -1,10 +1,10 @@
-#include "tools/ScreenFrames.h"
+#include "exporter/ScreenFrames.h"
 
 #include "platform/Failure.h"
 
 #include <string>
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 ScreenFrames::ScreenFrames(ScreenSize screen) : screen_(screen.width, screen.height, QImage::Format_RGB32) {
     if (screen_.isNull())
@@ -17,4 +17,4 @@ FramePixels ScreenFrames::show(const MemorySurface& surface) {
     return FramePixels{screen_.width(), screen_.height(), screen_.bytesPerLine(), screen_.constBits(), false};
 }
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

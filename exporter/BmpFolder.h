@@ -6,15 +6,15 @@
 // written whole or not at all, so an interrupted render leaves only whole
 // frames.
 
-#include "tools/FileIdentity.h"
-#include "tools/FrameSink.h"
+#include "exporter/FileIdentity.h"
+#include "exporter/FrameSink.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 class BmpFolder : public FrameSink {
 public:
@@ -37,4 +37,4 @@ private:
     std::int64_t next_ = 0;
 };
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

@@ -1,10 +1,10 @@
-#include "tools/YuvConversion.h"
+#include "exporter/YuvConversion.h"
 
 #include "platform/qt/display/presenting/FrameScaler.h"
 
 #include <cmath>
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 namespace {
 
@@ -94,4 +94,4 @@ void convertToYuv420(const FramePixels& frame, const YuvPlanes& planes) {
     else convert<false>(frame, planes);
 }
 
-} // namespace ripple::tools
+} // namespace ripple::exporter

@@ -5,7 +5,7 @@
 // limit (SIGXFSZ) becomes a failed write like a full disk, instead of
 // killing the program with a partial file left behind.
 
-namespace ripple::tools {
+namespace ripple::exporter {
 
 void catchInterruptions();
 
@@ -16,4 +16,4 @@ int interruptionSignal();
 // interrupted.
 [[noreturn]] void endByInterruption();
 
-} // namespace ripple::tools
+} // namespace ripple::exporter
