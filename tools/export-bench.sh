@@ -16,7 +16,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$root/build}
 rounds=${2:-3}
-render=$build/tools/ripple-render
+render=$build/app/ripple-render
 picture=$build/backdrop.bmp
 if [ ! -x "$render" ] || [ ! -f "$picture" ]; then
   echo "export-bench: no $render or $picture; build first" >&2
