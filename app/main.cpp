@@ -3,7 +3,9 @@
 
 #include "app/CommandLine.h"
 #include "app/Program.h"
+#include "platform/Failure.h"
 #include "platform/OneLine.h"
+#include "platform/qt/bitmap/BitmapLoader.h"
 #include "platform/qt/display/CreateEmulatedDisplay.h"
 #include "platform/qt/windows/ApplicationIdentity.h"
 #include "platform/qt/windows/ApplicationStart.h"
@@ -41,6 +43,16 @@ int main(int argc, char** argv) {
         ripple::reportLine("ripple", line.refusal + " (ripple --help lists the options)");
         return ripple::kCommandLineRefused;
     case ripple::CommandLine::Action::Run: break;
+    }
+    // A picture that cannot even be opened is refused before any window shows,
+    // as a mistyped name is: the options window would only fail at GO!.
+    if (line.picture) {
+        try {
+            ripple::qt::checkPictureOpens(*line.picture);
+        } catch (const ripple::Failure& failure) {
+            ripple::reportLine("ripple", failure.what());
+            return ripple::kCommandLineRefused;
+        }
     }
 
     // Before Qt starts: nothing may autolaunch a session bus where none runs.

@@ -2,6 +2,7 @@
 
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
+#include "platform/RegularFile.h"
 #include "platform/qt/bitmap/BitmapDecode.h"
 #include "platform/qt/bitmap/BitmapLoaderDetail.h"
 #include "platform/qt/bitmap/PaletteDither.h"
@@ -109,5 +110,7 @@ std::shared_ptr<MemorySurface> loadBitmapSurface(const std::string& path, std::i
     };
     return fitPicture(decode, path, width, height, bitsPerPixel);
 }
+
+void checkPictureOpens(const std::string& path) { const RegularFile opened(path, detail::kMaxFileBytes); }
 
 } // namespace ripple::qt

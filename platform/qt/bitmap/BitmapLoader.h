@@ -23,6 +23,11 @@ namespace ripple::qt {
 std::shared_ptr<MemorySurface> loadBitmapSurface(const std::string& path, std::int32_t width, std::int32_t height,
                                                  std::int32_t bitsPerPixel);
 
+// Opens path as loadBitmapSurface does and reads nothing: a Failure as
+// above when the picture could not even be opened (missing, unreadable, no
+// file, too large), for a command line that names it.
+void checkPictureOpens(const std::string& path);
+
 // A picture that is already in memory (a grab of the screen, say), fitted
 // and converted as a file's is; name labels its failures.
 std::shared_ptr<MemorySurface> pictureSurface(const QImage& picture, const std::string& name, std::int32_t width,
