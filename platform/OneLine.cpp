@@ -38,7 +38,8 @@ std::size_t validSequenceLength(std::string_view text) {
 }
 
 // Hands the escaped text to put, a piece at a time.
-template <typename Put> void escape(std::string_view text, Put put) {
+template <typename Put>
+void escape(std::string_view text, Put put) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     const auto escapeByte = [&](std::uint8_t b) {
         const char escaped[4] = {'\\', 'x', kHex[b >> 4], kHex[b & 0xF]};
