@@ -303,7 +303,7 @@ TEST_F(SaverUnderTheDaemon, AnimatesOverAPictureOfTheImageDirectoryAndEndsAsTheD
 
     ASSERT_TRUE(command("-deactivate")) << readFile(log);
     ASSERT_TRUE(eventually([&] { return ::kill(*second, 0) != 0; })) << readFile(log);
-    EXPECT_TRUE(eventually([&] { return x.read(x.root()) == desktop; }));
+    EXPECT_TRUE(eventually([&] { return x.read(x.root()) == desktop; })) << readFile(log);
     EXPECT_THAT(readFile(log), ::testing::Not(HasSubstr("exited abnormally")));
 }
 
