@@ -215,6 +215,10 @@ protected:
         user = unprivilegedUser();
         openToEveryone(programs.path());
         hack = copyForEveryone(hackPath(), programs.path() / "libexec" / "xscreensaver").string();
+        // And the picture the program falls back on, where it looks for it.
+        const auto beside = std::filesystem::path(hackPath()).parent_path().parent_path() / "ripple";
+        for (const auto& file : std::filesystem::directory_iterator(beside))
+            copyForEveryone(file.path(), programs.path() / "libexec" / "ripple");
         if (user) {
             ASSERT_EQ(whyUnreachable(*user, hack, X_OK), "");
         }
