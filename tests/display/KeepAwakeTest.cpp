@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -143,10 +144,13 @@ protected:
     void SetUp() override {
         const QString daemonProgram = QStandardPaths::findExecutable("dbus-daemon");
         if (daemonProgram.isEmpty()) GTEST_SKIP() << "dbus-daemon is not installed";
-        ASSERT_TRUE(config.open());
+        ASSERT_TRUE(socketFolder.isValid() && config.open());
+        // Its socket in a folder of the test's: a daemon that is killed
+        // leaves it behind, and the folder goes with the test.
         config.write(R"(<busconfig>
   <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
+  <listen>unix:dir=)" +
+                     socketFolder.path().toUtf8() + R"(</listen>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
@@ -205,6 +209,7 @@ protected:
         return std::find(screenSaver.calls.begin(), screenSaver.calls.end(), call) != screenSaver.calls.end();
     }
 
+    QTemporaryDir socketFolder;
     QTemporaryFile config;
     QProcess daemon;
     std::unique_ptr<QDBusConnection> client;

@@ -1,13 +1,14 @@
 // A running xscreensaver is told the user is active while the screen is kept
 // awake: at once, then at every tick of the timer, never after the release.
 // Against the real daemon (package xscreensaver) on an Xvfb of the test's
-// own; the daemon launches nothing as root, so it runs as nobody with a home
-// of its own when the test runs as root. Its verbose log says each time it
-// heard DEACTIVATE.
+// own; the daemon launches nothing as root, so it runs as nobody when the
+// test runs as root, with a home and a runtime folder of its own and no
+// session bus. Its verbose log says each time it heard DEACTIVATE.
 
 #include "platform/qt/display/keepawake/XScreenSaverActivity.h"
 #include "platform/qt/display/keepawake/XScreenSaverDaemon.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/UnprivilegedUser.h"
 #include "tests/support/VirtualXServer.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pwd.h>
 #include <unistd.h>
 
 namespace ripple::qt::test {
@@ -66,15 +66,17 @@ public:
         if (::mkdtemp(pattern) == nullptr) return;
         home_ = pattern;
         std::vector<std::string> args;
-        if (::geteuid() == 0) {
-            const passwd* nobody = ::getpwnam("nobody");
-            if (nobody == nullptr) return;
-            if (::chown(home_.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return;
-            args = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid), "--regid=" + std::to_string(nobody->pw_gid),
+        if (const std::optional<ripple::test::UserIds> nobody = ripple::test::unprivilegedUser()) {
+            if (::chown(home_.c_str(), nobody->uid, nobody->gid) != 0) return;
+            args = {"setpriv", "--reuid=" + std::to_string(nobody->uid), "--regid=" + std::to_string(nobody->gid),
                     "--clear-groups", "--"};
         }
         for (const char* a : {"xscreensaver", "-no-splash", "-verbose"}) args.emplace_back(a);
-        std::vector<std::string> environment{"HOME=" + home_.string(), "DISPLAY=" + display, "PATH=/usr/bin:/bin"};
+        // Its companions would look for the session bus in the runtime
+        // folder or at the address: neither holds one.
+        std::vector<std::string> environment{"HOME=" + home_.string(), "XDG_RUNTIME_DIR=" + home_.string(),
+                                             "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (home_ / "no-bus").string(),
+                                             "DISPLAY=" + display, "PATH=/usr/bin:/bin"};
 
         int pipeEnds[2];
         if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return;
@@ -128,23 +130,35 @@ public:
         }
         return true;
     }
-    // Waits until ready() holds, reading the log meanwhile; ready is asked
-    // again whenever the daemon says anything.
-    bool waitUntil(const std::function<bool()>& ready) {
+    // Waits until ready() holds, asking again whenever an event comes on
+    // the connection (the events themselves are dropped), and reading the
+    // log meanwhile, so that the daemon never waits on a full pipe.
+    bool waitUntil(const std::function<bool()>& ready, xcb_connection_t* events) {
         const auto deadline = std::chrono::steady_clock::now() + kGuard;
-        while (!ready()) {
-            if (!readSome(deadline)) return false;
+        while (true) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(events)) std::free(event);
+            if (ready()) return true;
+            // An event that came in with ready()'s replies already waits in
+            // the connection's queue, not on its socket.
+            if (xcb_generic_event_t* event = xcb_poll_for_queued_event(events)) {
+                std::free(event);
+                continue;
+            }
+            if (xcb_connection_has_error(events) != 0) return false;
+            if (!readSome(deadline, xcb_get_file_descriptor(events))) return false;
         }
-        return true;
     }
 
 private:
-    bool readSome(std::chrono::steady_clock::time_point deadline) {
+    // Waits for the log or for `also` to have something: reads what the log
+    // has; false when the log has ended or the deadline has passed.
+    bool readSome(std::chrono::steady_clock::time_point deadline, int also = -1) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
-        pollfd ready{log_, POLLIN, 0};
-        if (::poll(&ready, 1, static_cast<int>(left.count())) != 1) return false;
+        pollfd ready[2] = {{log_, POLLIN, 0}, {also, POLLIN, 0}};
+        if (::poll(ready, also >= 0 ? 2 : 1, static_cast<int>(left.count())) <= 0) return false;
+        if (ready[0].revents == 0) return true;
         char buffer[4096];
         const ssize_t got = ::read(log_, buffer, sizeof buffer);
         if (got <= 0) return false;
@@ -177,23 +191,24 @@ protected:
 
     // Starts the real daemon and waits until it can be told anything.
     std::unique_ptr<RunningDaemon> startTheDaemon() {
+        // The daemon marks the display with its window among the root's
+        // children and its status on the root: a client watching the root
+        // hears of both. (Not its log: its companions write into the same
+        // pipe, and a line of theirs may land inside one of its own.)
+        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection);
         auto running = std::make_unique<RunningDaemon>(server.display());
         EXPECT_TRUE(running->started()) << "xscreensaver did not start (package xscreensaver)";
         if (!running->started()) return nullptr;
-        // Marking the display comes before the daemon listens to its window:
-        // a message sent then is lost. Launching its companions is the last
-        // thing it does before it listens.
-        const RunningDaemon& log = *running;
-        const bool ready = running->waitUntil([this, &log] {
-            return daemon->runs() && daemon->window() != 0 && log.linesWith("launched xscreensaver-systemd") > 0;
-        });
-        EXPECT_TRUE(ready) << "the daemon never marked the display: " << running->log();
-        if (!ready) return nullptr;
-        // Even then it has been seen not to listen yet (on a loaded
-        // machine), and a message sent too early is lost without a word: it
-        // is told the user is active until it says it heard, and the tests
-        // count what it hears from there. A try waits far longer than the
-        // daemon takes to answer one that reached it.
+        const bool marked = running->waitUntil([this] { return daemon->runs() && daemon->window() != 0; }, connection);
+        EXPECT_TRUE(marked) << "the daemon never marked the display: " << running->log();
+        if (!marked) return nullptr;
+        // Marking the display comes before the daemon listens to its window,
+        // and a message sent too early is lost without a word: it is told
+        // the user is active until it says it heard, and the tests count
+        // what it hears from there. A try waits far longer than the daemon
+        // takes to answer one that reached it.
         bool heard = false;
         for (int attempt = 0; attempt < 12 && !heard; ++attempt) {
             daemon->deactivate();

@@ -197,7 +197,9 @@ require("the changelog's latest entry is not ${VERSION}" out MATCHES "^ripple \\
 # Debian's own package checks (Debian package lintian, which ./dev installs).
 find_program(LINTIAN lintian)
 require("lintian is not installed" LINTIAN)
-execute_process(COMMAND ${LINTIAN} --fail-on error,warning "${deb}"
+# Its scratch files into the test's own folder: it leaves one in TMPDIR.
+file(MAKE_DIRECTORY "${WORK_DIR}/lintian")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env "TMPDIR=${WORK_DIR}/lintian" ${LINTIAN} --fail-on error,warning "${deb}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 require("lintian: ${out}${err}" status EQUAL 0)
 message(STATUS "package layout is complete: ${deb}")

@@ -47,20 +47,24 @@ Bytes smallPicture() {
 #ifndef RIPPLE_UNDER_ASAN
 // In a child: limits the address space to what the process maps now plus
 // 128 MiB, half of what the largest allowed file would take, then loads.
-[[noreturn]] void loadUnderALimit(const std::string& p) {
+// The child ends without unwinding, so it removes its own copy of the
+// fixture's folder first.
+[[noreturn]] void loadUnderALimit(const std::string& p, QTemporaryDir& folder) {
     long pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
     const rlim_t limit =
         static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (rlim_t{128} << 20);
     const rlimit r{limit, limit};
     ::setrlimit(RLIMIT_AS, &r);
+    int status = 0;
     try {
         qt::loadBitmapSurface(p, 4, 2, 8);
-        std::_Exit(0);
     } catch (const Failure& failure) {
         std::fprintf(stderr, "%s\n", failure.what());
-        std::_Exit(3);
+        status = 3;
     }
+    folder.remove();
+    std::_Exit(status);
 }
 #endif
 
@@ -129,7 +133,7 @@ TEST_F(PictureFile, ASmallPictureLoadsUnderAMemoryLimit) {
 #else
     const std::string p = write("backdrop.bmp", smallPicture());
     testing::FLAGS_gtest_death_test_style = "threadsafe";
-    EXPECT_EXIT(loadUnderALimit(p), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(loadUnderALimit(p, dir_), testing::ExitedWithCode(0), "");
 #endif
 }
 

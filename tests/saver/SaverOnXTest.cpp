@@ -6,6 +6,7 @@
 
 #include "tests/saver/SaverTestPictures.h"
 #include "tests/saver/XTestSupport.h"
+#include "tests/support/UnprivilegedUser.h"
 #include "tests/tools/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -16,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
-#include <pwd.h>
 #include <regex>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -174,15 +174,21 @@ TEST_F(SaverInForeignWindow, OnWaylandSaysThereIsNoProtocolForIt) {
 }
 
 // The daemon, run as nobody when the test runs as root (it runs no program
-// as root), with a home of its own whose preferences list the build's
-// program twice.
+// as root), with a home and a runtime folder of its own, and no session bus,
+// whose preferences list a copy of the build's program twice: the build may
+// lie below a folder that nobody cannot enter.
 class SaverUnderTheDaemon : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (::geteuid() == 0) {
-            const passwd* nobody = ::getpwnam("nobody");
-            ASSERT_NE(nobody, nullptr);
-            user = std::pair{nobody->pw_uid, nobody->pw_gid};
+        user = unprivilegedUser();
+        openToEveryone(programs.path());
+        hack = copyForEveryone(hackPath(), programs.path() / "libexec" / "xscreensaver").string();
+        // And the picture the program falls back on, where it looks for it.
+        const auto beside = std::filesystem::path(hackPath()).parent_path().parent_path() / "ripple";
+        for (const auto& file : std::filesystem::directory_iterator(beside))
+            copyForEveryone(file.path(), programs.path() / "libexec" / "ripple");
+        if (user) {
+            ASSERT_EQ(whyUnreachable(*user, hack, X_OK), "");
         }
         std::filesystem::create_directory(home.path() / "pictures");
         writeStripes(home.path() / "pictures" / "stripes.bmp", {255, 0, 0}, {0, 0, 255});
@@ -196,17 +202,22 @@ protected:
             << "grabDesktopImages:\t" << (grabDesktop ? "True" : "False") << "\n"
             << "chooseRandomImages:\t" << (randomImages ? "True" : "False") << "\n"
             << "imageDirectory:\t" << (home.path() / "pictures").string() << "\n"
-            << "programs:\t\\\n\t" << hackPath() << " --root\t\\n\\\n\t" << hackPath() << " --root --fps\t\\n\n";
+            << "programs:\t\\\n\t" << hack << " --root\t\\n\\\n\t" << hack << " --root --fps\t\\n\n";
         if (user) {
             for (const auto& path : {home.path(), home.path() / ".xscreensaver"})
-                ASSERT_EQ(::chown(path.c_str(), user->first, user->second), 0) << path;
+                ASSERT_EQ(::chown(path.c_str(), user->uid, user->gid), 0) << path;
+            ASSERT_EQ(whyUnreachable(*user, home.path() / "pictures" / "stripes.bmp", R_OK), "");
         }
         daemon = std::make_unique<Child>(std::vector<std::string>{"/usr/bin/xscreensaver", "-no-splash", "-verbose"},
                                          environment(), log, user);
     }
 
+    // An address with no bus behind it: whatever bus the test's own
+    // environment names is not the daemon's.
     std::map<std::string, std::string> environment() const {
-        return {{"HOME", home.path().string()}, {"XDG_RUNTIME_DIR", home.path().string()}};
+        return {{"HOME", home.path().string()},
+                {"XDG_RUNTIME_DIR", home.path().string()},
+                {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (home.path() / "no-bus").string()}};
     }
 
     // xscreensaver-command, as the daemon's user; true when it succeeded.
@@ -229,10 +240,12 @@ protected:
         return latest;
     }
 
+    TempDir programs; // root's: the daemon's user may run what it holds, not change it
+    std::string hack;
     TempDir home;
     XDisplay x;
     std::string log = (home.path() / "daemon.log").string();
-    std::optional<std::pair<uid_t, gid_t>> user;
+    std::optional<UserIds> user;
     std::unique_ptr<Child> daemon;
 };
 
@@ -254,7 +267,7 @@ TEST_F(SaverUnderTheDaemon, AnimatesOverAPictureOfTheImageDirectoryAndEndsAsTheD
     // A new selection ends the running program by SIGTERM.
     ASSERT_TRUE(command("-select", "2")) << readFile(log);
     ASSERT_TRUE(eventually([&] {
-        return readFile(log).find("child pid " + std::to_string(*first) + " (" + hackPath() + ") exited normally") !=
+        return readFile(log).find("child pid " + std::to_string(*first) + " (" + hack + ") exited normally") !=
                std::string::npos;
     })) << readFile(log);
     std::optional<int> second;
@@ -262,7 +275,7 @@ TEST_F(SaverUnderTheDaemon, AnimatesOverAPictureOfTheImageDirectoryAndEndsAsTheD
 
     ASSERT_TRUE(command("-deactivate")) << readFile(log);
     ASSERT_TRUE(eventually([&] { return ::kill(*second, 0) != 0; })) << readFile(log);
-    EXPECT_TRUE(eventually([&] { return x.read(x.root()) == desktop; }));
+    EXPECT_TRUE(eventually([&] { return x.read(x.root()) == desktop; })) << readFile(log);
     EXPECT_THAT(readFile(log), ::testing::Not(HasSubstr("exited abnormally")));
 }
 

@@ -5,7 +5,7 @@
 // windows of a foreign client, the screen's pixels, a known picture on the
 // root window, programs started with a given environment and user.
 
-#include <sys/types.h>
+#include "tests/support/UnprivilegedUser.h"
 
 #include <chrono>
 #include <cstdint>
@@ -59,9 +59,10 @@ private:
 class Child {
 public:
     // environment: added to, or replacing, the test's own; log: where stdout
-    // and stderr go; user: run as this user and group, when the test is root.
+    // and stderr go; user: run as this user, its group and no other, in the
+    // root folder (the test's may be closed to it), when the test is root.
     Child(std::vector<std::string> argv, const std::map<std::string, std::string>& environment, const std::string& log,
-          std::optional<std::pair<uid_t, gid_t>> user = std::nullopt);
+          std::optional<UserIds> user = std::nullopt);
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;

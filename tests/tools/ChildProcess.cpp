@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
@@ -54,7 +55,10 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
             const rlimit limit{static_cast<rlim_t>(*setup.memoryLimit), static_cast<rlim_t>(*setup.memoryLimit)};
             ::setrlimit(RLIMIT_AS, &limit);
         }
-        if (setup.unprivileged && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(126);
+        // nobody in no group of root's, and in a folder it may enter: the test's may be closed to it.
+        if (setup.unprivileged && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 || ::chdir("/") != 0))
+            ::_exit(126);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }

@@ -8,6 +8,7 @@
 #include "ChildProcess.h"
 #include "MediaReader.h"
 #include "TempDir.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -30,8 +32,9 @@ struct Finished {
     std::string error;
 };
 
-Finished runToEnd(const std::vector<std::string>& args, const ChildSetup& setup = {}) {
-    ChildProcess child(RIPPLE_RENDER_PATH, args, setup);
+Finished runToEnd(const std::vector<std::string>& args, const ChildSetup& setup = {},
+                  const std::string& program = RIPPLE_RENDER_PATH) {
+    ChildProcess child(program, args, setup);
     const int status = child.wait();
     return {status, child.error()};
 }
@@ -271,6 +274,9 @@ TEST_P(RippleExportRefuses, WithOneLineAndStatusTwoLeavingTheAskedNameAsItWas) {
     fs::path out;
     ChildSetup setup;
     setup.fileSizeLimit = c.fileSizeLimit;
+    std::string program = RIPPLE_RENDER_PATH;
+    std::string picture = RIPPLE_BACKDROP_PATH;
+    std::optional<TempDir> copies; // of the program and its picture, where nobody reaches them
     switch (c.place) {
     case Place::Missing: folder = dir.path() / "missing"; break;
     case Place::DevFull: out = "/dev/full"; break;
@@ -284,6 +290,15 @@ TEST_P(RippleExportRefuses, WithOneLineAndStatusTwoLeavingTheAskedNameAsItWas) {
         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
         setup.unprivileged = true;
+        if (const std::optional<UserIds> nobody = unprivilegedUser()) {
+            // The build may lie below a folder that nobody cannot enter.
+            copies.emplace();
+            openToEveryone(copies->path());
+            program = copyForEveryone(program, copies->path()).string();
+            picture = copyForEveryone(picture, copies->path()).string();
+            ASSERT_EQ(whyUnreachable(*nobody, program, X_OK), "");
+            ASSERT_EQ(whyUnreachable(*nobody, picture, R_OK), "");
+        }
         break;
     case Place::Plain: writeBytes(dir.path() / c.file, old); break;
     }
@@ -291,8 +306,8 @@ TEST_P(RippleExportRefuses, WithOneLineAndStatusTwoLeavingTheAskedNameAsItWas) {
     const std::vector<std::string> before = namesIn(dir.path());
 
     std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"--out", out.string(), RIPPLE_BACKDROP_PATH});
-    const Finished run = runToEnd(args, setup);
+    args.insert(args.end(), {"--out", out.string(), picture});
+    const Finished run = runToEnd(args, setup, program);
     EXPECT_EQ(exitStatus(run.status), 2);
     EXPECT_EQ(run.error.rfind("ripple-render: ", 0), 0u) << run.error;
     EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
