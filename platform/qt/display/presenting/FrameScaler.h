@@ -36,6 +36,8 @@
 
 namespace ripple::qt {
 
+struct ScalerKernels;
+
 struct FrameFit {
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -75,8 +77,6 @@ public:
     FrameFit fit() const { return fit_; }
 
 private:
-    struct Kernels; // the row loops for one choice of instructions
-
     // How one axis of the picture samples the source: for each screen
     // index, the source pixels under it and their weights in 256ths, none
     // of them 0.
@@ -90,7 +90,7 @@ private:
     };
     static void sampleAxis(AxisTaps& taps, std::int32_t screenCount, std::int32_t sourceCount);
 
-    static const Kernels& kernelsFor(Instructions instructions);
+    static const ScalerKernels& kernelsFor(Instructions instructions);
 
     void prepare(const MemorySurface& source, QImage& target);
     const std::uint32_t* convertedRow(const MemorySurface& source, std::int32_t y);
@@ -110,7 +110,7 @@ private:
         return reinterpret_cast<std::uint32_t*>(targetBits_ + (fit_.y + j) * targetPitch_) + fit_.x;
     }
 
-    const Kernels* kernels_;
+    const ScalerKernels* kernels_;
     std::int32_t sourceWidth_ = 0;
     std::int32_t sourceHeight_ = 0;
     std::int32_t sourceBits_ = 0;

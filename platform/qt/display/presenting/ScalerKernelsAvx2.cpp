@@ -1,0 +1,124 @@
+// The AVX2 rows: eight pixels at a time, the screen's rows streamed past the
+// cache.
+
+#include "platform/qt/display/presenting/ScalerBlocksAvx2.h"
+#include "platform/qt/display/presenting/ScalerRowsPortable.h"
+
+#include <cstring>
+
+namespace ripple::qt {
+
+#if defined(RIPPLE_SCALER_AVX2)
+
+namespace {
+
+// Eight lookups at a time, each loaded into its place in a vector: quicker
+// than the processor's own gather, and one store for the eight.
+RIPPLE_SCALER_AVX2 inline __m128i lookUpFour(std::uint32_t indexes, const std::uint32_t* palette) {
+    __m128i v = _mm_cvtsi32_si128(static_cast<int>(palette[indexes & 0xFF]));
+    v = _mm_insert_epi32(v, static_cast<int>(palette[(indexes >> 8) & 0xFF]), 1);
+    v = _mm_insert_epi32(v, static_cast<int>(palette[(indexes >> 16) & 0xFF]), 2);
+    return _mm_insert_epi32(v, static_cast<int>(palette[indexes >> 24]), 3);
+}
+
+} // namespace
+
+RIPPLE_SCALER_AVX2 void lookUpAvx2(std::uint32_t* out, const std::uint8_t* in, const PaletteTables& tables,
+                                   std::size_t count) {
+    const std::uint32_t* const palette = tables.words.data();
+    std::size_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        std::uint32_t low, high;
+        std::memcpy(&low, in + x, 4);
+        std::memcpy(&high, in + x + 4, 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_set_m128i(lookUpFour(high, palette), lookUpFour(low, palette)));
+    }
+    lookUpPlain(out + x, in + x, tables, count - x);
+}
+
+namespace {
+
+RIPPLE_SCALER_AVX2 void blendAcrossAvx2(std::uint32_t* out, const std::uint32_t* row, const std::uint16_t* weights,
+                                        std::size_t edges) {
+    // Each edge's pair for its four channels, from the eight edges' weights
+    // in both lanes.
+    const __m256i lowEdges = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3, //
+                                              8, 9, 8, 9, 8, 9, 8, 9, 10, 11, 10, 11, 10, 11, 10, 11);
+    const __m256i highEdges = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7, //
+                                               12, 13, 12, 13, 12, 13, 12, 13, 14, 15, 14, 15, 14, 15, 14, 15);
+    std::size_t k = 0;
+    for (; k + 8 <= edges; k += 8) {
+        const __m256i pairs =
+            weightPairs(_mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + k))));
+        storeEight(out + k, blendEight(loadEight(row + k), loadEight(row + k + 1), _mm256_shuffle_epi8(pairs, lowEdges),
+                                       _mm256_shuffle_epi8(pairs, highEdges)));
+    }
+    blendAcrossPlain(out + k, row + k, weights + k, edges - k);
+}
+
+RIPPLE_SCALER_AVX2 void blendDownAvx2(std::uint32_t* out, const std::uint32_t* upper, const std::uint32_t* lower,
+                                      std::uint32_t w, std::size_t count) {
+    const __m256i pairs = weightPairs(_mm256_set1_epi16(static_cast<short>(w)));
+    std::size_t i = pixelsBeforeAligned(out, count);
+    blendDownPlain(out, upper, lower, w, i);
+    for (; i + 8 <= count; i += 8)
+        streamEight(out + i, blendEight(loadEight(upper + i), loadEight(lower + i), pairs, pairs));
+    blendDownPlain(out + i, upper + i, lower + i, w, count - i);
+}
+
+RIPPLE_SCALER_AVX2 void streamRowAvx2(std::uint32_t* out, const std::uint32_t* row, std::size_t count) {
+    std::size_t i = pixelsBeforeAligned(out, count);
+    copyRowPlain(out, row, i);
+    for (; i + 8 <= count; i += 8) streamEight(out + i, loadEight(row + i));
+    copyRowPlain(out + i, row + i, count - i);
+}
+
+// Eight columns at a time: both candidates permuted into place from the
+// eight pixels starting at the first column's (the columns move on by one
+// source pixel at most, and the permutation reads only the low three bits
+// of each lane), and the top bit picks one.
+RIPPLE_SCALER_AVX2 void spreadAvx2(std::uint32_t* out, const std::uint32_t* pixels, const std::uint32_t* blends,
+                                   const std::uint32_t* pick, std::size_t count) {
+    std::size_t i = pixelsBeforeAligned(out, count);
+    spreadPlain(out, pixels, blends, pick, i);
+    for (; i + 8 <= count; i += 8) {
+        const std::uint32_t first = pick[i] & 0x7FFFFFFFu;
+        const __m256i lanes = _mm256_sub_epi32(loadEight(pick + i), _mm256_set1_epi32(static_cast<int>(first)));
+        const __m256i p = _mm256_permutevar8x32_epi32(loadEight(pixels + first), lanes);
+        const __m256i e = _mm256_permutevar8x32_epi32(loadEight(blends + first), lanes);
+        storeEight(out + i, _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(p), _mm256_castsi256_ps(e),
+                                                                 _mm256_castsi256_ps(lanes))));
+    }
+    spreadPlain(out + i, pixels, blends, pick + i, count - i);
+}
+
+RIPPLE_SCALER_AVX2 void weighDownAvx2(std::uint16_t* sum, const std::uint8_t* row, std::uint16_t weight,
+                                      std::size_t bytes) {
+    weighDownPlain(sum, row, weight, bytes);
+}
+RIPPLE_SCALER_AVX2 void addDownAvx2(std::uint16_t* sum, const std::uint8_t* row, std::uint16_t weight,
+                                    std::size_t bytes) {
+    addDownPlain(sum, row, weight, bytes);
+}
+RIPPLE_SCALER_AVX2 void roundSumsAvx2(std::uint8_t* out, const std::uint16_t* sum, std::size_t bytes) {
+    roundSumsPlain(out, sum, bytes);
+}
+
+} // namespace
+
+const ScalerKernels* avx2Kernels() {
+    static const ScalerKernels avx2{
+        lookUpAvx2,    blendAcrossAvx2, spreadAvx2,
+        weighDownAvx2, addDownAvx2,     roundSumsAvx2,
+        streamRowAvx2, blendDownAvx2,   writeRowsComposed<spreadAvx2, streamRowAvx2, blendDownAvx2>};
+    return &avx2;
+}
+
+#else
+
+const ScalerKernels* avx2Kernels() { return nullptr; }
+
+#endif
+
+} // namespace ripple::qt
