@@ -2,6 +2,8 @@
 
 #include "platform/DefaultPalette.h"
 #include "platform/qt/display/presenting/FrameScaler.h"
+#include "platform/qt/display/presenting/StreamedFill.h"
+#include "platform/qt/display/presenting/StreamedStores.h"
 #include "tests/AllocationCount.h"
 
 #include <QString>
@@ -263,6 +265,36 @@ TEST(FrameScaler, AllocatesNothingFrameAfterFrame) {
             }
             EXPECT_EQ(ripple::test::allocationCount(), before) << z.sourceWidth << "x" << z.sourceHeight;
         }
+}
+
+// The image goes to the window system once render returns: the frame's
+// streamed stores must be fenced by then, once a frame, on every path.
+TEST(FrameScaler, EveryFrameEndsWithItsStreamedStoresFenced) {
+    struct Sizes {
+        int sourceWidth, sourceHeight, bits, targetWidth, targetHeight;
+    };
+    for (const Sizes& z : {Sizes{640, 480, 8, 1920, 1080}, Sizes{800, 600, 16, 640, 480}, Sizes{5, 3, 32, 8, 5}})
+        for (const Instructions instructions : {Instructions::Portable, Instructions::Avx2, Instructions::Avx512Vbmi}) {
+            if (!FrameScaler::available(instructions)) continue;
+            MemorySurface s(z.sourceWidth, z.sourceHeight, z.bits);
+            QImage target = targetImage(z.targetWidth, z.targetHeight);
+            FrameScaler scaler(instructions);
+            for (int frame = 0; frame < 2; ++frame) {
+                const std::uint64_t before = streamedStoresFinished();
+                scaler.render(s, target);
+                EXPECT_EQ(streamedStoresFinished() - before, 1u)
+                    << FrameScaler::nameOf(instructions) << " " << z.targetWidth << "x" << z.targetHeight;
+            }
+        }
+}
+
+TEST(StreamedFill, EndsWithItsStoresFenced) {
+    QImage target = targetImage(64, 8);
+    const std::uint64_t before = streamedStoresFinished();
+    fillStreamed(target, FrameFit{3, 1, 50, 6}, 0xFF204060u);
+    EXPECT_EQ(streamedStoresFinished() - before, 1u);
+    EXPECT_EQ(target.pixel(3, 1), 0xFF204060u);
+    EXPECT_EQ(target.pixel(2, 1), 0xFF123456u);
 }
 
 TEST(FrameScaler, EightBitPixelsGoThroughThePaletteAndEveryPixelIsOneSourcePixel) {

@@ -40,13 +40,6 @@ const PaletteTables& paletteTables() {
     return tables;
 }
 
-const ScalerKernels& FrameScaler::kernelsFor(Instructions instructions) {
-    const ScalerKernels* wide = instructions == Instructions::Avx2         ? avx2Kernels()
-                                : instructions == Instructions::Avx512Vbmi ? avx512Kernels()
-                                                                           : nullptr;
-    return wide != nullptr ? *wide : portableKernels();
-}
-
 const std::array<std::uint32_t, 256>& paletteWords() { return paletteTables().words; }
 
 FrameFit fitFrame(std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t targetWidth,
@@ -66,31 +59,7 @@ FrameFit fitFrame(std::int32_t sourceWidth, std::int32_t sourceHeight, std::int3
     return f;
 }
 
-bool FrameScaler::available(Instructions instructions) {
-    switch (instructions) {
-    case Instructions::Portable: return true;
-#if defined(__x86_64__)
-    case Instructions::Avx2: return avx2Kernels() != nullptr && __builtin_cpu_supports("avx2") != 0;
-    case Instructions::Avx512Vbmi:
-        return avx512Kernels() != nullptr && __builtin_cpu_supports("avx2") != 0 &&
-               __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
-               __builtin_cpu_supports("avx512vbmi") != 0;
-#else
-    case Instructions::Avx2:
-    case Instructions::Avx512Vbmi: return false;
-#endif
-    }
-    return false;
-}
-
-FrameScaler::Instructions FrameScaler::best() {
-    static const Instructions found = available(Instructions::Avx512Vbmi) ? Instructions::Avx512Vbmi
-                                      : available(Instructions::Avx2)     ? Instructions::Avx2
-                                                                          : Instructions::Portable;
-    return found;
-}
-
-FrameScaler::FrameScaler(Instructions instructions) : kernels_(&kernelsFor(instructions)) {
+FrameScaler::FrameScaler(Instructions instructions) : instructions_(instructions), kernels_(&kernelsFor(instructions)) {
     if (!available(instructions))
         throw Failure(instructions == Instructions::Avx512Vbmi
                           ? "present: this processor cannot run the scaler's AVX-512 rows"

@@ -32,6 +32,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace ripple::qt {
@@ -57,13 +58,29 @@ const std::array<std::uint32_t, 256>& paletteWords();
 class FrameScaler {
 public:
     // The instructions the rows are made with. Every choice writes the same
-    // picture; the best one this processor has is the default. Avx512Vbmi
-    // is AVX2 with the palette looked up by AVX-512's byte permutations.
+    // picture. Avx512Vbmi is AVX-512 with the palette looked up by VBMI's
+    // byte permutations.
     enum class Instructions { Portable, Avx2, Avx512Vbmi };
     static bool available(Instructions instructions);
+    // The widest this processor has.
     static Instructions best();
+    // The choice of a scaler made without one (the sessions', the
+    // exporter's, the benchmarks'): what the environment variable
+    // RIPPLE_SCALER names, read once, portable, avx2 or avx512; else best().
+    // A value that names none of them, or instructions this processor
+    // cannot run, is said in one line on the standard error and gives
+    // best(): a session is not refused for it.
+    static Instructions chosen();
+    // What a value of RIPPLE_SCALER chooses (null: unset), the line about a
+    // value it cannot follow written to notes.
+    static Instructions chosenBy(const char* setting, std::FILE* notes);
+    // portable, avx2 or avx512: the names RIPPLE_SCALER takes.
+    static const char* nameOf(Instructions instructions);
 
-    explicit FrameScaler(Instructions instructions = best());
+    // Refuses (Failure) instructions this processor cannot run.
+    explicit FrameScaler(Instructions instructions = chosen());
+
+    Instructions instructions() const { return instructions_; }
 
     // Draws source into target, an image of Format_RGB32. The first frame
     // after a change of either size (or of the source's depth) also paints
@@ -110,6 +127,7 @@ private:
         return reinterpret_cast<std::uint32_t*>(targetBits_ + (fit_.y + j) * targetPitch_) + fit_.x;
     }
 
+    Instructions instructions_;
     const ScalerKernels* kernels_;
     std::int32_t sourceWidth_ = 0;
     std::int32_t sourceHeight_ = 0;
