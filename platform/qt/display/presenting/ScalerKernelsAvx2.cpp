@@ -74,23 +74,72 @@ RIPPLE_SCALER_AVX2 void streamRowAvx2(std::uint32_t* out, const std::uint32_t* r
     copyRowPlain(out + i, row + i, count - i);
 }
 
-// Eight columns at a time: both candidates permuted into place from the
+// Eight columns from pick on: both candidates permuted into place from the
 // eight pixels starting at the first column's (the columns move on by one
 // source pixel at most, and the permutation reads only the low three bits
 // of each lane), and the top bit picks one.
+RIPPLE_SCALER_AVX2 inline __m256i spreadEight(const std::uint32_t* pixels, const std::uint32_t* blends,
+                                              const std::uint32_t* pick) {
+    const std::uint32_t first = pick[0] & 0x7FFFFFFFu;
+    const __m256i lanes = _mm256_sub_epi32(loadEight(pick), _mm256_set1_epi32(static_cast<int>(first)));
+    const __m256i p = _mm256_permutevar8x32_epi32(loadEight(pixels + first), lanes);
+    const __m256i e = _mm256_permutevar8x32_epi32(loadEight(blends + first), lanes);
+    return _mm256_castps_si256(
+        _mm256_blendv_ps(_mm256_castsi256_ps(p), _mm256_castsi256_ps(e), _mm256_castsi256_ps(lanes)));
+}
+
 RIPPLE_SCALER_AVX2 void spreadAvx2(std::uint32_t* out, const std::uint32_t* pixels, const std::uint32_t* blends,
                                    const std::uint32_t* pick, std::size_t count) {
     std::size_t i = pixelsBeforeAligned(out, count);
     spreadPlain(out, pixels, blends, pick, i);
-    for (; i + 8 <= count; i += 8) {
-        const std::uint32_t first = pick[i] & 0x7FFFFFFFu;
-        const __m256i lanes = _mm256_sub_epi32(loadEight(pick + i), _mm256_set1_epi32(static_cast<int>(first)));
-        const __m256i p = _mm256_permutevar8x32_epi32(loadEight(pixels + first), lanes);
-        const __m256i e = _mm256_permutevar8x32_epi32(loadEight(blends + first), lanes);
-        storeEight(out + i, _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(p), _mm256_castsi256_ps(e),
-                                                                 _mm256_castsi256_ps(lanes))));
-    }
+    for (; i + 8 <= count; i += 8) storeEight(out + i, spreadEight(pixels, blends, pick + i));
     spreadPlain(out + i, pixels, blends, pick + i, count - i);
+}
+
+// writeRowsComposed in one pass over the columns, as the AVX-512 rows do
+// it: each block of sixteen columns, a whole 64-byte line of every row, is
+// spread once, in two registers, and streamed from there to every screen
+// row of the group, blended with the row above where a row crosses the
+// edge, the line's two halves one after the other. The arithmetic then
+// runs while earlier lines are on their way to memory, and no private row
+// is read back.
+RIPPLE_SCALER_AVX2 void writeRowsAvx2(const RowGroup& g) {
+    // Where a row's length in bytes is not a whole number of lines (1366
+    // pixels, say), the rows start apart within a line and are written apart.
+    std::uint32_t* const first = g.blended != nullptr ? g.blended : g.copies[0];
+    const auto lineOffset = [](const std::uint32_t* p) { return reinterpret_cast<std::uintptr_t>(p) & 63u; };
+    for (std::size_t r = 0; r < g.copyCount; ++r)
+        if (lineOffset(g.copies[r]) != lineOffset(first))
+            return writeRowsComposed<spreadAvx2, streamRowAvx2, blendDownAvx2>(g);
+    const std::size_t head = pixelsBeforeAligned<64>(first, g.width);
+    writeColumnsPlain(g, 0, head);
+
+    // In locals, which the stores to the screen cannot change.
+    std::uint32_t* const across = g.across;
+    const std::uint32_t* const pixels = g.pixels;
+    const std::uint32_t* const blends = g.blends;
+    const std::uint32_t* const pick = g.pick;
+    std::uint32_t* const blended = g.blended;
+    const std::uint32_t* const upper = g.upper;
+    std::uint32_t* const* const copies = g.copies;
+    const std::size_t copyCount = g.copyCount, width = g.width;
+    const __m256i pairs = weightPairs(_mm256_set1_epi16(static_cast<short>(g.weight)));
+    std::size_t i = head;
+    for (; i + 16 <= width; i += 16) {
+        const __m256i left = spreadEight(pixels, blends, pick + i);
+        const __m256i right = spreadEight(pixels, blends, pick + i + 8);
+        storeEight(across + i, left);
+        storeEight(across + i + 8, right);
+        if (blended != nullptr) {
+            streamEight(blended + i, blendEight(loadEight(upper + i), left, pairs, pairs));
+            streamEight(blended + i + 8, blendEight(loadEight(upper + i + 8), right, pairs, pairs));
+        }
+        for (std::size_t r = 0; r < copyCount; ++r) {
+            streamEight(copies[r] + i, left);
+            streamEight(copies[r] + i + 8, right);
+        }
+    }
+    writeColumnsPlain(g, i, width);
 }
 
 RIPPLE_SCALER_AVX2 void weighDownAvx2(std::uint16_t* sum, const std::uint8_t* row, std::uint16_t weight,
@@ -108,10 +157,8 @@ RIPPLE_SCALER_AVX2 void roundSumsAvx2(std::uint8_t* out, const std::uint16_t* su
 } // namespace
 
 const ScalerKernels* avx2Kernels() {
-    static const ScalerKernels avx2{
-        lookUpAvx2,    blendAcrossAvx2, spreadAvx2,
-        weighDownAvx2, addDownAvx2,     roundSumsAvx2,
-        streamRowAvx2, blendDownAvx2,   writeRowsComposed<spreadAvx2, streamRowAvx2, blendDownAvx2>};
+    static const ScalerKernels avx2{lookUpAvx2,    blendAcrossAvx2, spreadAvx2,    weighDownAvx2, addDownAvx2,
+                                    roundSumsAvx2, streamRowAvx2,   blendDownAvx2, writeRowsAvx2};
     return &avx2;
 }
 
