@@ -236,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
                            ScaleCase{1, 1, 16, 7, 5, 1},
                            // odd sizes
                            ScaleCase{7, 5, 8, 23, 17, 1}, ScaleCase{3, 7, 8, 10, 4, 1}, ScaleCase{13, 9, 16, 31, 22, 1},
-                           ScaleCase{5, 3, 32, 8, 5, 1},
+                           ScaleCase{5, 3, 32, 8, 5, 1}, ScaleCase{37, 29, 8, 111, 80, 1}, // a row not a whole number
+                                                                                           // of blocks
                            // device pixel ratios above 1 (the first a picture too big for the cache)
                            ScaleCase{800, 600, 8, 1366, 768, 2}, ScaleCase{640, 480, 8, 1280, 720, 1.5},
                            ScaleCase{800, 600, 8, 1366, 768, 1.25}, ScaleCase{640, 480, 16, 1097, 617, 1.75},

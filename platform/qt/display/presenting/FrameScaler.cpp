@@ -145,8 +145,14 @@ const std::uint32_t* FrameScaler::convertedRow(const MemorySurface& source, std:
 }
 
 const std::uint32_t* FrameScaler::convertedRowWithBlends(const MemorySurface& source, std::int32_t y) {
+    const auto width = static_cast<std::size_t>(sourceWidth_);
+    if (sourceBits_ == 8) {
+        kernels_->lookUpWithBlends(converted_.data(), blends_.data(), source.bits() + y * source.pitch(),
+                                   paletteTables(), edgeWeights_.data(), width);
+        return converted_.data();
+    }
     const std::uint32_t* const pixels = convertedRow(source, y);
-    kernels_->blendAcross(blends_.data(), pixels, edgeWeights_.data(), static_cast<std::size_t>(sourceWidth_) - 1);
+    kernels_->blendAcross(blends_.data(), pixels, edgeWeights_.data(), width - 1);
     return pixels;
 }
 

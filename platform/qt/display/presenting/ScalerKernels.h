@@ -46,6 +46,10 @@ struct RowGroup {
 struct ScalerKernels {
     // 8-bit pixels through the palette.
     void (*lookUp)(std::uint32_t* out, const std::uint8_t* in, const PaletteTables& palette, std::size_t count);
+    // lookUp and then blendAcross over the row's count - 1 edges, the
+    // pixels into out and the blends into blends.
+    void (*lookUpWithBlends)(std::uint32_t* out, std::uint32_t* blends, const std::uint8_t* in,
+                             const PaletteTables& palette, const std::uint16_t* weights, std::size_t count);
     // The blend across each edge of a row, pixel k with pixel k + 1, the
     // right one weighing weights[k].
     void (*blendAcross)(std::uint32_t* out, const std::uint32_t* row, const std::uint16_t* weights, std::size_t edges);

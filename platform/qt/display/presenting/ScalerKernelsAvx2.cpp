@@ -23,38 +23,73 @@ RIPPLE_SCALER_AVX2 inline __m128i lookUpFour(std::uint32_t indexes, const std::u
 
 } // namespace
 
+RIPPLE_SCALER_AVX2 inline __m256i lookUpEight(const std::uint8_t* in, const std::uint32_t* palette) {
+    std::uint32_t low, high;
+    std::memcpy(&low, in, 4);
+    std::memcpy(&high, in + 4, 4);
+    return _mm256_set_m128i(lookUpFour(high, palette), lookUpFour(low, palette));
+}
+
 RIPPLE_SCALER_AVX2 void lookUpAvx2(std::uint32_t* out, const std::uint8_t* in, const PaletteTables& tables,
                                    std::size_t count) {
     const std::uint32_t* const palette = tables.words.data();
     std::size_t x = 0;
-    for (; x + 8 <= count; x += 8) {
-        std::uint32_t low, high;
-        std::memcpy(&low, in + x, 4);
-        std::memcpy(&high, in + x + 4, 4);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
-                            _mm256_set_m128i(lookUpFour(high, palette), lookUpFour(low, palette)));
-    }
+    for (; x + 8 <= count; x += 8) storeEight(out + x, lookUpEight(in + x, palette));
     lookUpPlain(out + x, in + x, tables, count - x);
 }
 
 namespace {
 
-RIPPLE_SCALER_AVX2 void blendAcrossAvx2(std::uint32_t* out, const std::uint32_t* row, const std::uint16_t* weights,
-                                        std::size_t edges) {
-    // Each edge's pair for its four channels, from the eight edges' weights
-    // in both lanes.
+// The byte pairs of the eight edges from weights on, for blendEight: each
+// edge's pair for its four channels, from the eight weights in both lanes.
+struct EdgePairs {
+    __m256i low, high;
+};
+
+RIPPLE_SCALER_AVX2 inline EdgePairs edgePairs(const std::uint16_t* weights) {
     const __m256i lowEdges = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3, //
                                               8, 9, 8, 9, 8, 9, 8, 9, 10, 11, 10, 11, 10, 11, 10, 11);
     const __m256i highEdges = _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7, //
                                                12, 13, 12, 13, 12, 13, 12, 13, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i pairs =
+        weightPairs(_mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights))));
+    return {_mm256_shuffle_epi8(pairs, lowEdges), _mm256_shuffle_epi8(pairs, highEdges)};
+}
+
+RIPPLE_SCALER_AVX2 void blendAcrossAvx2(std::uint32_t* out, const std::uint32_t* row, const std::uint16_t* weights,
+                                        std::size_t edges) {
     std::size_t k = 0;
     for (; k + 8 <= edges; k += 8) {
-        const __m256i pairs =
-            weightPairs(_mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + k))));
-        storeEight(out + k, blendEight(loadEight(row + k), loadEight(row + k + 1), _mm256_shuffle_epi8(pairs, lowEdges),
-                                       _mm256_shuffle_epi8(pairs, highEdges)));
+        const EdgePairs pairs = edgePairs(weights + k);
+        storeEight(out + k, blendEight(loadEight(row + k), loadEight(row + k + 1), pairs.low, pairs.high));
     }
     blendAcrossPlain(out + k, row + k, weights + k, edges - k);
+}
+
+// lookUpAvx2 and blendAcrossAvx2 in one pass: each block of eight pixels is
+// blended with its right-hand neighbours while it is still in a register,
+// those being the block moved down by one and the next block's first pixel.
+// (The row is read no further than its last pixel.)
+RIPPLE_SCALER_AVX2 void lookUpWithBlendsAvx2(std::uint32_t* out, std::uint32_t* blends, const std::uint8_t* in,
+                                             const PaletteTables& tables, const std::uint16_t* weights,
+                                             std::size_t count) {
+    const std::uint32_t* const palette = tables.words.data();
+    const __m256i down = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 0);
+    std::size_t x = 0;
+    if (count >= 16) {
+        __m256i here = lookUpEight(in, palette);
+        for (; x + 16 <= count; x += 8) {
+            const __m256i next = lookUpEight(in + x + 8, palette);
+            storeEight(out + x, here);
+            const __m256i right = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(here, down),
+                                                     _mm256_permutevar8x32_epi32(next, down), 0x80);
+            const EdgePairs pairs = edgePairs(weights + x);
+            storeEight(blends + x, blendEight(here, right, pairs.low, pairs.high));
+            here = next;
+        }
+    }
+    lookUpPlain(out + x, in + x, tables, count - x);
+    blendAcrossPlain(blends + x, out + x, weights + x, count - 1 - x);
 }
 
 RIPPLE_SCALER_AVX2 void blendDownAvx2(std::uint32_t* out, const std::uint32_t* upper, const std::uint32_t* lower,
@@ -157,8 +192,8 @@ RIPPLE_SCALER_AVX2 void roundSumsAvx2(std::uint8_t* out, const std::uint16_t* su
 } // namespace
 
 const ScalerKernels* avx2Kernels() {
-    static const ScalerKernels avx2{lookUpAvx2,    blendAcrossAvx2, spreadAvx2,    weighDownAvx2, addDownAvx2,
-                                    roundSumsAvx2, streamRowAvx2,   blendDownAvx2, writeRowsAvx2};
+    static const ScalerKernels avx2{lookUpAvx2,  lookUpWithBlendsAvx2, blendAcrossAvx2, spreadAvx2,    weighDownAvx2,
+                                    addDownAvx2, roundSumsAvx2,        streamRowAvx2,   blendDownAvx2, writeRowsAvx2};
     return &avx2;
 }
 

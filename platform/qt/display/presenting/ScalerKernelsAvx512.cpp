@@ -216,6 +216,7 @@ const ScalerKernels* avx512Kernels() {
         ScalerKernels k = *avx2Kernels();
         k.lookUp = lookUpAvx512;
         k.blendAcross = blendAcrossAvx512;
+        k.lookUpWithBlends = lookUpWithBlendsComposed<lookUpAvx512, blendAcrossAvx512>;
         k.spread = spreadAvx512;
         k.streamRow = streamRowAvx512;
         k.streamBlendDown = blendDownAvx512;

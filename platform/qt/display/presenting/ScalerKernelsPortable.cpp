@@ -3,10 +3,11 @@
 namespace ripple::qt {
 
 const ScalerKernels& portableKernels() {
-    static const ScalerKernels portable{
-        lookUpPlain,    blendAcrossPlain, spreadPlain,
-        weighDownPlain, addDownPlain,     roundSumsPlain,
-        copyRowPlain,   blendDownPlain,   writeRowsComposed<spreadPlain, copyRowPlain, blendDownPlain>};
+    static const ScalerKernels portable{lookUpPlain,      lookUpWithBlendsComposed<lookUpPlain, blendAcrossPlain>,
+                                        blendAcrossPlain, spreadPlain,
+                                        weighDownPlain,   addDownPlain,
+                                        roundSumsPlain,   copyRowPlain,
+                                        blendDownPlain,   writeRowsComposed<spreadPlain, copyRowPlain, blendDownPlain>};
     return portable;
 }
 

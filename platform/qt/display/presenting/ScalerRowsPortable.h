@@ -36,6 +36,14 @@ inline void blendAcrossPlain(std::uint32_t* __restrict out, const std::uint32_t*
     for (std::size_t k = 0; k < edges; ++k) out[k] = blendWords(row[k], row[k + 1], weights[k]);
 }
 
+// lookUpWithBlends from a lookup and a blend across.
+template <auto lookUp, auto blendAcross>
+void lookUpWithBlendsComposed(std::uint32_t* out, std::uint32_t* blends, const std::uint8_t* in,
+                              const PaletteTables& palette, const std::uint16_t* weights, std::size_t count) {
+    lookUp(out, in, palette, count);
+    blendAcross(blends, out, weights, count - 1);
+}
+
 // Two rows blended into the screen row between them, the lower weighing w.
 inline void blendDownPlain(std::uint32_t* __restrict out, const std::uint32_t* __restrict upper,
                            const std::uint32_t* __restrict lower, std::uint32_t w, std::size_t count) {
