@@ -4,10 +4,12 @@
 // loaded, stored, streamed and blended at a time.
 
 #include "platform/qt/display/presenting/ScalerKernels.h"
+#include "platform/qt/display/presenting/ScalerRowsPortable.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -23,6 +25,22 @@ namespace ripple::qt {
 template <std::size_t bytes = 32>
 inline std::size_t pixelsBeforeAligned(const std::uint32_t* out, std::size_t count) {
     return std::min(count, (0u - reinterpret_cast<std::uintptr_t>(out)) % bytes / sizeof *out);
+}
+
+// The start of a group written in one pass over the columns, each block of
+// sixteen a whole 64-byte line of every row: the columns before the rows
+// reach a line's boundary, written a pixel at a time, and how many they
+// are. None where the rows start apart within a line (where a row's length
+// in bytes is no whole number of lines: 1366 pixels, say); the group is
+// then written in separate passes.
+inline std::optional<std::size_t> writeHeadBeforeWholeLines(const RowGroup& g) {
+    std::uint32_t* const first = g.blended != nullptr ? g.blended : g.copies[0];
+    const auto lineOffset = [](const std::uint32_t* p) { return reinterpret_cast<std::uintptr_t>(p) & 63u; };
+    for (std::size_t r = 0; r < g.copyCount; ++r)
+        if (lineOffset(g.copies[r]) != lineOffset(first)) return std::nullopt;
+    const std::size_t head = pixelsBeforeAligned<64>(first, g.width);
+    writeColumnsPlain(g, 0, head);
+    return head;
 }
 
 #if defined(RIPPLE_SCALER_AVX2)

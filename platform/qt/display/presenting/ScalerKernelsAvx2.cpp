@@ -139,42 +139,28 @@ RIPPLE_SCALER_AVX2 void spreadAvx2(std::uint32_t* out, const std::uint32_t* pixe
 // runs while earlier lines are on their way to memory, and no private row
 // is read back.
 RIPPLE_SCALER_AVX2 void writeRowsAvx2(const RowGroup& g) {
-    // Where a row's length in bytes is not a whole number of lines (1366
-    // pixels, say), the rows start apart within a line and are written apart.
-    std::uint32_t* const first = g.blended != nullptr ? g.blended : g.copies[0];
-    const auto lineOffset = [](const std::uint32_t* p) { return reinterpret_cast<std::uintptr_t>(p) & 63u; };
-    for (std::size_t r = 0; r < g.copyCount; ++r)
-        if (lineOffset(g.copies[r]) != lineOffset(first))
-            return writeRowsComposed<spreadAvx2, streamRowAvx2, blendDownAvx2>(g);
-    const std::size_t head = pixelsBeforeAligned<64>(first, g.width);
-    writeColumnsPlain(g, 0, head);
-
-    // In locals, which the stores to the screen cannot change.
-    std::uint32_t* const across = g.across;
-    const std::uint32_t* const pixels = g.pixels;
-    const std::uint32_t* const blends = g.blends;
-    const std::uint32_t* const pick = g.pick;
-    std::uint32_t* const blended = g.blended;
-    const std::uint32_t* const upper = g.upper;
-    std::uint32_t* const* const copies = g.copies;
-    const std::size_t copyCount = g.copyCount, width = g.width;
+    const std::optional<std::size_t> head = writeHeadBeforeWholeLines(g);
+    if (!head) return writeRowsComposed<spreadAvx2, streamRowAvx2, blendDownAvx2>(g);
+    // A copy, whose pointers the stores to the screen cannot change: through
+    // g the compiler would read every pointer again for every block.
+    const RowGroup rows = g;
     const __m256i pairs = weightPairs(_mm256_set1_epi16(static_cast<short>(g.weight)));
-    std::size_t i = head;
-    for (; i + 16 <= width; i += 16) {
-        const __m256i left = spreadEight(pixels, blends, pick + i);
-        const __m256i right = spreadEight(pixels, blends, pick + i + 8);
-        storeEight(across + i, left);
-        storeEight(across + i + 8, right);
-        if (blended != nullptr) {
-            streamEight(blended + i, blendEight(loadEight(upper + i), left, pairs, pairs));
-            streamEight(blended + i + 8, blendEight(loadEight(upper + i + 8), right, pairs, pairs));
+    std::size_t i = *head;
+    for (; i + 16 <= rows.width; i += 16) {
+        const __m256i left = spreadEight(rows.pixels, rows.blends, rows.pick + i);
+        const __m256i right = spreadEight(rows.pixels, rows.blends, rows.pick + i + 8);
+        storeEight(rows.across + i, left);
+        storeEight(rows.across + i + 8, right);
+        if (rows.blended != nullptr) {
+            streamEight(rows.blended + i, blendEight(loadEight(rows.upper + i), left, pairs, pairs));
+            streamEight(rows.blended + i + 8, blendEight(loadEight(rows.upper + i + 8), right, pairs, pairs));
         }
-        for (std::size_t r = 0; r < copyCount; ++r) {
-            streamEight(copies[r] + i, left);
-            streamEight(copies[r] + i + 8, right);
+        for (std::size_t r = 0; r < rows.copyCount; ++r) {
+            streamEight(rows.copies[r] + i, left);
+            streamEight(rows.copies[r] + i + 8, right);
         }
     }
-    writeColumnsPlain(g, i, width);
+    writeColumnsPlain(g, i, rows.width);
 }
 
 RIPPLE_SCALER_AVX2 void weighDownAvx2(std::uint16_t* sum, const std::uint8_t* row, std::uint16_t weight,

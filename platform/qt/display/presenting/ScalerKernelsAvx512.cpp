@@ -169,44 +169,28 @@ RIPPLE_SCALER_AVX512 void spreadAvx512(std::uint32_t* out, const std::uint32_t* 
 // where in separate passes the spread waited for nothing and the rows waited
 // for memory.
 RIPPLE_SCALER_AVX512 void writeRowsAvx512(const RowGroup& g) {
-    // The blocks are whole lines of every row only where the rows start
-    // alike within a line: where a row's length in bytes is not a whole
-    // number of lines (1366 pixels, say), they are written apart.
-    std::uint32_t* const first = g.blended != nullptr ? g.blended : g.copies[0];
-    const auto lineOffset = [](const std::uint32_t* p) { return reinterpret_cast<std::uintptr_t>(p) & 63u; };
-    for (std::size_t r = 0; r < g.copyCount; ++r)
-        if (lineOffset(g.copies[r]) != lineOffset(first))
-            return writeRowsComposed<spreadAvx512, streamRowAvx512, blendDownAvx512>(g);
-    const std::size_t head = pixelsBeforeAligned<64>(first, g.width);
-    writeColumnsPlain(g, 0, head);
-
-    // In locals, which the stores to the screen cannot change: through g the
-    // compiler would read every pointer again for every block.
-    std::uint32_t* const across = g.across;
-    const std::uint32_t* const pixels = g.pixels;
-    const std::uint32_t* const blends = g.blends;
-    const std::uint32_t* const pick = g.pick;
-    std::uint32_t* const blended = g.blended;
-    const std::uint32_t* const upper = g.upper;
-    std::uint32_t* const* const copies = g.copies;
-    const std::size_t copyCount = g.copyCount, width = g.width;
+    const std::optional<std::size_t> head = writeHeadBeforeWholeLines(g);
+    if (!head) return writeRowsComposed<spreadAvx512, streamRowAvx512, blendDownAvx512>(g);
+    // A copy, whose pointers the stores to the screen cannot change: through
+    // g the compiler would read every pointer again for every block.
+    const RowGroup rows = g;
     const __m512i flip = _mm512_set1_epi8(static_cast<char>(0x80));
     const __m512i restore = _mm512_set1_epi16(static_cast<short>(32768 + 128));
     const __m512i pairs = _mm512_set1_epi16(static_cast<short>(g.weight << 8 | ((256u - g.weight) & 0xFFu)));
-    std::size_t i = head;
-    for (; i + 16 <= width; i += 16) {
-        const __m512i row = spreadSixteen(pixels, blends, pick + i);
-        _mm512_storeu_si512(across + i, row);
-        if (blended != nullptr) {
-            const __m512i a = _mm512_xor_si512(_mm512_loadu_si512(upper + i), flip);
+    std::size_t i = *head;
+    for (; i + 16 <= rows.width; i += 16) {
+        const __m512i row = spreadSixteen(rows.pixels, rows.blends, rows.pick + i);
+        _mm512_storeu_si512(rows.across + i, row);
+        if (rows.blended != nullptr) {
+            const __m512i a = _mm512_xor_si512(_mm512_loadu_si512(rows.upper + i), flip);
             const __m512i b = _mm512_xor_si512(row, flip);
             const __m512i l = _mm512_add_epi16(_mm512_maddubs_epi16(pairs, _mm512_unpacklo_epi8(a, b)), restore);
             const __m512i h = _mm512_add_epi16(_mm512_maddubs_epi16(pairs, _mm512_unpackhi_epi8(a, b)), restore);
-            streamSixteen(blended + i, _mm512_packus_epi16(_mm512_srli_epi16(l, 8), _mm512_srli_epi16(h, 8)));
+            streamSixteen(rows.blended + i, _mm512_packus_epi16(_mm512_srli_epi16(l, 8), _mm512_srli_epi16(h, 8)));
         }
-        for (std::size_t r = 0; r < copyCount; ++r) streamSixteen(copies[r] + i, row);
+        for (std::size_t r = 0; r < rows.copyCount; ++r) streamSixteen(rows.copies[r] + i, row);
     }
-    writeColumnsPlain(g, i, width);
+    writeColumnsPlain(g, i, rows.width);
 }
 
 } // namespace
