@@ -69,7 +69,7 @@ floor=$build-floor
 echo "session-cpu: building the floor in $floor" >&2
 cmake -S "$root" -B "$floor" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRIPPLE_FLOOR_PRESENTER=ON \
   -DRIPPLE_BUILD_TESTS=OFF -DRIPPLE_BUILD_BENCH=OFF >/dev/null
-cmake --build "$floor" -j 8 --target ripple >/dev/null
+cmake --build "$floor" -j 6 --target ripple >/dev/null
 
 # One line per session: size, round, which build, program and X server shares.
 results=$(mktemp)
