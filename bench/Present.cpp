@@ -1,7 +1,9 @@
 // The program's own part of showing one frame: the 8-bit 640x480 front
 // buffer converted through the palette and scaled to the screen, into the
 // image that is handed to the window system. Read beside Fill at the same
-// size: the floor of writing every screen pixel once.
+// size: the floor of writing every screen pixel once. The scaler runs the
+// instructions RIPPLE_SCALER forces (portable, avx2, avx512), else the
+// widest the processor has; each figure's label names them.
 
 #include "bench/PresentFixture.h"
 #include "platform/qt/display/presenting/FrameScaler.h"
@@ -10,15 +12,16 @@ namespace ripple::bench {
 
 namespace {
 
-void Present_640x480to1920x1080(benchmark::State& state) { presentFrames<qt::FrameScaler>(state, 1920, 1080); }
-void Present_640x480to3840x2160(benchmark::State& state) { presentFrames<qt::FrameScaler>(state, 3840, 2160); }
+void present(benchmark::State& state, std::int32_t width, std::int32_t height, Pacing pacing = Pacing::BackToBack) {
+    state.SetLabel(qt::FrameScaler::nameOf(qt::FrameScaler::chosen()));
+    presentFrames<qt::FrameScaler>(state, width, height, pacing);
+}
 
-void PresentAfterPause_640x480to1920x1080(benchmark::State& state) {
-    presentFrames<qt::FrameScaler>(state, 1920, 1080, Pacing::AfterPause);
-}
-void PresentAfterPause_640x480to3840x2160(benchmark::State& state) {
-    presentFrames<qt::FrameScaler>(state, 3840, 2160, Pacing::AfterPause);
-}
+void Present_640x480to1920x1080(benchmark::State& state) { present(state, 1920, 1080); }
+void Present_640x480to3840x2160(benchmark::State& state) { present(state, 3840, 2160); }
+
+void PresentAfterPause_640x480to1920x1080(benchmark::State& state) { present(state, 1920, 1080, Pacing::AfterPause); }
+void PresentAfterPause_640x480to3840x2160(benchmark::State& state) { present(state, 3840, 2160, Pacing::AfterPause); }
 
 BENCHMARK(Present_640x480to1920x1080)->Name("Present/640x480to1920x1080")->Unit(benchmark::kMillisecond);
 BENCHMARK(Present_640x480to3840x2160)->Name("Present/640x480to3840x2160")->Unit(benchmark::kMillisecond);

@@ -4,7 +4,8 @@
 # options window and the screen-saver program drawing in the root window
 # (as the daemon runs it, at its default 640x480), taken in turns, each the
 # share of one core that it and the X server use over five seconds once it
-# has run for three.
+# has run for three, as tools/cpu-sampler.sh counts it, and the frames it
+# shows a second (its main thread's waits, one a paced frame).
 # Usage: tools/saver-cpu.sh [BUILD_DIR] [WIDTHxHEIGHT] [ROUNDS]
 #        (default: build, 1920x1080, 3 rounds; build it first)
 # Needs xvfb, xdotool and x11-utils. Not run by the tests. The figures move
@@ -17,6 +18,8 @@ size=${2:-1920x1080}
 rounds=${3:-3}
 # shellcheck source=tools/session-driver.sh
 source "$root/tools/session-driver.sh"
+# shellcheck source=tools/cpu-sampler.sh
+source "$root/tools/cpu-sampler.sh"
 
 hack=$build/libexec/xscreensaver/ripple
 if [ ! -x "$build/app/ripple" ] || [ ! -x "$hack" ]; then
@@ -27,19 +30,14 @@ fi
 require_tools saver-cpu Xvfb xdotool xdpyinfo
 trap stop_all EXIT
 
-ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
-
 seconds=5
-hz=$(getconf CLK_TCK)
-# measure LABEL: the share of program_pid and server_pid over the next five seconds.
+# measure LABEL: the shares of program_pid and server_pid over the next five
+# seconds, and the program's frames a second.
 measure() {
   sleep 3 # past the start: the picture loaded, the first frames shown
-  local program0 server0 program1 server1
-  program0=$(ticks "$program_pid") server0=$(ticks "$server_pid")
-  sleep "$seconds"
-  program1=$(ticks "$program_pid") server1=$(ticks "$server_pid")
-  awk -v l="$1" -v p=$((program1 - program0)) -v x=$((server1 - server0)) -v t=$((hz * seconds)) \
-    'BEGIN { printf "%-13s program %5.1f %% of one core, X server %5.1f %%\n", l, 100 * p / t, 100 * x / t }'
+  local program server fps
+  read -r program server fps < <(cpu_sample "$seconds" "$program_pid" "$server_pid")
+  printf "%-13s program %5.2f %% of one core, X server %5.2f %%, %5.1f frames a second\n" "$1" "$program" "$server" "$fps"
 }
 
 start_server "$size"

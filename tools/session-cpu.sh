@@ -2,9 +2,8 @@
 # What a paced 640x480 session costs, on virtual X servers of the given sizes:
 # the share of one core that the program and the X server each use over
 # SESSION_CPU_SECONDS seconds (5 unless set), once the session has run for
-# three: the time on a processor that the scheduler counts for each of their
-# threads, to the nanosecond (the clock ticks of /proc/PID/stat are too
-# coarse for a program that uses a few per cent of a core).
+# three, as tools/cpu-sampler.sh counts it: the time on a processor that the
+# scheduler counts for each of their threads, to the nanosecond.
 # Usage: tools/session-cpu.sh [BUILD_DIR] [WIDTHxHEIGHT ...]
 #        tools/session-cpu.sh --floor ROUNDS [BUILD_DIR] [WIDTHxHEIGHT ...]
 #        (default: build, 1920x1080 and 3840x2160; build it first)
@@ -13,6 +12,8 @@
 # and measures program and floor in turn, ROUNDS times at each size; it then
 # prints low-median-high of each one's share and of its X server's, and the
 # median over the rounds of program / floor and of program + X / floor + X.
+# RIPPLE_SCALER (portable, avx2, avx512) reaches the program: it forces the
+# raster presenter's instructions.
 # Needs xvfb, xdotool and x11-utils. Not run by the tests. The figures move
 # with whatever else the machine runs: compare them within one sitting.
 set -euo pipefail
@@ -30,6 +31,8 @@ sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1920x1080 3840x2160)
 # shellcheck source=tools/session-driver.sh
 source "$root/tools/session-driver.sh"
+# shellcheck source=tools/cpu-sampler.sh
+source "$root/tools/cpu-sampler.sh"
 
 [ -x "$build/app/ripple" ] || { echo "session-cpu: no program at $build/app/ripple; build it first" >&2; exit 1; }
 require_tools session-cpu Xvfb xdotool xdpyinfo
@@ -38,37 +41,26 @@ for size in "${sizes[@]}"; do
 done
 trap stop_all EXIT
 
-# The nanoseconds all threads of a process have run on a processor.
-# (A thread may end between listing and reading: its file is then missing.)
-run_ns() {
-  { cat /proc/"$1"/task/*/schedstat 2>/dev/null || true; } | awk '{ sum += $1 } END { printf "%.0f\n", sum }'
-}
-
 seconds=${SESSION_CPU_SECONDS:-5}
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "session-cpu: SESSION_CPU_SECONDS is not a whole number of seconds" >&2; exit 2; }
 
-# measure PROGRAM_DIR WIDTHxHEIGHT: prints the program's and the X server's
-# share of one core, in per cent.
+# measure PROGRAM_DIR WIDTHxHEIGHT: sets program_share and server_share, the
+# program's and the X server's share of one core, in per cent. It runs in
+# this shell, never in a subshell, and stops its server before it returns:
+# a server started in a subshell leaves its id there, and nothing stops it.
 measure() {
   start_server "$2"
   start_session "$1"
   sleep 3 # past the start: the picture loaded, the first frames shown
-  local program0 server0 program1 server1
-  local started ended
-  started=$(date +%s%N)
-  program0=$(run_ns "$program_pid") server0=$(run_ns "$server_pid")
-  sleep "$seconds"
-  program1=$(run_ns "$program_pid") server1=$(run_ns "$server_pid")
-  ended=$(date +%s%N)
+  read -r program_share server_share _ < <(cpu_sample "$seconds" "$program_pid" "$server_pid")
   end_session
-  awk -v p=$((program1 - program0)) -v x=$((server1 - server0)) -v t=$((ended - started)) \
-    'BEGIN { printf "%.2f %.2f\n", 100 * p / t, 100 * x / t }'
+  stop_all
 }
 
 if [ "$rounds" -eq 0 ]; then
   for size in "${sizes[@]}"; do
-    read -r program server < <(measure "$build/app" "$size")
-    echo "$size: program $program % of one core, X server $server %"
+    measure "$build/app" "$size"
+    echo "$size: program $program_share % of one core, X server $server_share %"
   done
   exit 0
 fi
@@ -77,7 +69,7 @@ floor=$build-floor
 echo "session-cpu: building the floor in $floor" >&2
 cmake -S "$root" -B "$floor" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRIPPLE_FLOOR_PRESENTER=ON \
   -DRIPPLE_BUILD_TESTS=OFF -DRIPPLE_BUILD_BENCH=OFF >/dev/null
-cmake --build "$floor" -j 8 --target ripple >/dev/null
+cmake --build "$floor" -j 6 --target ripple >/dev/null
 
 # One line per session: size, round, which build, program and X server shares.
 results=$(mktemp)
@@ -89,9 +81,9 @@ for round in $(seq "$rounds"); do
     for which in "${order[@]}"; do
       dir=$build/app
       [ "$which" = floor ] && dir=$floor/app
-      read -r program server < <(measure "$dir" "$size")
-      echo "$size $round $which $program $server" >>"$results"
-      echo "session-cpu: round $round, $size, $which: $program % and X $server %" >&2
+      measure "$dir" "$size"
+      echo "$size $round $which $program_share $server_share" >>"$results"
+      echo "session-cpu: round $round, $size, $which: $program_share % and X $server_share %" >&2
     done
   done
 done

@@ -2,6 +2,8 @@
 
 #include "platform/DefaultPalette.h"
 #include "platform/qt/display/presenting/FrameScaler.h"
+#include "platform/qt/display/presenting/StreamedFill.h"
+#include "platform/qt/display/presenting/StreamedStores.h"
 #include "tests/AllocationCount.h"
 
 #include <QString>
@@ -234,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
                            ScaleCase{1, 1, 16, 7, 5, 1},
                            // odd sizes
                            ScaleCase{7, 5, 8, 23, 17, 1}, ScaleCase{3, 7, 8, 10, 4, 1}, ScaleCase{13, 9, 16, 31, 22, 1},
-                           ScaleCase{5, 3, 32, 8, 5, 1},
+                           ScaleCase{5, 3, 32, 8, 5, 1}, ScaleCase{37, 29, 8, 111, 80, 1}, // a row not a whole number
+                                                                                           // of blocks
                            // device pixel ratios above 1 (the first a picture too big for the cache)
                            ScaleCase{800, 600, 8, 1366, 768, 2}, ScaleCase{640, 480, 8, 1280, 720, 1.5},
                            ScaleCase{800, 600, 8, 1366, 768, 1.25}, ScaleCase{640, 480, 16, 1097, 617, 1.75},
@@ -242,27 +245,60 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(Instructions::Portable, Instructions::Avx2, Instructions::Avx512Vbmi)),
     scaleCaseName);
 
-TEST(FrameScaler, AllocatesNothingFrameAfterFrame) {
+// check(scaler, source, target, what) for a scaler of each path this
+// processor runs, at each of a few shapes: enlarged with edges both ways,
+// reduced, and small and odd.
+template <typename Check>
+void forEveryPathAndShape(Check check) {
     struct Sizes {
         int sourceWidth, sourceHeight, bits, targetWidth, targetHeight;
     };
-    // Enlarged with edges both ways, reduced, and small and odd.
     for (const Sizes& z : {Sizes{640, 480, 8, 1920, 1080}, Sizes{800, 600, 16, 640, 480}, Sizes{5, 3, 32, 8, 5}})
         for (const Instructions instructions : {Instructions::Portable, Instructions::Avx2, Instructions::Avx512Vbmi}) {
             if (!FrameScaler::available(instructions)) continue;
             MemorySurface s(z.sourceWidth, z.sourceHeight, z.bits);
             QImage target = targetImage(z.targetWidth, z.targetHeight);
             FrameScaler scaler(instructions);
-            const long atStart = ripple::test::allocationCount();
-            scaler.render(s, target);
-            ASSERT_GT(ripple::test::allocationCount(), atStart); // the count sees the tables being made
-            const long before = ripple::test::allocationCount();
-            for (const std::uint32_t seed : {1u, 2u, 3u}) {
-                scramble(s, seed);
-                scaler.render(s, target);
-            }
-            EXPECT_EQ(ripple::test::allocationCount(), before) << z.sourceWidth << "x" << z.sourceHeight;
+            check(scaler, s, target,
+                  std::string(FrameScaler::nameOf(instructions)) + " " + std::to_string(z.sourceWidth) + "x" +
+                      std::to_string(z.sourceHeight) + " to " + std::to_string(z.targetWidth) + "x" +
+                      std::to_string(z.targetHeight));
         }
+}
+
+TEST(FrameScaler, AllocatesNothingFrameAfterFrame) {
+    forEveryPathAndShape([](FrameScaler& scaler, MemorySurface& s, QImage& target, const std::string& what) {
+        const long atStart = ripple::test::allocationCount();
+        scaler.render(s, target);
+        ASSERT_GT(ripple::test::allocationCount(), atStart); // the count sees the tables being made
+        const long before = ripple::test::allocationCount();
+        for (const std::uint32_t seed : {1u, 2u, 3u}) {
+            scramble(s, seed);
+            scaler.render(s, target);
+        }
+        EXPECT_EQ(ripple::test::allocationCount(), before) << what;
+    });
+}
+
+// The image goes to the window system once render returns: the frame's
+// streamed stores must be fenced by then, once a frame, on every path.
+TEST(FrameScaler, EveryFrameEndsWithItsStreamedStoresFenced) {
+    forEveryPathAndShape([](FrameScaler& scaler, MemorySurface& s, QImage& target, const std::string& what) {
+        for (int frame = 0; frame < 2; ++frame) {
+            const std::uint64_t before = streamedStoresFinished();
+            scaler.render(s, target);
+            EXPECT_EQ(streamedStoresFinished() - before, 1u) << what << ", frame " << frame;
+        }
+    });
+}
+
+TEST(StreamedFill, EndsWithItsStoresFenced) {
+    QImage target = targetImage(64, 8);
+    const std::uint64_t before = streamedStoresFinished();
+    fillStreamed(target, FrameFit{3, 1, 50, 6}, 0xFF204060u);
+    EXPECT_EQ(streamedStoresFinished() - before, 1u);
+    EXPECT_EQ(target.pixel(3, 1), 0xFF204060u);
+    EXPECT_EQ(target.pixel(2, 1), 0xFF123456u);
 }
 
 TEST(FrameScaler, EightBitPixelsGoThroughThePaletteAndEveryPixelIsOneSourcePixel) {

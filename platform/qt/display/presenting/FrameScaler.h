@@ -32,9 +32,12 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace ripple::qt {
+
+struct ScalerKernels;
 
 struct FrameFit {
     std::int32_t x = 0;
@@ -55,13 +58,29 @@ const std::array<std::uint32_t, 256>& paletteWords();
 class FrameScaler {
 public:
     // The instructions the rows are made with. Every choice writes the same
-    // picture; the best one this processor has is the default. Avx512Vbmi
-    // is AVX2 with the palette looked up by AVX-512's byte permutations.
+    // picture. Avx512Vbmi is AVX-512 with the palette looked up by VBMI's
+    // byte permutations.
     enum class Instructions { Portable, Avx2, Avx512Vbmi };
     static bool available(Instructions instructions);
+    // The widest this processor has.
     static Instructions best();
+    // The choice of a scaler made without one (the sessions', the
+    // exporter's, the benchmarks'): what the environment variable
+    // RIPPLE_SCALER names, read once, portable, avx2 or avx512; else best().
+    // A value that names none of them, or instructions this processor
+    // cannot run, is said in one line on the standard error and gives
+    // best(): a session is not refused for it.
+    static Instructions chosen();
+    // What a value of RIPPLE_SCALER chooses (null: unset), the line about a
+    // value it cannot follow written to notes.
+    static Instructions chosenBy(const char* setting, std::FILE* notes);
+    // portable, avx2 or avx512: the names RIPPLE_SCALER takes.
+    static const char* nameOf(Instructions instructions);
 
-    explicit FrameScaler(Instructions instructions = best());
+    // Refuses (Failure) instructions this processor cannot run.
+    explicit FrameScaler(Instructions instructions = chosen());
+
+    Instructions instructions() const { return instructions_; }
 
     // Draws source into target, an image of Format_RGB32. The first frame
     // after a change of either size (or of the source's depth) also paints
@@ -75,8 +94,6 @@ public:
     FrameFit fit() const { return fit_; }
 
 private:
-    struct Kernels; // the row loops for one choice of instructions
-
     // How one axis of the picture samples the source: for each screen
     // index, the source pixels under it and their weights in 256ths, none
     // of them 0.
@@ -90,7 +107,7 @@ private:
     };
     static void sampleAxis(AxisTaps& taps, std::int32_t screenCount, std::int32_t sourceCount);
 
-    static const Kernels& kernelsFor(Instructions instructions);
+    static const ScalerKernels& kernelsFor(Instructions instructions);
 
     void prepare(const MemorySurface& source, QImage& target);
     const std::uint32_t* convertedRow(const MemorySurface& source, std::int32_t y);
@@ -110,7 +127,8 @@ private:
         return reinterpret_cast<std::uint32_t*>(targetBits_ + (fit_.y + j) * targetPitch_) + fit_.x;
     }
 
-    const Kernels* kernels_;
+    Instructions instructions_;
+    const ScalerKernels* kernels_;
     std::int32_t sourceWidth_ = 0;
     std::int32_t sourceHeight_ = 0;
     std::int32_t sourceBits_ = 0;

@@ -1,5 +1,7 @@
 #include "platform/qt/display/presenting/StreamedFill.h"
 
+#include "platform/qt/display/presenting/StreamedStores.h"
+
 #include <QRect>
 
 #include <algorithm>
@@ -56,9 +58,7 @@ void fillStreamed(QImage& target, const FrameFit& area, std::uint32_t colour) {
     const std::ptrdiff_t pitch = target.bytesPerLine();
     for (int y = r.top(); y <= r.bottom(); ++y)
         row(reinterpret_cast<std::uint32_t*>(bits + y * pitch) + r.left(), static_cast<std::size_t>(r.width()), colour);
-#if defined(__x86_64__)
-    _mm_sfence();
-#endif
+    finishStreamedStores();
 }
 
 } // namespace ripple::qt
