@@ -4,22 +4,22 @@
 # options window and the screen-saver program drawing in the root window
 # (as the daemon runs it, at its default 640x480), taken in turns, each the
 # share of one core that it and the X server use over five seconds once it
-# has run for three, as tools/cpu-sampler.sh counts it, and the frames it
+# has run for three, as tools/measuring/cpu-sampler.sh counts it, and the frames it
 # shows a second (its main thread's waits, one a paced frame).
-# Usage: tools/saver-cpu.sh [BUILD_DIR] [WIDTHxHEIGHT] [ROUNDS]
+# Usage: tools/measuring/saver-cpu.sh [BUILD_DIR] [WIDTHxHEIGHT] [ROUNDS]
 #        (default: build, 1920x1080, 3 rounds; build it first)
 # Needs xvfb, xdotool and x11-utils. Not run by the tests. The figures move
 # with whatever else the machine runs: only the turns of one run compare.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:-$root/build}
 size=${2:-1920x1080}
 rounds=${3:-3}
 # shellcheck source=tools/session-driver.sh
 source "$root/tools/session-driver.sh"
-# shellcheck source=tools/cpu-sampler.sh
-source "$root/tools/cpu-sampler.sh"
+# shellcheck source=tools/measuring/cpu-sampler.sh
+source "$root/tools/measuring/cpu-sampler.sh"
 
 hack=$build/libexec/xscreensaver/ripple
 if [ ! -x "$build/app/ripple" ] || [ ! -x "$hack" ]; then

@@ -2,10 +2,10 @@
 # What a paced 640x480 session costs, on virtual X servers of the given sizes:
 # the share of one core that the program and the X server each use over
 # SESSION_CPU_SECONDS seconds (5 unless set), once the session has run for
-# three, as tools/cpu-sampler.sh counts it: the time on a processor that the
+# three, as tools/measuring/cpu-sampler.sh counts it: the time on a processor that the
 # scheduler counts for each of their threads, to the nanosecond.
-# Usage: tools/session-cpu.sh [BUILD_DIR] [WIDTHxHEIGHT ...]
-#        tools/session-cpu.sh --floor ROUNDS [BUILD_DIR] [WIDTHxHEIGHT ...]
+# Usage: tools/measuring/session-cpu.sh [BUILD_DIR] [WIDTHxHEIGHT ...]
+#        tools/measuring/session-cpu.sh --floor ROUNDS [BUILD_DIR] [WIDTHxHEIGHT ...]
 #        (default: build, 1920x1080 and 3840x2160; build it first)
 # With --floor it also builds the floor (RIPPLE_FLOOR_PRESENTER, in
 # BUILD_DIR-floor), whose presenter only writes one colour over the picture,
@@ -18,7 +18,7 @@
 # with whatever else the machine runs: compare them within one sitting.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 rounds=0
 if [ "${1:-}" = --floor ]; then
   [[ ${2:-} =~ ^[1-9][0-9]*$ ]] || { echo "session-cpu: --floor needs a number of rounds" >&2; exit 2; }
@@ -31,8 +31,8 @@ sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1920x1080 3840x2160)
 # shellcheck source=tools/session-driver.sh
 source "$root/tools/session-driver.sh"
-# shellcheck source=tools/cpu-sampler.sh
-source "$root/tools/cpu-sampler.sh"
+# shellcheck source=tools/measuring/cpu-sampler.sh
+source "$root/tools/measuring/cpu-sampler.sh"
 
 [ -x "$build/app/ripple" ] || { echo "session-cpu: no program at $build/app/ripple; build it first" >&2; exit 1; }
 require_tools session-cpu Xvfb xdotool xdpyinfo

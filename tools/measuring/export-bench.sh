@@ -7,13 +7,13 @@
 #   - 5 s at 640x480 as an animated PNG, in frames a second.
 # Each is timed ROUNDS times (default 3), the two videos interleaved, with
 # the load average before each run. Making the BMP frames is not timed.
-# Usage: tools/export-bench.sh [BUILD_DIR] [ROUNDS]   (default build, 3; build it first)
+# Usage: tools/measuring/export-bench.sh [BUILD_DIR] [ROUNDS]   (default build, 3; build it first)
 # Needs the ffmpeg program (Debian: ffmpeg). Not run by the tests. The
 # figures move with whatever else the machine runs: compare them within one
 # sitting.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:-$root/build}
 rounds=${2:-3}
 render=$build/app/ripple-render
