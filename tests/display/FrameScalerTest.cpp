@@ -2,7 +2,7 @@
 
 #include "platform/DefaultPalette.h"
 #include "platform/qt/display/presenting/FrameScaler.h"
-#include "tests/AllocationCount.h"
+#include "tests/support/AllocationCount.h"
 
 #include <QString>
 
@@ -253,15 +253,15 @@ TEST(FrameScaler, AllocatesNothingFrameAfterFrame) {
             MemorySurface s(z.sourceWidth, z.sourceHeight, z.bits);
             QImage target = targetImage(z.targetWidth, z.targetHeight);
             FrameScaler scaler(instructions);
-            const long atStart = ripple::test::allocationCount();
+            const ripple::test::AllocationCount first;
             scaler.render(s, target);
-            ASSERT_GT(ripple::test::allocationCount(), atStart); // the count sees the tables being made
-            const long before = ripple::test::allocationCount();
+            ASSERT_GT(first.count(), 0u); // the count sees the tables being made
+            const ripple::test::AllocationCount later;
             for (const std::uint32_t seed : {1u, 2u, 3u}) {
                 scramble(s, seed);
                 scaler.render(s, target);
             }
-            EXPECT_EQ(ripple::test::allocationCount(), before) << z.sourceWidth << "x" << z.sourceHeight;
+            EXPECT_EQ(later.count(), 0u) << z.sourceWidth << "x" << z.sourceHeight;
         }
 }
 
