@@ -71,7 +71,11 @@ void setLimit(int resource, long long bytes) {
     const int error = options.error.value_or(output);
     if (::dup2(nothing, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0 || ::dup2(error, STDERR_FILENO) < 0)
         fail();
-    if (options.passed && ::dup2(options.passed->first, options.passed->second) < 0) fail();
+    if (options.passed) {
+        const auto [ours, theirs] = *options.passed;
+        // Under its own number dup2 does nothing: the descriptor is only kept open across exec.
+        if (ours == theirs ? ::fcntl(ours, F_SETFD, 0) < 0 : ::dup2(ours, theirs) < 0) fail();
+    }
     if (options.fileSizeLimit) setLimit(RLIMIT_FSIZE, *options.fileSizeLimit);
     if (options.memoryLimit) setLimit(RLIMIT_AS, *options.memoryLimit);
     if (options.unprivileged && ::geteuid() == 0 &&

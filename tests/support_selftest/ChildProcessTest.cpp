@@ -116,11 +116,16 @@ TEST(ChildProcess, ArgumentsArriveAsTheyAre) {
     EXPECT_EQ(run(options).output, "two words|line\nbreak|'quoted'||");
 }
 
-TEST(ChildProcess, APassedDescriptorArrivesUnderItsNumber) {
+// Under another number, or under its own: close-on-exec as every
+// descriptor of the test's is, it is open in the program all the same.
+class PassedDescriptor : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PassedDescriptor, ArrivesUnderTheAskedNumber) {
     int ends[2];
     ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
-    ChildOptions options = shell("echo passed >&7");
-    options.passed = std::pair{ends[1], 7};
+    const int number = GetParam() ? ends[1] : 9;
+    ChildOptions options = shell("echo passed >&" + std::to_string(number));
+    options.passed = std::pair{ends[1], number};
     const pid_t child = startChild(options);
     ::close(ends[1]);
     ASSERT_GT(child, 0);
@@ -130,6 +135,11 @@ TEST(ChildProcess, APassedDescriptorArrivesUnderItsNumber) {
     ::close(ends[0]);
     EXPECT_EQ(std::string(said), "passed\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Numbers, PassedDescriptor, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return std::string(param.param ? "ItsOwn" : "Another");
+                         });
 
 TEST(ChildProcess, LimitsAreSetInTheChildOnly) {
     ChildOptions options = shell("ulimit -v; ulimit -f");
