@@ -3,7 +3,7 @@
 // looked at on the way, which the documentation lists.
 
 #include "animation/PictureChoice.h"
-#include "tests/tools/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

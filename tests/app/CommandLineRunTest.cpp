@@ -4,22 +4,23 @@
 
 #include "ProgramEnvironment.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <ostream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace ripple {
 namespace {
 
 struct RunCase {
     const char* name;
-    QStringList arguments;
+    std::vector<std::string> arguments;
     int status;
     std::string out; // the start of stdout
     std::string err; // all of stderr
@@ -32,37 +33,35 @@ class CommandLineRunTest : public ::testing::TestWithParam<RunCase> {};
 TEST_P(CommandLineRunTest, AnswersWithoutADisplay) {
     QTemporaryDir runtimeDir;
     ASSERT_TRUE(runtimeDir.isValid());
-    QProcess program;
-    program.setProcessEnvironment(test::programEnvironment(runtimeDir));
-    program.start(RIPPLE_PROGRAM_PATH, GetParam().arguments);
-    ASSERT_TRUE(program.waitForFinished(-1)) << program.errorString().toStdString();
+    test::ChildProcess program(test::programRun(test::programEnvironment(runtimeDir), GetParam().arguments),
+                               test::Reading::OutputAndError);
+    const int status = program.wait();
 
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "the program crashed";
-    EXPECT_EQ(program.exitCode(), GetParam().status);
-    const std::string out = program.readAllStandardOutput().toStdString();
+    ASSERT_TRUE(WIFEXITED(status)) << "the program crashed: " << program.error();
+    EXPECT_EQ(WEXITSTATUS(status), GetParam().status);
+    const std::string& out = program.output();
     EXPECT_TRUE(out.starts_with(GetParam().out)) << out;
     if (GetParam().out.empty()) {
         EXPECT_EQ(out, "");
     }
-    EXPECT_EQ(program.readAllStandardError().toStdString(), GetParam().err);
+    EXPECT_EQ(program.error(), GetParam().err);
 }
 
 // An answer redirected to a full disk is not reported as given.
 TEST(CommandLineAnswerTest, ALostAnswerIsAFailure) {
-    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("--version")}) {
+    for (const std::string option : {"--help", "--version"}) {
         QTemporaryDir runtimeDir;
         ASSERT_TRUE(runtimeDir.isValid());
-        QProcess program;
-        program.setProcessEnvironment(test::programEnvironment(runtimeDir));
-        program.setStandardOutputFile(QStringLiteral("/dev/full"));
-        program.start(RIPPLE_PROGRAM_PATH, {option});
-        ASSERT_TRUE(program.waitForFinished(-1)) << program.errorString().toStdString();
+        test::ChildOptions options = test::programRun(test::programEnvironment(runtimeDir), {option});
+        options.output = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(options.output, 0);
+        test::ChildProcess program(options);
+        const int status = program.wait();
+        ::close(options.output);
 
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << option.toStdString();
-        EXPECT_EQ(program.exitCode(), 1) << option.toStdString();
-        EXPECT_EQ(program.readAllStandardError().toStdString(),
-                  "ripple: cannot write to standard output: No space left on device\n")
-            << option.toStdString();
+        ASSERT_TRUE(WIFEXITED(status)) << option;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << option;
+        EXPECT_EQ(program.error(), "ripple: cannot write to standard output: No space left on device\n") << option;
     }
 }
 

@@ -4,13 +4,12 @@
 #include "ProgramEnvironment.h"
 #include "tests/support/VirtualXServer.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/wait.h>
 
 namespace ripple {
 namespace {
@@ -21,26 +20,21 @@ TEST(LowColourScreen, SaysSoInOneLineAndExitsWithStatusOne) {
 
     QTemporaryDir runtimeDir;
     ASSERT_TRUE(runtimeDir.isValid());
-    QProcessEnvironment environment = test::programEnvironment(runtimeDir);
-    environment.insert("DISPLAY", QString::fromStdString(server.display()));
+    test::EnvironmentChanges environment = test::programEnvironment(runtimeDir);
+    environment["DISPLAY"] = server.display();
 
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(RIPPLE_PROGRAM_PATH, {});
-    // A guard, not a pace: refused, the program ends at once; not refused, it
-    // would wait for the user for ever.
-    if (!program.waitForFinished(60'000)) {
-        program.kill();
-        program.waitForFinished(-1);
-        FAIL() << "the program went on on an 8-bit screen: " << program.readAllStandardError().left(300).toStdString();
-    }
+    // Refused, the program ends at once; not refused, it would wait for the
+    // user for ever, until the child's guard ends it.
+    test::ChildProcess program(test::programRun(environment), test::Reading::OutputAndError);
+    const int status = program.wait();
 
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "the program crashed";
-    EXPECT_EQ(program.exitCode(), 1);
-    EXPECT_EQ(program.readAllStandardError().toStdString(),
+    ASSERT_TRUE(WIFEXITED(status)) << "the program crashed or went on on an 8-bit screen: "
+                                   << program.error().substr(0, 300);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(program.error(),
               "ripple: the screen's colour depth is too low (8 bits; the program needs at least 16 bits per pixel "
               "on the desktop)\n");
-    EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+    EXPECT_EQ(program.output(), "");
 }
 
 } // namespace

@@ -4,8 +4,6 @@
 
 #include "ProgramEnvironment.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,14 +11,15 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <sys/wait.h>
 
 namespace ripple {
 namespace {
 
 struct NoDisplayCase {
     const char* name;
-    std::map<QString, QString> environment;
-    QString expectedLine;
+    std::map<std::string, std::string> environment;
+    std::string expectedLine;
 };
 
 void PrintTo(const NoDisplayCase& c, std::ostream* out) { *out << c.name; }
@@ -32,19 +31,16 @@ TEST_P(NoDisplayTest, SaysSoInOneLineAndExitsWithStatusOne) {
     // the Wayland client finds no compositor's socket and has nothing to say.
     QTemporaryDir runtimeDir;
     ASSERT_TRUE(runtimeDir.isValid());
-    QProcessEnvironment environment = test::programEnvironment(runtimeDir);
-    for (const auto& [name, value] : GetParam().environment) environment.insert(name, value);
+    test::EnvironmentChanges environment = test::programEnvironment(runtimeDir);
+    for (const auto& [name, value] : GetParam().environment) environment[name] = value;
 
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(RIPPLE_PROGRAM_PATH, {});
-    ASSERT_TRUE(program.waitForFinished(-1)) << program.errorString().toStdString();
+    test::ChildProcess program(test::programRun(environment), test::Reading::OutputAndError);
+    const int status = program.wait();
 
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "the program crashed";
-    EXPECT_EQ(program.exitCode(), 1);
-    EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()).toStdString(),
-              (GetParam().expectedLine + '\n').toStdString());
-    EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+    ASSERT_TRUE(WIFEXITED(status)) << "the program crashed: " << program.error();
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(program.error(), GetParam().expectedLine + '\n');
+    EXPECT_EQ(program.output(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

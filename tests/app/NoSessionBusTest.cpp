@@ -10,8 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -58,25 +56,22 @@ TEST_P(NoSessionBusTest, NoBusIsAutolaunched) {
     QTemporaryDir home;
     QTemporaryDir runtimeDir;
     ASSERT_TRUE(home.isValid() && runtimeDir.isValid());
-    QProcessEnvironment environment = test::programEnvironment(runtimeDir);
-    if (!GetParam().runtimeDirectory) environment.remove("XDG_RUNTIME_DIR");
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("DISPLAY", QString::fromStdString(server.display()));
-    environment.insert("HOME", home.path());
+    test::EnvironmentChanges environment = test::programEnvironment(runtimeDir);
+    if (!GetParam().runtimeDirectory) environment["XDG_RUNTIME_DIR"] = std::nullopt;
+    environment["QT_QPA_PLATFORM"] = "xcb";
+    environment["DISPLAY"] = server.display();
+    environment["HOME"] = home.path().toStdString();
 
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(RIPPLE_PROGRAM_PATH, {});
-    ASSERT_TRUE(program.waitForStarted(-1)) << program.errorString().toStdString();
+    test::ChildProcess program(test::programRun(environment), test::Reading::OutputAndError);
     // The options window is mapped after its list box is made.
     const bool shown = windows.waitFor("Ripple Options");
-    program.terminate();
-    program.waitForFinished(-1);
+    program.signal(SIGTERM);
+    program.wait();
 
-    EXPECT_TRUE(shown) << "the options window did not come up: " << program.readAllStandardError().toStdString();
+    EXPECT_TRUE(shown) << "the options window did not come up: " << program.error();
     EXPECT_EQ(autolaunchedBuses(home.path()).join(", ").toStdString(), "");
     if (GetParam().runtimeDirectory) {
-        EXPECT_EQ(program.readAllStandardError().toStdString(), "");
+        EXPECT_EQ(program.error(), "");
     }
 }
 

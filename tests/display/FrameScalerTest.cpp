@@ -4,7 +4,7 @@
 #include "platform/qt/display/presenting/FrameScaler.h"
 #include "platform/qt/display/presenting/StreamedFill.h"
 #include "platform/qt/display/presenting/StreamedStores.h"
-#include "tests/AllocationCount.h"
+#include "tests/support/AllocationCount.h"
 
 #include <QString>
 
@@ -268,15 +268,15 @@ void forEveryPathAndShape(Check check) {
 
 TEST(FrameScaler, AllocatesNothingFrameAfterFrame) {
     forEveryPathAndShape([](FrameScaler& scaler, MemorySurface& s, QImage& target, const std::string& what) {
-        const long atStart = ripple::test::allocationCount();
+        const ripple::test::AllocationCount first;
         scaler.render(s, target);
-        ASSERT_GT(ripple::test::allocationCount(), atStart); // the count sees the tables being made
-        const long before = ripple::test::allocationCount();
+        ASSERT_GT(first.count(), 0u); // the count sees the tables being made
+        const ripple::test::AllocationCount later;
         for (const std::uint32_t seed : {1u, 2u, 3u}) {
             scramble(s, seed);
             scaler.render(s, target);
         }
-        EXPECT_EQ(ripple::test::allocationCount(), before) << what;
+        EXPECT_EQ(later.count(), 0u) << what;
     });
 }
 

@@ -8,13 +8,13 @@
 #include "platform/qt/display/keepawake/DesktopKeepAwake.h"
 #include "platform/qt/display/keepawake/ScreenSaverInhibit.h"
 #include "platform/qt/display/keepawake/ScreenSaverReset.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -158,9 +158,13 @@ protected:
   </policy>
 </busconfig>)");
         config.close();
-        daemon.start(daemonProgram, {"--nofork", "--print-address", "--config-file=" + config.fileName()});
-        ASSERT_TRUE(daemon.waitForReadyRead(10000)) << "dbus-daemon did not start";
-        const QString address = QString::fromLocal8Bit(daemon.readLine()).trimmed();
+        ripple::test::ChildOptions options;
+        options.arguments = {daemonProgram.toStdString(), "--nofork", "--print-address",
+                             "--config-file=" + config.fileName().toStdString()};
+        daemon = std::make_unique<ripple::test::ChildProcess>(options, ripple::test::Reading::OutputAndError);
+        ASSERT_TRUE(daemon->waitForOutput("\n")) << "dbus-daemon did not start: " << daemon->error();
+        const std::string& said = daemon->output();
+        const QString address = QString::fromStdString(said.substr(0, said.find('\n'))).trimmed();
         client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, "keep-awake-client"));
         service = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, "keep-awake-service"));
         ASSERT_TRUE(client->isConnected() && service->isConnected());
@@ -171,10 +175,7 @@ protected:
         service.reset();
         QDBusConnection::disconnectFromBus("keep-awake-client");
         QDBusConnection::disconnectFromBus("keep-awake-service");
-        if (daemon.state() != QProcess::NotRunning) {
-            daemon.kill();
-            daemon.waitForFinished();
-        }
+        daemon.reset();
     }
 
     void offerTheService() {
@@ -211,7 +212,7 @@ protected:
 
     QTemporaryDir socketFolder;
     QTemporaryFile config;
-    QProcess daemon;
+    std::unique_ptr<ripple::test::ChildProcess> daemon;
     std::unique_ptr<QDBusConnection> client;
     std::unique_ptr<QDBusConnection> service;
     FakeScreenSaver screenSaver;

@@ -3,7 +3,7 @@
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
 #include "platform/qt/windows/TextRenderer.h"
-#include "tests/AllocationCount.h"
+#include "tests/support/AllocationCount.h"
 
 #include <QFile>
 #include <QFontInfo>
@@ -183,10 +183,10 @@ TEST_F(Text, DrawingCharactersDrawnBeforeAllocatesNothing) {
         MemorySurface s(320, 40, bits);
         // Every character drawn below, drawn once first.
         text().draw(s, 10, 5, "Frames per Second 0123456789.", kWhite, false);
-        const long before = ripple::test::allocationCount();
+        const ripple::test::AllocationCount drawing;
         text().draw(s, 10, 5, "Frames per Second 060.060", kWhite, false);
         text().draw(s, -4, 30, "Frames per Second 000.000", kWhite, true);
-        EXPECT_EQ(ripple::test::allocationCount(), before) << bits << " bits";
+        EXPECT_EQ(drawing.count(), 0u) << bits << " bits";
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/qt/display/presenting/FrameScaler.h"
 #include "platform/qt/display/presenting/RasterPresenter.h"
 #include "platform/qt/windows/QtRuntime.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/QtTestApplication.h"
 
 #include <QApplication>
@@ -26,7 +27,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -351,11 +351,11 @@ TEST_F(ProgramEndToEnd, TwoSessionsThenExitDuringTheSecond) {
 QImage screenshotOfTheOutput() {
     QTemporaryDir scratch;
     require(scratch.isValid(), "no scratch directory for the screenshot");
-    QProcess shooter;
-    shooter.setWorkingDirectory(scratch.path());
-    shooter.start("weston-screenshooter", QStringList());
-    require(shooter.waitForFinished(20000) && shooter.exitStatus() == QProcess::NormalExit && shooter.exitCode() == 0,
-            "weston-screenshooter failed: " + shooter.readAllStandardError().toStdString());
+    test::ChildOptions options;
+    options.arguments = {"weston-screenshooter"};
+    options.workingDirectory = scratch.path().toStdString();
+    test::ChildProcess shooter(options, test::Reading::OutputAndError);
+    require(test::exitStatusOf(shooter.wait()) == 0, "weston-screenshooter failed: " + shooter.error());
     const QStringList shots = QDir(scratch.path()).entryList({"*.png"}, QDir::Files);
     require(shots.size() == 1, "weston-screenshooter left " + std::to_string(shots.size()) + " pictures");
     const QImage shot(QDir(scratch.path()).filePath(shots.front()));

@@ -2,7 +2,6 @@
 // hundred thousand empty comments, chunks or sub-blocks costs them the
 // allocations of one with a thousand.
 
-#include "AllocationCount.h"
 #include "GifEncoder.h"
 #include "LoaderTestSupport.h"
 #include "PngEncoder.h"
@@ -10,6 +9,7 @@
 #include "platform/qt/bitmap/GifStructure.h"
 #include "platform/qt/bitmap/JpegStructure.h"
 #include "platform/qt/bitmap/PngStructure.h"
+#include "tests/support/AllocationCount.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "app/Program.h"
 #include "tests/double/FakeRuntime.h"
-#include "tests/tools/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

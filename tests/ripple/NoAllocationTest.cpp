@@ -4,7 +4,7 @@
 #include "RippleTestSupport.h"
 #include "ripple/RippleUnit.h"
 #include "ripple/detail/PixelPath.h"
-#include "tests/AllocationCount.h"
+#include "tests/support/AllocationCount.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +24,16 @@ TEST(NoAllocation, FramesOnEveryPath) {
             RECT part{0, 0, W - 3, 40}; // the checked loop
             RippleUnit unit([] {});
             float frequency = 0.3f;
-            const long atStart = test::allocationCount();
+            const test::AllocationCount starting;
             unit.InitWave(frequency, surface, rect);
-            ASSERT_GT(test::allocationCount(), atStart); // the count sees the session's tables being made
+            ASSERT_GT(starting.count(), 0u); // the count sees the session's tables being made
             unit.ProcessMemory(surface, rect);
-            const long before = test::allocationCount();
+            const test::AllocationCount frames;
             // Past a move of the sine window back to the end of its buffer.
             for (int n = 0; n < 4200; ++n) unit.ProcessMemory(surface, n % 100 == 0 ? part : rect);
             unit.setPhase(1'000'000);
             unit.ProcessMemory(surface, rect);
-            EXPECT_EQ(test::allocationCount(), before);
+            EXPECT_EQ(frames.count(), 0u);
         }
     }
     detail::pinPixelPath(std::nullopt);

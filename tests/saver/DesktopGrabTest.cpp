@@ -6,7 +6,7 @@
 #include "platform/qt/saver/DesktopGrab.h"
 #include "platform/Failure.h"
 #include "tests/saver/XTestSupport.h"
-#include "tests/tools/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <QCoreApplication>
 

@@ -7,7 +7,7 @@
 #include "saver/PictureSources.h"
 #include "saver/SaverOptions.h"
 #include "saver/SaverPreferences.h"
-#include "tests/tools/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "tests/saver/SaverTestPictures.h"
 #include "tests/saver/XTestSupport.h"
-#include "tests/tools/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

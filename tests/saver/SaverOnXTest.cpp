@@ -6,8 +6,8 @@
 
 #include "tests/saver/SaverTestPictures.h"
 #include "tests/saver/XTestSupport.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/UnprivilegedUser.h"
-#include "tests/tools/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

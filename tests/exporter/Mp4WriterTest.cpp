@@ -4,9 +4,9 @@
 // sees what a failed start would keep).
 
 #include "exporter/Mp4Writer.h"
-#include "TempDir.h"
 #include "exporter/ExportQuality.h"
 #include "platform/Failure.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 // ripple-render as a user runs it: a process with arguments, files in a
 // directory, an exit status and standard error.
 
-#include "BmpBytes.h"
-#include "TempDir.h"
+#include "tests/support/BmpBytes.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
 
 #include "platform/BmpWriter.h"
 #include "platform/DefaultPalette.h"
@@ -11,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <fcntl.h>
 #include <string>
-#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace ripple::test {
@@ -27,27 +28,17 @@ struct Outcome {
     std::string err;
 };
 
-std::string quoted(const std::string& text) {
-    std::string q = "'";
-    for (const char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
+ChildOptions renderWith(const std::vector<std::string>& args) {
+    ChildOptions options;
+    options.arguments = {RIPPLE_RENDER_PATH};
+    options.arguments.insert(options.arguments.end(), args.begin(), args.end());
+    return options;
 }
 
-std::string textOf(const fs::path& path) {
-    const Bytes bytes = readBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-Outcome run(const fs::path& dir, const std::vector<std::string>& args) {
-    std::string command = quoted(RIPPLE_RENDER_PATH);
-    for (const std::string& arg : args) command += " " + quoted(arg);
-    command += " >" + quoted(dir / "stdout.txt") + " 2>" + quoted(dir / "stderr.txt");
-    const int raw = std::system(command.c_str());
-    Outcome outcome;
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.out = textOf(dir / "stdout.txt");
-    outcome.err = textOf(dir / "stderr.txt");
-    return outcome;
+Outcome run(const std::vector<std::string>& args) {
+    ChildProcess child(renderWith(args), Reading::OutputAndError);
+    const int status = child.wait();
+    return {exitStatusOf(status), child.output(), child.error()};
 }
 
 // Every byte different from its neighbours, so that any wrong shift shows.
@@ -124,8 +115,8 @@ TEST_P(RippleRenderFrames, WritesTheCapturedPictureThenEachFrameOfTheRipple) {
     const fs::path out = dir.path() / "new" / "frames";
 
     const Outcome outcome =
-        run(dir.path(), {"--size", std::to_string(c.width) + "x" + std::to_string(c.height), "--frames", "3", "--phase",
-                         std::to_string(c.phase), "--out", out.string(), (dir.path() / "in.bmp").string()});
+        run({"--size", std::to_string(c.width) + "x" + std::to_string(c.height), "--frames", "3", "--phase",
+             std::to_string(c.phase), "--out", out.string(), (dir.path() / "in.bmp").string()});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, ""); // stderr is not a terminal: no progress
     ASSERT_EQ(namesIn(out),
@@ -154,7 +145,7 @@ TEST(RippleRender, ZeroFramesWritesOnlyTheCapturedPicture) {
     TempDir dir;
     writeBytes(dir.path() / "in.bmp", bmpOf(patterned(640, 480)));
     const Outcome outcome =
-        run(dir.path(), {"--frames=0", "--out=" + (dir.path() / "f").string(), (dir.path() / "in.bmp").string()});
+        run({"--frames=0", "--out=" + (dir.path() / "f").string(), (dir.path() / "in.bmp").string()});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(namesIn(dir.path() / "f"), std::vector<std::string>{"frame-0000.bmp"});
 }
@@ -163,8 +154,8 @@ TEST(RippleRender, MoreThan9999FramesGetLongerNames) {
     TempDir dir;
     writeBytes(dir.path() / "in.bmp", bmpOf(patterned(16, 16)));
     const fs::path out = dir.path() / "f";
-    const Outcome outcome = run(
-        dir.path(), {"--size", "16x16", "--frames", "10000", "--out", out.string(), (dir.path() / "in.bmp").string()});
+    const Outcome outcome =
+        run({"--size", "16x16", "--frames", "10000", "--out", out.string(), (dir.path() / "in.bmp").string()});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const std::vector<std::string> names = namesIn(out);
     ASSERT_EQ(names.size(), 10001u);
@@ -173,8 +164,7 @@ TEST(RippleRender, MoreThan9999FramesGetLongerNames) {
 }
 
 TEST(RippleRender, HelpGoesToStandardOutput) {
-    TempDir dir;
-    const Outcome outcome = run(dir.path(), {"--help"});
+    const Outcome outcome = run({"--help"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out.rfind("usage: ripple-render", 0), 0u) << outcome.out;
     EXPECT_NE(outcome.out.find("1000000"), std::string::npos) << "the frame cap is stated";
@@ -182,13 +172,14 @@ TEST(RippleRender, HelpGoesToStandardOutput) {
 }
 
 TEST(RippleRender, HelpThatCannotBeWrittenIsAFailure) {
-    TempDir dir;
-    const std::string command =
-        quoted(RIPPLE_RENDER_PATH) + " --help >/dev/full 2>" + quoted(dir.path() / "stderr.txt");
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 2);
-    EXPECT_EQ(textOf(dir.path() / "stderr.txt").rfind("ripple-render: ", 0), 0u);
+    ChildOptions options = renderWith({"--help"});
+    options.output = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(options.output, 0);
+    ChildProcess child(options);
+    const int status = child.wait();
+    ::close(options.output);
+    EXPECT_EQ(exitStatusOf(status), 2) << child.error();
+    EXPECT_EQ(child.error().rfind("ripple-render: ", 0), 0u) << child.error();
 }
 
 // The program's picture loader reads the input: other depths are converted
@@ -198,7 +189,7 @@ TEST(RippleRender, TwentyFourBitPictureIsConvertedToThePalette) {
     writeBytes(dir.path() / "in.bmp", flatRgbBmp(40, 30, {255, 0, 0}));
     const fs::path out = dir.path() / "f";
     const Outcome outcome =
-        run(dir.path(), {"--size", "40x30", "--frames", "0", "--out", out.string(), (dir.path() / "in.bmp").string()});
+        run({"--size", "40x30", "--frames", "0", "--out", out.string(), (dir.path() / "in.bmp").string()});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const IndexedPicture first = decodeIndexedBmp(readBytes(out / "frame-0000.bmp"));
     const std::uint8_t red = nearestPaletteIndex({255, 0, 0});
@@ -210,7 +201,7 @@ TEST(RippleRender, PictureOfAnotherSizeIsFitted) {
     writeBytes(dir.path() / "in.bmp", bmpOf(patterned(32, 32)));
     const fs::path out = dir.path() / "f";
     const Outcome outcome =
-        run(dir.path(), {"--size", "48x24", "--frames", "1", "--out", out.string(), (dir.path() / "in.bmp").string()});
+        run({"--size", "48x24", "--frames", "1", "--out", out.string(), (dir.path() / "in.bmp").string()});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     for (const char* name : {"frame-0000.bmp", "frame-0001.bmp"}) {
         const IndexedPicture frame = decodeIndexedBmp(readBytes(out / name));
@@ -258,7 +249,7 @@ TEST_P(RippleRenderRefuses, WithOneLineAndStatusTwoAndNoFrames) {
     std::vector<std::string> args{"--size", "32x32", "--out", out.string()};
     for (const std::string& arg : c.args) args.push_back(arg == "PIC" ? picture.string() : arg);
 
-    const Outcome outcome = run(dir.path(), args);
+    const Outcome outcome = run(args);
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.err.rfind("ripple-render: ", 0), 0u) << outcome.err;
     EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
@@ -356,7 +347,7 @@ TEST_P(RippleRenderAwkwardNames, AreRefusedInOnePrintableLine) {
         std::vector<std::string> args;
         for (const std::string& arg : c.args) args.push_back(named(arg));
 
-        const Outcome outcome = run(dir.path(), args);
+        const Outcome outcome = run(args);
         EXPECT_EQ(outcome.status, 2);
         ASSERT_FALSE(outcome.err.empty());
         EXPECT_EQ(outcome.err.rfind("ripple-render: ", 0), 0u) << outcome.err;

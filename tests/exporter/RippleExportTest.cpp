@@ -4,10 +4,10 @@
 // left under the asked name when the target is bad, the disk fills half-way
 // or the render is interrupted.
 
-#include "BmpBytes.h"
-#include "ChildProcess.h"
 #include "MediaReader.h"
-#include "TempDir.h"
+#include "tests/support/BmpBytes.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/UnprivilegedUser.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +32,11 @@ struct Finished {
     std::string error;
 };
 
-Finished runToEnd(const std::vector<std::string>& args, const ChildSetup& setup = {},
+Finished runToEnd(const std::vector<std::string>& args, ChildOptions setup = {},
                   const std::string& program = RIPPLE_RENDER_PATH) {
-    ChildProcess child(program, args, setup);
+    setup.arguments = {program};
+    setup.arguments.insert(setup.arguments.end(), args.begin(), args.end());
+    ChildProcess child(setup);
     const int status = child.wait();
     return {status, child.error()};
 }
@@ -272,7 +274,7 @@ TEST_P(RippleExportRefuses, WithOneLineAndStatusTwoLeavingTheAskedNameAsItWas) {
     const Bytes old{'o', 'l', 'd'};
     fs::path folder = dir.path();
     fs::path out;
-    ChildSetup setup;
+    ChildOptions setup;
     setup.fileSizeLimit = c.fileSizeLimit;
     std::string program = RIPPLE_RENDER_PATH;
     std::string picture = RIPPLE_BACKDROP_PATH;
@@ -290,6 +292,7 @@ TEST_P(RippleExportRefuses, WithOneLineAndStatusTwoLeavingTheAskedNameAsItWas) {
         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
         setup.unprivileged = true;
+        setup.workingDirectory = "/"; // the test's own folder may be closed to nobody
         if (const std::optional<UserIds> nobody = unprivilegedUser()) {
             // The build may lie below a folder that nobody cannot enter.
             copies.emplace();
@@ -379,7 +382,7 @@ TEST_P(RippleExportMemory, StaysWithinItsBound) {
     TempDir dir;
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--out", (dir.path() / c.file).string(), RIPPLE_BACKDROP_PATH});
-    ChildSetup setup;
+    ChildOptions setup;
     setup.memoryLimit = c.limit;
     const Finished run = runToEnd(args, setup);
     if (c.succeeds) {
@@ -506,9 +509,9 @@ TEST_P(RippleExportInterrupted, EndsByTheSignalLeavingNoFileUnderTheAskedName) {
     if (c.replacing) writeBytes(out, old);
     const std::vector<std::string> before = namesIn(dir.path());
 
-    ChildSetup setup;
-    setup.terminal = true;
-    ChildProcess child(RIPPLE_RENDER_PATH, {"--frames", "1000000", "--out", out.string(), RIPPLE_BACKDROP_PATH}, setup);
+    ChildOptions setup;
+    setup.arguments = {RIPPLE_RENDER_PATH, "--frames", "1000000", "--out", out.string(), RIPPLE_BACKDROP_PATH};
+    ChildProcess child(setup, Reading::ErrorOnTerminal);
     ASSERT_TRUE(child.waitForError(" left")) << child.error();
     EXPECT_NE(child.error().find("\rripple-render: frame "), std::string::npos) << child.error();
     EXPECT_NE(child.error().find(" of 1000000, "), std::string::npos) << child.error();

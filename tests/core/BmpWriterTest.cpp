@@ -1,5 +1,5 @@
-#include "BmpBytes.h"
-#include "TempDir.h"
+#include "tests/support/BmpBytes.h"
+#include "tests/support/TempDir.h"
 
 #include "platform/BmpWriter.h"
 #include "platform/DefaultPalette.h"
@@ -26,13 +26,6 @@ struct Picture {
             for (std::int32_t x = 0; x < w; ++x) grid(x, y) = static_cast<std::uint8_t>(16 * y + x);
     }
 };
-
-std::vector<std::string> namesIn(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(BmpWriter, HeaderFieldsAndColourTable) {
     TempDir dir;

@@ -3,7 +3,7 @@
 // The animated PNGs and videos ripple-render writes, read back by FFmpeg's
 // demuxers and decoders, a reader that is not ours, into plain RGB frames.
 
-#include "BmpBytes.h"
+#include "tests/support/BmpBytes.h"
 
 #include <cstdint>
 #include <filesystem>

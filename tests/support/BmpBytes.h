@@ -1,7 +1,8 @@
 #pragma once
 
-// Reading back and patching the BMP files the tools write, field by field, so
-// that tests check the bytes on disk rather than the writer's own idea of them.
+// Reading back and patching the BMP files the program and the exporter write,
+// field by field, so that tests check the bytes on disk rather than the
+// writer's own idea of them.
 
 #include "platform/DisplayTypes.h"
 

@@ -1,4 +1,4 @@
-#include "BmpBytes.h"
+#include "tests/support/BmpBytes.h"
 
 #include "platform/BmpWriter.h"
 #include "platform/LittleEndian.h"

@@ -2,8 +2,8 @@
 // where no one can have prepared it, with an ordinary file's mode, and made
 // durable in order before its name points at it.
 
-#include "BmpBytes.h"
-#include "TempDir.h"
+#include "tests/support/BmpBytes.h"
+#include "tests/support/TempDir.h"
 
 #include "platform/BmpWriter.h"
 #include "platform/DefaultPalette.h"
