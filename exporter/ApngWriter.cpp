@@ -1,6 +1,7 @@
 #include "exporter/ApngWriter.h"
 
 #include "exporter/RenderOptions.h"
+#include "platform/BigEndian.h"
 #include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
 
@@ -27,14 +28,6 @@ constexpr std::uint32_t kPlayForEver = 0;
 constexpr std::size_t kDataChunkBytes = 256 * 1024;
 // Length, type and (in fdAT) the sequence number before a data chunk's data.
 constexpr std::size_t kDataChunkOffset = 12;
-
-void appendBe32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-void putBe32(std::uint8_t* at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
-}
 
 } // namespace
 
