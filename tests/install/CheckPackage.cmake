@@ -55,7 +55,7 @@ foreach(entry IN LISTS entries)
   set(owner "${CMAKE_MATCH_2}")
   set(path "${CMAKE_MATCH_3}")
   require("${path} belongs to ${owner}" owner STREQUAL "root/root")
-  if(mode MATCHES "^d" OR path STREQUAL "usr/libexec/ripple/ripple" OR path STREQUAL "usr/libexec/xscreensaver/ripple")
+  if(mode MATCHES "^d" OR path STREQUAL "usr/libexec/ripple/ripple" OR path STREQUAL "usr/libexec/xscreensaver/ripple-saver")
     require("${path} has mode ${mode}" mode STREQUAL "drwxr-xr-x" OR mode STREQUAL "-rwxr-xr-x")
   elseif(NOT mode MATCHES "^l")
     require("${path} has mode ${mode}" mode STREQUAL "-rw-r--r--")
@@ -66,12 +66,18 @@ set(root "${WORK_DIR}/root")
 run(dpkg -x "${deb}" "${root}")
 set(icons "${root}/usr/share/icons/hicolor")
 foreach(file usr/libexec/ripple/ripple usr/libexec/ripple/backdrop.bmp
-             usr/libexec/xscreensaver/ripple usr/share/xscreensaver/config/ripple.xml
+             usr/libexec/xscreensaver/ripple-saver usr/share/xscreensaver/config/ripple-saver.xml
              usr/share/applications/ripple.desktop usr/share/metainfo/invalid.ripple.ripple.metainfo.xml
              usr/share/icons/hicolor/scalable/apps/ripple.svg
              usr/share/man/man6/ripple.6.gz usr/share/doc/ripple/copyright usr/share/doc/ripple/changelog.gz)
   require("not in the package: /${file}" EXISTS "${root}/${file}")
 endforeach()
+# The screen saver is in the daemon's own folder under a name of its own:
+# the daemon runs the first program of the command's name in that folder or
+# on PATH, where /usr/bin/ripple is the main program.
+require("the daemon's folder holds a program named ripple, the main program's name"
+        NOT EXISTS "${root}/usr/libexec/xscreensaver/ripple")
+require("the screen saver is on PATH too, which the daemon does not need" NOT EXISTS "${root}/usr/bin/ripple-saver")
 foreach(size 16 22 24 32 48 64 128 256)
   require("no ${size}x${size} icon" EXISTS "${icons}/${size}x${size}/apps/ripple.png")
 endforeach()
@@ -131,7 +137,7 @@ foreach(variable QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE RIPPLE
   require("the manual page's ENVIRONMENT does not name ${variable}" environment MATCHES "\n\\.B ${variable}\n")
 endforeach()
 foreach(path /usr/libexec/ripple/backdrop.bmp /usr/bin/ripple /usr/share/applications/ripple.desktop
-             /usr/libexec/xscreensaver/ripple /usr/share/xscreensaver/config/ripple.xml)
+             /usr/libexec/xscreensaver/ripple-saver /usr/share/xscreensaver/config/ripple-saver.xml)
   require("the manual page's FILES does not name ${path}" manual MATCHES "\n\\.I ${path}\n")
 endforeach()
 # The user's picture names, in the order the program looks for them.
