@@ -16,12 +16,9 @@ inline constexpr std::array<std::string_view, 6> kSaverOptionNames = {"root",   
 
 // Whether argument is one of those options, in either spelling.
 constexpr bool isSaverOption(std::string_view argument) {
-    if (argument.starts_with("--"))
-        argument.remove_prefix(2);
-    else if (argument.starts_with("-"))
-        argument.remove_prefix(1);
-    else
-        return false;
+    if (argument.starts_with("--")) argument.remove_prefix(2);
+    else if (argument.starts_with("-")) argument.remove_prefix(1);
+    else return false;
     return std::ranges::find(kSaverOptionNames, argument) != kSaverOptionNames.end();
 }
 

@@ -52,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "libexec/ripple",
                    "libexec/xscreensaver/ripple-saver"},
         // The main program's own name in the daemon's folder is not the saver's.
-        LayoutCase{"NoneButTheProgramsName", {"libexec/xscreensaver/ripple"}, "libexec/ripple",
+        LayoutCase{"NoneButTheProgramsName",
+                   {"libexec/xscreensaver/ripple"},
+                   "libexec/ripple",
                    "libexec/xscreensaver/ripple-saver"},
         LayoutCase{"NoneBesideABuild", {}, "app", "xscreensaver/ripple-saver"}),
     [](const ::testing::TestParamInfo<LayoutCase>& param) { return std::string(param.param.name); });

@@ -1,8 +1,8 @@
 // The names the main program takes for the screen saver's are the ones the
 // screen saver's command line takes, no more and no fewer.
 
-#include "platform/DisplayModes.h"
 #include "saver/SaverOptionNames.h"
+#include "platform/DisplayModes.h"
 #include "saver/SaverOptions.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +22,8 @@ TEST(SaverOptionNames, TheSaverTakesEveryOne) {
         for (const std::string prefix : {"--", "-"}) {
             const std::string option = prefix + std::string(name);
             EXPECT_TRUE(isSaverOption(option)) << option;
-            const ParsedOptions parsed = parseSaverOptions({"--root", option}, std::nullopt,
-                                                           offeredModes(*newDisplayModeList()));
+            const ParsedOptions parsed =
+                parseSaverOptions({"--root", option}, std::nullopt, offeredModes(*newDisplayModeList()));
             if (const auto* problem = std::get_if<std::string>(&parsed)) {
                 EXPECT_FALSE(problem->starts_with("unknown option")) << option << ": " << *problem;
             }
