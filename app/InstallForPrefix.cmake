@@ -75,5 +75,7 @@ file(INSTALL "${staging}/ripple.desktop" DESTINATION "${prefix}/${RIPPLE_DATADIR
 
 configure_file("${RIPPLE_SHARE_DIR}/ripple.6.in" "${staging}/ripple.6" @ONLY)
 ripple_install_gzipped("${staging}/ripple.6" "${staging}" "${prefix}/${RIPPLE_MANDIR}/man6")
+configure_file("${RIPPLE_SHARE_DIR}/ripple-render.1.in" "${staging}/ripple-render.1" @ONLY)
+ripple_install_gzipped("${staging}/ripple-render.1" "${staging}" "${prefix}/${RIPPLE_MANDIR}/man1")
 ripple_install_gzipped("${RIPPLE_SHARE_DIR}/changelog" "${staging}" "${prefix}/${RIPPLE_DOCDIR}")
 endblock()

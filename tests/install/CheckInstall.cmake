@@ -15,6 +15,7 @@ foreach(file "${program_dir}/ripple" "${program_dir}/backdrop.bmp" "${entry}"
              "${PREFIX}/${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps/ripple.png"
              "${PREFIX}/${CMAKE_INSTALL_DATADIR}/metainfo/invalid.ripple.ripple.metainfo.xml"
              "${PREFIX}/${CMAKE_INSTALL_MANDIR}/man6/ripple.6.gz"
+             "${PREFIX}/${CMAKE_INSTALL_MANDIR}/man1/ripple-render.1.gz"
              "${PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver/ripple-saver"
              "${PREFIX}/${CMAKE_INSTALL_DATADIR}/xscreensaver/config/ripple-saver.xml")
   if(NOT EXISTS "${file}")
@@ -32,6 +33,16 @@ file(REAL_PATH "${launcher}" resolved)
 file(REAL_PATH "${program_dir}/ripple" expected)
 if(NOT resolved STREQUAL expected)
   message(FATAL_ERROR "launcher points at ${resolved}, not ${expected}")
+endif()
+
+# The exporter is on the prefix's PATH, by its own name.
+find_program(exporter ripple-render PATHS "${PREFIX}/${CMAKE_INSTALL_BINDIR}" NO_DEFAULT_PATH NO_CACHE)
+if(NOT exporter STREQUAL "${PREFIX}/${CMAKE_INSTALL_BINDIR}/ripple-render")
+  message(FATAL_ERROR "no ripple-render on the prefix's PATH, ${PREFIX}/${CMAKE_INSTALL_BINDIR}")
+endif()
+execute_process(COMMAND "${exporter}" --help RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT out MATCHES "^usage: ripple-render ")
+  message(FATAL_ERROR "ripple-render --help: status ${status}, said: ${out}${err}")
 endif()
 
 # Outside /usr the launcher's directory may well not be on PATH: the menu
@@ -82,7 +93,9 @@ endif()
 file(READ "${PREFIX}/${CMAKE_INSTALL_DATADIR}/xscreensaver/config/ripple-saver.xml" settings)
 foreach(pattern "<screensaver name=\"ripple-saver\" _label=\"[^\"]+\">" "<command arg=\"--root\"/>"
                 "arg-set=\"--mode 640x400\"" "arg-set=\"--mode 800x600\"" "arg=\"--duration %\""
-                "default=\"120\"" "arg-set=\"--fps\"" "<file id=\"picture\"[^>]* arg=\"--picture %\"" "<_description>")
+                "default=\"120\"" "arg-set=\"--fps\"" "<file id=\"picture\"[^>]* arg=\"--picture %\"" "<_description>"
+                # who wrote it and when, last in the description, as the daemon's own programs say it
+                "\n\nWritten by [^\n;]+; [0-9][0-9][0-9][0-9]\\.\n  </_description>")
   if(NOT settings MATCHES "${pattern}")
     message(FATAL_ERROR "the screen saver's settings file has no ${pattern}")
   endif()
