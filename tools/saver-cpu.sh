@@ -18,7 +18,7 @@ rounds=${3:-3}
 # shellcheck source=tools/session-driver.sh
 source "$root/tools/session-driver.sh"
 
-hack=$build/libexec/xscreensaver/ripple
+hack=$build/libexec/xscreensaver/ripple-saver
 if [ ! -x "$build/app/ripple" ] || [ ! -x "$hack" ]; then
   echo "saver-cpu: no programs in $build; build it first" >&2
   exit 1
