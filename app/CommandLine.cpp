@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "saver/SaverOptionNames.h"
+
 namespace ripple {
 
 CommandLine readCommandLine(const std::vector<std::string>& arguments) {
@@ -14,6 +16,8 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
             if (line.action == CommandLine::Action::Run) line.action = CommandLine::Action::Help;
         } else if (isOption && argument == "--version") {
             if (line.action == CommandLine::Action::Run) line.action = CommandLine::Action::Version;
+        } else if (isOption && saver::isSaverOption(argument)) {
+            return {CommandLine::Action::SaverOption, std::nullopt, argument};
         } else if (isOption) {
             return {CommandLine::Action::Refuse, std::nullopt, "unknown option " + argument};
         } else if (argument.empty()) {

@@ -8,6 +8,9 @@
 //     ripple --version
 //
 // "--" ends the options, so a picture whose name starts with "-" can be given.
+// The screen saver's options (--root, --window-id ID, ...) are not the
+// program's: they mean a line written for the screen saver started the
+// program, and the answer says where the screen saver is.
 
 #include <optional>
 #include <string>
@@ -16,11 +19,11 @@
 namespace ripple {
 
 struct CommandLine {
-    enum class Action { Run, Help, Version, Refuse };
+    enum class Action { Run, Help, Version, Refuse, SaverOption };
 
     Action action = Action::Run;
     std::optional<std::string> picture; // Run: the picture named, if any
-    std::string refusal;                // Refuse: what is wrong, in a few words
+    std::string refusal;                // Refuse: what is wrong, in a few words; SaverOption: the option
 };
 
 // arguments: the command line after the program's name.

@@ -27,8 +27,8 @@ set(RIPPLE_PROGRAM_DIR "${prefix}/${RIPPLE_PROGRAM_DIR}")
 set(RIPPLE_DESKTOP_ENTRY "${prefix}/${RIPPLE_DATADIR}/applications/ripple.desktop")
 # The screen saver sits in the daemon's folder beside the program's own.
 cmake_path(GET RIPPLE_PROGRAM_DIR PARENT_PATH libexec)
-set(RIPPLE_SAVER_PROGRAM "${libexec}/xscreensaver/ripple")
-set(RIPPLE_SAVER_SETTINGS "${prefix}/${RIPPLE_DATADIR}/xscreensaver/config/ripple.xml")
+set(RIPPLE_SAVER_PROGRAM "${libexec}/xscreensaver/ripple-saver")
+set(RIPPLE_SAVER_SETTINGS "${prefix}/${RIPPLE_DATADIR}/xscreensaver/config/ripple-saver.xml")
 # Two installs running at once (to different places) must not share files.
 string(MD5 place "$ENV{DESTDIR}${prefix}")
 set(staging "${RIPPLE_STAGING_DIR}/${place}")
@@ -41,6 +41,19 @@ file(MAKE_DIRECTORY "${bindir}")
 file(RELATIVE_PATH target "${prefix}/${RIPPLE_BINDIR}" "${RIPPLE_PROGRAM_DIR}/ripple")
 file(CREATE_LINK "${target}" "${bindir}/ripple" SYMBOLIC)
 message(STATUS "Installing: ${bindir}/ripple -> ${target}")
+
+# The daemon looks for its programs in its own folder, /usr/libexec/xscreensaver,
+# and then on PATH: installed anywhere but /usr, the screen saver is found
+# through a link beside the launcher.
+if(prefix STREQUAL "/usr")
+  set(RIPPLE_SAVER_LINK_ENTRY "")
+else()
+  file(RELATIVE_PATH target "${prefix}/${RIPPLE_BINDIR}" "${RIPPLE_SAVER_PROGRAM}")
+  file(CREATE_LINK "${target}" "${bindir}/ripple-saver" SYMBOLIC)
+  message(STATUS "Installing: ${bindir}/ripple-saver -> ${target}")
+  set(RIPPLE_SAVER_LINK_ENTRY
+      ".TP\n.I ${prefix}/${RIPPLE_BINDIR}/ripple-saver\nA link to the screen saver on the search path, where the daemon\nfinds it when this directory is on its\n.BR PATH .\n")
+endif()
 
 # Installed in /usr, the launcher is on everyone's PATH; anywhere else the
 # menu cannot count on that and names it in full, quoted as desktop entries
@@ -62,5 +75,7 @@ file(INSTALL "${staging}/ripple.desktop" DESTINATION "${prefix}/${RIPPLE_DATADIR
 
 configure_file("${RIPPLE_SHARE_DIR}/ripple.6.in" "${staging}/ripple.6" @ONLY)
 ripple_install_gzipped("${staging}/ripple.6" "${staging}" "${prefix}/${RIPPLE_MANDIR}/man6")
+configure_file("${RIPPLE_SHARE_DIR}/ripple-render.1.in" "${staging}/ripple-render.1" @ONLY)
+ripple_install_gzipped("${staging}/ripple-render.1" "${staging}" "${prefix}/${RIPPLE_MANDIR}/man1")
 ripple_install_gzipped("${RIPPLE_SHARE_DIR}/changelog" "${staging}" "${prefix}/${RIPPLE_DOCDIR}")
 endblock()

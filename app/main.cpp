@@ -3,6 +3,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Program.h"
+#include "app/SaverLocation.h"
 #include "platform/Failure.h"
 #include "platform/OneLine.h"
 #include "platform/qt/bitmap/BitmapLoader.h"
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
     case ripple::CommandLine::Action::Refuse:
         // The refusal quotes the argument, which may hold a line break.
         ripple::reportLine("ripple", line.refusal + " (ripple --help lists the options)");
+        return ripple::kCommandLineRefused;
+    case ripple::CommandLine::Action::SaverOption:
+        ripple::reportLine("ripple", ripple::saverOptionAnswer(
+                                         line.refusal, ripple::saverProgramPath(ripple::thisProgramDirectory())));
         return ripple::kCommandLineRefused;
     case ripple::CommandLine::Action::Run: break;
     }

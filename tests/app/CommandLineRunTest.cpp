@@ -99,6 +99,21 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"AMissingPicture", {"--", "-photo.png"}, 2, "", "ripple: -photo.png: no such file\n"},
         RunCase{"AFolderForAPicture", {"/"}, 2, "", "ripple: /: not a file\n"},
         RunCase{"AMissingPictureWithALineBreak", {"sea\nside.png"}, 2, "", "ripple: sea\\nside.png: no such file\n"},
+        // A line written for the screen saver is answered with where it is:
+        // here the build tree's, beside this build's program.
+        RunCase{
+            "TheSaversOption",
+            {"--root"},
+            2,
+            "",
+            "ripple: --root is the screen saver's option, not this program's; the screen saver is " RIPPLE_SAVER_PATH
+            " (in ~/.xscreensaver's programs: ripple-saver --root)\n"},
+        RunCase{"TheSaversLineWithItsSettings",
+                {"-root", "--mode", "800x600", "--fps"},
+                2,
+                "",
+                "ripple: -root is the screen saver's option, not this program's; the screen saver is " RIPPLE_SAVER_PATH
+                " (in ~/.xscreensaver's programs: ripple-saver --root)\n"},
         // Past the command line the program goes on to look for a display.
         RunCase{"APictureNeedsADisplay",
                 {RIPPLE_PROGRAM_PICTURE},

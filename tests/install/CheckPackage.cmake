@@ -55,7 +55,8 @@ foreach(entry IN LISTS entries)
   set(owner "${CMAKE_MATCH_2}")
   set(path "${CMAKE_MATCH_3}")
   require("${path} belongs to ${owner}" owner STREQUAL "root/root")
-  if(mode MATCHES "^d" OR path STREQUAL "usr/libexec/ripple/ripple" OR path STREQUAL "usr/libexec/xscreensaver/ripple")
+  if(mode MATCHES "^d" OR path STREQUAL "usr/libexec/ripple/ripple" OR path STREQUAL "usr/libexec/xscreensaver/ripple-saver"
+     OR path STREQUAL "usr/bin/ripple-render")
     require("${path} has mode ${mode}" mode STREQUAL "drwxr-xr-x" OR mode STREQUAL "-rwxr-xr-x")
   elseif(NOT mode MATCHES "^l")
     require("${path} has mode ${mode}" mode STREQUAL "-rw-r--r--")
@@ -66,12 +67,19 @@ set(root "${WORK_DIR}/root")
 run(dpkg -x "${deb}" "${root}")
 set(icons "${root}/usr/share/icons/hicolor")
 foreach(file usr/libexec/ripple/ripple usr/libexec/ripple/backdrop.bmp
-             usr/libexec/xscreensaver/ripple usr/share/xscreensaver/config/ripple.xml
+             usr/libexec/xscreensaver/ripple-saver usr/share/xscreensaver/config/ripple-saver.xml
              usr/share/applications/ripple.desktop usr/share/metainfo/invalid.ripple.ripple.metainfo.xml
              usr/share/icons/hicolor/scalable/apps/ripple.svg
-             usr/share/man/man6/ripple.6.gz usr/share/doc/ripple/copyright usr/share/doc/ripple/changelog.gz)
+             usr/share/man/man6/ripple.6.gz usr/share/doc/ripple/copyright usr/share/doc/ripple/changelog.gz
+             usr/bin/ripple-render usr/share/man/man1/ripple-render.1.gz)
   require("not in the package: /${file}" EXISTS "${root}/${file}")
 endforeach()
+# The screen saver is in the daemon's own folder under a name of its own:
+# the daemon runs the first program of the command's name in that folder or
+# on PATH, where /usr/bin/ripple is the main program.
+require("the daemon's folder holds a program named ripple, the main program's name"
+        NOT EXISTS "${root}/usr/libexec/xscreensaver/ripple")
+require("the screen saver is on PATH too, which the daemon does not need" NOT EXISTS "${root}/usr/bin/ripple-saver")
 foreach(size 16 22 24 32 48 64 128 256)
   require("no ${size}x${size} icon" EXISTS "${icons}/${size}x${size}/apps/ripple.png")
 endforeach()
@@ -123,15 +131,17 @@ require_debian_gzip("${page}")
 run(gzip -dc "${page}")
 set(manual "${out}")
 require("the manual page is not ripple(6) of ${VERSION}" manual MATCHES "^\\.TH RIPPLE 6 [^\n]* \"ripple ${VERSION}\"")
-foreach(section NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT FILES "\"EXIT STATUS\"")
+foreach(section NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT FILES "\"EXIT STATUS\"" "\"SEE ALSO\"")
   require("the manual page has no section ${section}" manual MATCHES "\n\\.SH ${section}\n")
 endforeach()
+string(REGEX MATCH "\n\\.SH \"SEE ALSO\"\n.*" see_also "${manual}")
+require("ripple(6) does not point to the exporter" see_also MATCHES "\n\\.BR ripple\\\\-render \\(1\\)")
 string(REGEX MATCH "\n\\.SH ENVIRONMENT\n.*\n\\.SH FILES\n" environment "${manual}")
 foreach(variable QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY XDG_SESSION_TYPE RIPPLE_PRESENTER XDG_DATA_HOME)
   require("the manual page's ENVIRONMENT does not name ${variable}" environment MATCHES "\n\\.B ${variable}\n")
 endforeach()
 foreach(path /usr/libexec/ripple/backdrop.bmp /usr/bin/ripple /usr/share/applications/ripple.desktop
-             /usr/libexec/xscreensaver/ripple /usr/share/xscreensaver/config/ripple.xml)
+             /usr/libexec/xscreensaver/ripple-saver /usr/share/xscreensaver/config/ripple-saver.xml)
   require("the manual page's FILES does not name ${path}" manual MATCHES "\n\\.I ${path}\n")
 endforeach()
 # The user's picture names, in the order the program looks for them.
@@ -141,14 +151,44 @@ string(REPLACE "\n.I $XDG_DATA_HOME/ripple/" "" names "${names}")
 string(JOIN " " names ${names})
 require("the manual page's FILES lists the user's pictures as ${names}"
         names STREQUAL "backdrop.bmp backdrop.png backdrop.jpg backdrop.jpeg backdrop.gif")
-# As lintian reads it, where man is installed.
-find_program(MAN man)
-if(MAN)
-  execute_process(COMMAND ${MAN} --warnings -E UTF-8 -l -Tutf8 -Z "${page}"
-                  OUTPUT_QUIET ERROR_VARIABLE warnings RESULT_VARIABLE status)
-  string(LENGTH "${warnings}" said)
-  require("man reports on the page: ${warnings}" status EQUAL 0 AND said EQUAL 0)
-endif()
+# As lintian reads them, where man is installed.
+function(require_quiet_man_page page)
+  find_program(MAN man)
+  if(MAN)
+    execute_process(COMMAND ${MAN} --warnings -E UTF-8 -l -Tutf8 -Z "${page}"
+                    OUTPUT_QUIET ERROR_VARIABLE warnings RESULT_VARIABLE status)
+    string(LENGTH "${warnings}" said)
+    require("man reports on ${page}: ${warnings}" status EQUAL 0 AND said EQUAL 0)
+  endif()
+endfunction()
+require_quiet_man_page("${page}")
+
+# The exporter on PATH and its page, ripple-render(1): every option its help
+# gives is described there, and the picture it takes is named alike.
+set(page "${root}/usr/share/man/man1/ripple-render.1.gz")
+require_debian_gzip("${page}")
+require_quiet_man_page("${page}")
+run(gzip -dc "${page}")
+set(manual "${out}")
+require("the exporter's page is not ripple-render(1) of ${VERSION}"
+        manual MATCHES "^\\.TH RIPPLE-RENDER 1 [^\n]* \"ripple ${VERSION}\"")
+foreach(section NAME SYNOPSIS DESCRIPTION OPTIONS "\"EXIT STATUS\"" "\"SEE ALSO\"")
+  require("the exporter's page has no section ${section}" manual MATCHES "\n\\.SH ${section}\n")
+endforeach()
+string(REGEX MATCH "\n\\.SH OPTIONS\n.*\n\\.SH FILES\n" options "${manual}")
+run("${root}/usr/bin/ripple-render" --help)
+set(help "${out}")
+string(REGEX MATCHALL "--[a-z][a-z-]*" help_options "${help}")
+list(REMOVE_DUPLICATES help_options)
+foreach(option IN LISTS help_options)
+  string(REPLACE "-" "\\\\-" escaped "${option}")
+  require("ripple-render(1) has no entry for ${option}"
+          options MATCHES "\n\\.TP\n\\.B[IR]? ([^\n]*[ \"])?${escaped}[ \n]")
+endforeach()
+string(REGEX MATCH "^usage: ripple-render [^\n]*\n( [^\n]*\n)*" synopsis "${help}")
+require("ripple-render --help names the picture otherwise than as PICTURE: ${synopsis}"
+        synopsis MATCHES " PICTURE\n$")
+require("ripple-render(1)'s synopsis does not end in PICTURE" manual MATCHES "\n\\.I PICTURE\n\\.br\n\\.B ripple-render")
 
 # The copyright file in Debian's machine-readable format: the program under
 # the MIT licence (Debian's short name Expat) in the words of LICENSE, the
@@ -188,11 +228,27 @@ require("the metainfo's licences are not MIT"
         metainfo MATCHES "<metadata_license>MIT</metadata_license>" AND
         metainfo MATCHES "<project_license>MIT AND Bitstream-Vera</project_license>")
 
-# The changelog's latest entry is the packaged version.
+# The metainfo's latest release is the packaged version, and it names the
+# programs on PATH.
+require("the metainfo's latest release is not ${VERSION}"
+        metainfo MATCHES "<releases>[ \n]*<release version=\"${VERSION}\" date=\"[0-9-]+\"")
+foreach(binary ripple ripple-render)
+  require("the metainfo does not provide ${binary}" metainfo MATCHES "<binary>${binary}</binary>")
+endforeach()
+
+# The changelog's latest entry is the packaged version, and every entry is
+# one that dpkg reads without a complaint.
 set(changelog "${root}/usr/share/doc/ripple/changelog.gz")
 require_debian_gzip("${changelog}")
 run(gzip -dc "${changelog}")
 require("the changelog's latest entry is not ${VERSION}" out MATCHES "^ripple \\(${VERSION}\\) ")
+file(WRITE "${WORK_DIR}/changelog" "${out}")
+execute_process(COMMAND dpkg-parsechangelog -l "${WORK_DIR}/changelog" --all -S Version
+                RESULT_VARIABLE status OUTPUT_VARIABLE versions ERROR_VARIABLE complaints)
+string(LENGTH "${complaints}" said)
+require("dpkg-parsechangelog: ${status}: ${complaints}" status EQUAL 0 AND said EQUAL 0)
+string(REGEX MATCH "^[^\n]*" latest "${versions}")
+require("dpkg-parsechangelog reads the latest version as ${latest}" latest STREQUAL VERSION)
 
 # Debian's own package checks (Debian package lintian, which ./dev installs).
 find_program(LINTIAN lintian)

@@ -11,8 +11,9 @@ const std::vector<Layer>& layerTable() {
         {.place = "animation/", .holds = "the animation window", .buildsOn = {"ripple/", "animation/PictureChoice"}},
         {.place = "chooser/", .holds = "the options window", .buildsOn = {"platform/"}},
         {.place = "app/", .holds = "the program's two windows wired together", .buildsOn = {"animation/", "chooser/"}},
-        {.place = "app/CommandLine", .holds = "the program's command line", .buildsOn = {}},
-        {.place = "saver/", .holds = "the screen saver's choices", .buildsOn = {"platform/"}},
+        {.place = "app/CommandLine", .holds = "the program's command line", .buildsOn = {"saver/SaverOptionNames"}},
+        {.place = "saver/SaverOptionNames", .holds = "the screen saver's option names", .buildsOn = {}},
+        {.place = "saver/", .holds = "the screen saver's choices", .buildsOn = {"platform/", "saver/SaverOptionNames"}},
 
         // Qt's side of the platform.
         {.place = "platform/qt/windows/",

@@ -1,5 +1,5 @@
-// The command line: one optional picture, --help, --version, "--", and
-// anything else refused.
+// The command line: one optional picture, --help, --version, "--", the
+// screen saver's options told apart, and anything else refused.
 
 #include "app/CommandLine.h"
 
@@ -73,7 +73,28 @@ INSTANTIATE_TEST_SUITE_P(
                  Action::Refuse,
                  std::nullopt,
                  "more than one picture given (a.png, b.png)"},
-        LineCase{"EmptyName", {""}, Action::Refuse, std::nullopt, "the picture's name is empty"}),
+        LineCase{"EmptyName", {""}, Action::Refuse, std::nullopt, "the picture's name is empty"},
+        // A line written for the screen saver, in either spelling and
+        // wherever its option stands, is told apart from a mistake.
+        LineCase{"TheSaversRoot", {"--root"}, Action::SaverOption, std::nullopt, "--root"},
+        LineCase{"TheSaversWindowInItsOtherSpelling",
+                 {"-window-id", "0x400007"},
+                 Action::SaverOption,
+                 std::nullopt,
+                 "-window-id"},
+        LineCase{"TheSaversModeAfterAPicture",
+                 {"photo.jpg", "--mode", "800x600"},
+                 Action::SaverOption,
+                 std::nullopt,
+                 "--mode"},
+        LineCase{"TheSaversOptionBeforeHelp", {"--fps", "--help"}, Action::SaverOption, std::nullopt, "--fps"},
+        LineCase{"TheSaversOptionAfterEndIsAName", {"--", "--root"}, Action::Run, "--root", ""},
+        LineCase{"ALongerNameIsNotTheSavers", {"--rooted"}, Action::Refuse, std::nullopt, "unknown option --rooted"},
+        LineCase{"AValueOnTheSaversOptionIsNotTheSavers",
+                 {"--duration=5"},
+                 Action::Refuse,
+                 std::nullopt,
+                 "unknown option --duration=5"}),
     [](const ::testing::TestParamInfo<LineCase>& param) { return std::string(param.param.name); });
 
 TEST(CommandLineTexts, UsageNamesEveryOptionAndVersionTheProgram) {

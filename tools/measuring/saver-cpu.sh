@@ -21,7 +21,7 @@ source "$root/tools/session-driver.sh"
 # shellcheck source=tools/measuring/cpu-sampler.sh
 source "$root/tools/measuring/cpu-sampler.sh"
 
-hack=$build/libexec/xscreensaver/ripple
+hack=$build/libexec/xscreensaver/ripple-saver
 if [ ! -x "$build/app/ripple" ] || [ ! -x "$hack" ]; then
   echo "saver-cpu: no programs in $build; build it first" >&2
   exit 1
