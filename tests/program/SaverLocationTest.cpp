@@ -3,7 +3,7 @@
 // next, and the installed place when neither is there.
 
 #include "app/SaverLocation.h"
-#include "tests/tools/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
