@@ -59,9 +59,11 @@ private:
 class Child {
 public:
     // environment: added to, or replacing, the test's own; log: where stdout
-    // and stderr go; user: run as this user and group, when the test is root.
+    // and stderr go; user: run as this user and group, when the test is root;
+    // directory: its working directory, when not the test's.
     Child(std::vector<std::string> argv, const std::map<std::string, std::string>& environment, const std::string& log,
-          std::optional<std::pair<uid_t, gid_t>> user = std::nullopt);
+          std::optional<std::pair<uid_t, gid_t>> user = std::nullopt,
+          const std::optional<std::string>& directory = std::nullopt);
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
