@@ -54,8 +54,7 @@ endif()
 # Outside /usr the launcher's directory may well not be on PATH: the menu
 # entry names it in full.
 ripple_validate_desktop_entry("${entry}")
-ripple_require_picture_types("${entry}")
-ripple_require_registered("${PREFIX}/${CMAKE_INSTALL_DATADIR}/applications")
+ripple_require_default_viewer_kept("${PREFIX}/${CMAKE_INSTALL_DATADIR}/applications" "${PREFIX}-viewers")
 ripple_desktop_command("${entry}" command)
 if(NOT command STREQUAL launcher)
   message(FATAL_ERROR "the desktop entry runs '${command}', not the launcher ${launcher}")

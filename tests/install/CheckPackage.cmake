@@ -94,7 +94,6 @@ require("/usr/bin/ripple -> ${target}" target STREQUAL "../libexec/ripple/ripple
 # In /usr the launcher is on PATH, and the menu entry runs it by name.
 set(entry "${root}/usr/share/applications/ripple.desktop")
 ripple_validate_desktop_entry("${entry}")
-ripple_require_picture_types("${entry}")
 ripple_desktop_command("${entry}" command)
 require("the desktop entry runs '${command}', not ripple" command STREQUAL "ripple")
 # Debian's desktop-file-utils refreshes the desktop database by its trigger on
@@ -103,7 +102,7 @@ require("the desktop entry runs '${command}', not ripple" command STREQUAL "ripp
 require("the package ships a desktop database cache" NOT EXISTS "${root}/usr/share/applications/mimeinfo.cache")
 run(dpkg-deb --info "${deb}")
 require("the package has maintainer scripts: ${out}" NOT out MATCHES "(preinst|postinst|prerm|postrm)")
-ripple_require_registered("${root}/usr/share/applications")
+ripple_require_default_viewer_kept("${root}/usr/share/applications" "${WORK_DIR}/viewers")
 
 # The AppStream description, its file name and its tie to the desktop entry.
 find_program(APPSTREAMCLI appstreamcli)

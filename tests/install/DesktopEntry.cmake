@@ -22,20 +22,6 @@ function(ripple_desktop_command entry out)
   set(${out} "${command}" PARENT_SCOPE)
 endfunction()
 
-# ripple_require_picture_types(ENTRY): the entry declares every picture type
-# the program reads, under the names the shared MIME database gives them.
-function(ripple_require_picture_types entry)
-  # Read whole: file(STRINGS) would escape the list's semicolons.
-  file(READ "${entry}" text)
-  string(REGEX MATCH "\nMimeType=([^\n]*)" line "\n${text}")
-  set(types "${CMAKE_MATCH_1}")
-  foreach(type image/bmp image/x-bmp image/x-MS-bmp image/png image/jpeg image/pjpeg image/gif)
-    if(NOT ";${types}" MATCHES ";${type};")
-      message(FATAL_ERROR "${entry}: MimeType= lacks ${type}: ${types}")
-    endif()
-  endforeach()
-endfunction()
-
 # ripple_run_silent(PROGRAM PACKAGE ARGS...): runs the desktop-file-utils
 # tool PROGRAM, which must succeed and say nothing.
 function(ripple_run_silent program package)
@@ -49,15 +35,44 @@ function(ripple_run_silent program package)
   endif()
 endfunction()
 
-# ripple_require_registered(APPLICATIONS): update-desktop-database, as
-# Debian's trigger or the user runs it, files the entry under each picture
-# type in the directory's mimeinfo.cache.
-function(ripple_require_registered applications)
+# ripple_require_default_viewer_kept(APPLICATIONS SCRATCH): installing the
+# entry in APPLICATIONS never changes which program opens a picture. GIO
+# opens a type with the first program the mimeinfo.cache files name for it,
+# the user's own directory first (where a --prefix ~/.local install puts
+# ours), and no key of an entry keeps it out of that choice; so the entry
+# declares no types and file managers offer it among all the programs under
+# "Open with". Here a stand-in viewer of PNG and BMP is the system's, ours is
+# the user's own, both refreshed by update-desktop-database as Debian's
+# trigger or the user does it: the stand-in stays the default, and GIF,
+# which only ours opens, gets none. SCRATCH is made anew for the stand-in.
+function(ripple_require_default_viewer_kept applications scratch)
+  find_program(tool_gio gio)
+  if(NOT tool_gio)
+    message(FATAL_ERROR "gio is not installed (Debian package libglib2.0-bin)")
+  endif()
+  file(REMOVE_RECURSE "${scratch}")
+  file(WRITE "${scratch}/system/applications/stand-in-viewer.desktop"
+       "[Desktop Entry]\nType=Application\nName=Stand-in Viewer\nExec=true %f\nMimeType=image/png;image/bmp;\n")
+  file(MAKE_DIRECTORY "${scratch}/config" "${scratch}/config-dirs")
+  ripple_run_silent(update-desktop-database desktop-file-utils "${scratch}/system/applications")
   ripple_run_silent(update-desktop-database desktop-file-utils "${applications}")
-  file(READ "${applications}/mimeinfo.cache" cache)
-  foreach(type image/bmp image/png image/jpeg image/gif)
-    if(NOT "\n${cache}" MATCHES "\n${type}=([^\n]*;)?ripple\\.desktop;")
-      message(FATAL_ERROR "mimeinfo.cache does not offer ripple.desktop for ${type}: ${cache}")
+  cmake_path(GET applications PARENT_PATH data)
+  # GIO passes over an entry whose program it cannot find: the package's
+  # entry runs ripple from PATH, so its bin directory goes on PATH.
+  cmake_path(GET data PARENT_PATH prefix)
+  foreach(type image/png image/bmp image/gif)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_CURRENT_DESKTOP "HOME=${scratch}" "XDG_DATA_HOME=${data}"
+              "XDG_DATA_DIRS=${scratch}/system" "XDG_CONFIG_HOME=${scratch}/config"
+              "XDG_CONFIG_DIRS=${scratch}/config-dirs" "PATH=${prefix}/bin:$ENV{PATH}" ${tool_gio} mime ${type}
+      OUTPUT_VARIABLE said ERROR_VARIABLE said)
+    if(type STREQUAL "image/gif")
+      set(expected "^No default applications for ")
+    else()
+      set(expected "^Default application for [^\n]*${type}[^\n]*: stand-in-viewer\\.desktop\n")
+    endif()
+    if(NOT said MATCHES "${expected}")
+      message(FATAL_ERROR "installing ${applications} changed the default for ${type}: ${said}")
     endif()
   endforeach()
   file(REMOVE "${applications}/mimeinfo.cache")

@@ -4,6 +4,7 @@
 
 #include "platform/DisplayModes.h"
 #include "saver/ImageDirectory.h"
+#include "saver/PictureFileName.h"
 #include "saver/PictureSources.h"
 #include "saver/SaverOptions.h"
 #include "saver/SaverPreferences.h"
@@ -100,6 +101,49 @@ TEST(SaverOptions, RefusesWhatItCannotFollowInOneLine) {
         EXPECT_THAT(line, HasSubstr(c.says));
         EXPECT_EQ(line.find('\n'), std::string::npos);
     }
+}
+
+TEST(PictureFileName, UndoesTheSettingsDialogsWrapAndNothingElse) {
+    struct Case {
+        std::string given;
+        std::string meant;
+    };
+    for (const Case& c : {
+             // The daemon's runs of the two entries of tests/saver/wrapped-by-the-dialog.xscreensaver.
+             Case{"my\t      \t\t\t\t  photos/the sea at the end of a long\t      \t\t\t\t  summer day.png",
+                  "my photos/the sea at the end of a long summer day.png"},
+             Case{"my\t      \t\t\t\t  photos/waves  at dusk on a warm\t      \t\t\t\t  evening.png",
+                  "my photos/waves  at dusk on a warm evening.png"},
+             // A break padded with spaces alone before the next line's tabs.
+             Case{"/home/u/my photos/the sea at the      \t\t\t\t  end.png",
+                  "/home/u/my photos/the sea at the end.png"},
+             Case{"/home/u/the\n\t\t\t\t  sea.png", "/home/u/the sea.png"},
+             // Nothing the wrap wrote: spaces of the name's own, none at all.
+             Case{"/tmp/a  b   c.png", "/tmp/a  b   c.png"},
+             Case{"/tmp/plain.png", "/tmp/plain.png"},
+         }) {
+        EXPECT_EQ(withWrapUndone(c.given), c.meant) << c.given;
+    }
+}
+
+TEST(PictureFileName, OpensTheNameAsGivenWhenItIsThereAndElseTheUnwrappedOne) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "my photos");
+    const std::string sea = (dir.path() / "my photos" / "the sea.png").string();
+    const std::string ownTab = (dir.path() / "tab\tname.png").string();
+    std::ofstream(sea) << "";
+    std::ofstream(ownTab) << "";
+    const std::string wrappedSea = (dir.path() / "my photos" / "the\t      \t\t\t\t  sea.png").string();
+
+    EXPECT_EQ(pictureFileToOpen(wrappedSea), sea);
+    EXPECT_EQ(pictureFileToOpen(sea), sea);
+    // A name of its own with a tab, and one whose unwrapped form is missing too.
+    EXPECT_EQ(pictureFileToOpen(ownTab), ownTab);
+    const std::string missing = (dir.path() / "my photos" / "the\t\t  lake.png").string();
+    EXPECT_EQ(pictureFileToOpen(missing), missing);
+    // Unwrapped, the other name would exist: the one given wins.
+    std::ofstream(wrappedSea) << "";
+    EXPECT_EQ(pictureFileToOpen(wrappedSea), wrappedSea);
 }
 
 TEST(SaverPreferences, ReadsTheThreeSettingsAsTheSettingsDialogWritesThem) {

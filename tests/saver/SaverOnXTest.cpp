@@ -203,13 +203,19 @@ protected:
             << "chooseRandomImages:\t" << (randomImages ? "True" : "False") << "\n"
             << "imageDirectory:\t" << (home.path() / "pictures").string() << "\n"
             << "programs:\t\\\n\t" << hack << " --root\t\\n\\\n\t" << hack << " --root --fps\t\\n\n";
+        startDaemon();
+    }
+
+    // The daemon on the home's preferences, started in directory, where the
+    // programs it runs start too.
+    void startDaemon(const std::optional<std::string>& directory = std::nullopt) {
         if (user) {
             for (const auto& path : {home.path(), home.path() / ".xscreensaver"})
                 ASSERT_EQ(::chown(path.c_str(), user->uid, user->gid), 0) << path;
             ASSERT_EQ(whyUnreachable(*user, home.path() / "pictures" / "stripes.bmp", R_OK), "");
         }
         daemon = std::make_unique<Child>(std::vector<std::string>{"/usr/bin/xscreensaver", "-no-splash", "-verbose"},
-                                         environment(), log, user);
+                                         environment(), log, user, directory);
     }
 
     // An address with no bus behind it: whatever bus the test's own
@@ -277,6 +283,38 @@ TEST_F(SaverUnderTheDaemon, AnimatesOverAPictureOfTheImageDirectoryAndEndsAsTheD
     ASSERT_TRUE(eventually([&] { return ::kill(*second, 0) != 0; })) << readFile(log);
     EXPECT_TRUE(eventually([&] { return x.read(x.root()) == desktop; })) << readFile(log);
     EXPECT_THAT(readFile(log), ::testing::Not(HasSubstr("exited abnormally")));
+}
+
+TEST_F(SaverUnderTheDaemon, FindsThePicturesWhoseNamesTheSettingsDialogWrapped) {
+    // The settings dialog's own file: xscreensaver-settings 6.06 saved it
+    // after the two names were typed into the picture field of the two
+    // entries, and broke each quoted name twice. The names are relative, so
+    // that the wraps, which hang on the line's length, hold in any home.
+    std::filesystem::copy_file(RIPPLE_WRAPPED_PREFERENCES, home.path() / ".xscreensaver");
+    std::filesystem::create_directory(home.path() / "bin");
+    std::filesystem::create_symlink(hack, home.path() / "bin" / "ripple");
+    const std::filesystem::path photos = home.path() / "my photos";
+    std::filesystem::create_directory(photos);
+    writeStripes(photos / "the sea at the end of a long summer day.png", {255, 0, 0}, {0, 0, 255});
+    writeStripes(photos / "waves  at dusk on a warm evening.png", {0, 0, 255}, {255, 255, 0});
+    startDaemon(home.path().string());
+    ASSERT_TRUE(eventually([&] { return command("-version"); })) << readFile(log);
+
+    struct Entry {
+        const char* number;
+        std::uint32_t first;
+        std::uint32_t second;
+    };
+    for (const Entry& entry : {Entry{"1", kRed, kBlue}, Entry{"2", kBlue, kYellow}}) {
+        SCOPED_TRACE(entry.number);
+        ASSERT_TRUE(command("-select", entry.number)) << readFile(log);
+        EXPECT_TRUE(eventually([&] {
+            const Pixels p = x.read(x.root());
+            return p.shareNear(entry.first) > 0.25 && p.shareNear(entry.second) > 0.25;
+        })) << readFile(log);
+    }
+    ASSERT_TRUE(command("-deactivate")) << readFile(log);
+    EXPECT_THAT(readFile(log), ::testing::Not(HasSubstr("skipping a picture")));
 }
 
 TEST_F(SaverUnderTheDaemon, ShowsAGrabOfTheDesktop) {

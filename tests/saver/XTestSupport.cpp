@@ -128,7 +128,7 @@ void XDisplay::paintRootStripes(std::uint32_t first, std::uint32_t second, int s
 }
 
 Child::Child(std::vector<std::string> args, const std::map<std::string, std::string>& overrides,
-             const std::string& logPath, std::optional<UserIds> user) {
+             const std::string& logPath, std::optional<UserIds> user, const std::optional<std::string>& directory) {
     std::map<std::string, std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry(*e);
@@ -158,6 +158,7 @@ Child::Child(std::vector<std::string> args, const std::map<std::string, std::str
                 ::chdir("/") != 0)
                 ::_exit(126);
         }
+        if (directory && ::chdir(directory->c_str()) != 0) ::_exit(125);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }

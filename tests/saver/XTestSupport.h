@@ -60,9 +60,10 @@ class Child {
 public:
     // environment: added to, or replacing, the test's own; log: where stdout
     // and stderr go; user: run as this user, its group and no other, in the
-    // root folder (the test's may be closed to it), when the test is root.
+    // root folder (the test's may be closed to it), when the test is root;
+    // directory: its working directory, when not the test's (or the root).
     Child(std::vector<std::string> argv, const std::map<std::string, std::string>& environment, const std::string& log,
-          std::optional<UserIds> user = std::nullopt);
+          std::optional<UserIds> user = std::nullopt, const std::optional<std::string>& directory = std::nullopt);
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;

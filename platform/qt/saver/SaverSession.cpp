@@ -7,6 +7,7 @@
 #include "platform/qt/saver/DesktopGrab.h"
 #include "platform/qt/windows/TextRenderer.h"
 #include "saver/ImageDirectory.h"
+#include "saver/PictureFileName.h"
 
 #include <QCoreApplication>
 
@@ -148,7 +149,9 @@ std::shared_ptr<MemorySurface> SaverSession::load(saver::PictureSource source) {
     case saver::PictureSource::Desktop: return nullptr; // see startGrab()
     case saver::PictureSource::ImageDirectory: return randomDirectoryPicture();
     case saver::PictureSource::PictureFile:
-        return loadBitmapSurface(*settings_.options.pictureFile, width, height, kBitsPerPixel);
+        // Asked again at each change: the file may come or go meanwhile.
+        return loadBitmapSurface(saver::pictureFileToOpen(*settings_.options.pictureFile), width, height,
+                                 kBitsPerPixel);
     case saver::PictureSource::Fallback:
         return loadBitmapSurface(settings_.fallbackPicture(), width, height, kBitsPerPixel);
     }
