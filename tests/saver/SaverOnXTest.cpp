@@ -288,7 +288,8 @@ TEST_F(SaverUnderTheDaemon, AnimatesOverAPictureOfTheImageDirectoryAndEndsAsTheD
 TEST_F(SaverUnderTheDaemon, FindsThePicturesWhoseNamesTheSettingsDialogWrapped) {
     // The settings dialog's own file: xscreensaver-settings 6.06 saved it
     // after the two names were typed into the picture field of the two
-    // entries, and broke each quoted name twice. The names are relative, so
+    // entries, and broke each quoted name twice (the daemon's own programs
+    // that followed ours in its list are left out). The names are relative, so
     // that the wraps, which hang on the line's length, hold in any home.
     std::filesystem::copy_file(RIPPLE_WRAPPED_PREFERENCES, home.path() / ".xscreensaver");
     std::filesystem::create_directory(home.path() / "bin");
