@@ -7,7 +7,10 @@
 // the size sharing sites take (about 12 Mbit/s at 1920x1080 and 60 frames a
 // second is what they ask for; a little more keeps a photograph's frames at
 // 30 dB PSNR). The cap grows and shrinks with the frame's pixels. "high" has
-// none: it is led by quality alone. The animated PNG is exact at every
+// none: it is led by quality alone. "draft" is share's cap at the quickest
+// preset that keeps within a few tenths of a dB of it; the cap makes x264's
+// frame threads wait on each other, and a slower preset would leave draft
+// no quicker than it was uncapped. The animated PNG is exact at every
 // quality: only zlib's effort changes.
 
 #include "exporter/RenderOptions.h"
@@ -29,7 +32,7 @@ inline constexpr std::int64_t kShareCapAt1080p = 16'000'000;
 
 constexpr EncoderSettings encoderSettings(Quality quality) {
     switch (quality) {
-    case Quality::Draft: return {22, "veryfast", 1, kShareCapAt1080p};
+    case Quality::Draft: return {22, "superfast", 1, kShareCapAt1080p};
     case Quality::Share: return {20, "faster", 6, kShareCapAt1080p};
     case Quality::High: return {16, "slow", 9, 0};
     }

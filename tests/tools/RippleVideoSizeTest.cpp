@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <optional>
 #include <regex>
@@ -166,6 +167,26 @@ TEST(VideoMaxSize, ProgressNamesEachPass) {
     ASSERT_EQ(run.status, 0) << run.error;
     for (const char* pass : {"\rripple-render: pass 1, frame 30 of 30", "\rripple-render: pass 2, frame 30 of 30"})
         EXPECT_NE(run.error.find(pass), std::string::npos) << run.error;
+}
+
+// Stopped in its first pass, the run takes x264's statistics with it, and
+// the video it had begun.
+TEST(VideoMaxSize, InterruptedInTheFirstPassLeavesNothing) {
+    TempDir dir;
+    ChildSetup setup;
+    setup.terminal = true;
+    ChildProcess child(RIPPLE_RENDER_PATH,
+                       {"--frames", "1000000", "--max-size", "1G", "--out", (dir.path() / "fitted.mp4").string(),
+                        RIPPLE_BACKDROP_PATH},
+                       setup);
+    ASSERT_TRUE(child.waitForError("pass 1, frame ")) << child.error();
+    ASSERT_TRUE(child.waitForError(" left")) << child.error();
+    EXPECT_NE(namesIn(dir.path()), std::vector<std::string>{}) << "the statistics' folder is there meanwhile";
+    child.signal(SIGTERM);
+    const int status = child.wait();
+    ASSERT_TRUE(WIFSIGNALED(status)) << child.error();
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{});
 }
 
 } // namespace
