@@ -199,7 +199,7 @@ std::string qualityLines() {
         return rate == 0 ? std::string("none") : std::to_string(rate / 1000'000);
     };
     const std::string cap = three(megabits(draft.capAt1080p), megabits(share.capAt1080p), megabits(high.capAt1080p));
-    return "                   .mp4  x264 crf " + crf + ", preset " + preset + ",\n" +
+    return "                   .mp4  x264 crf " + crf + ",\n" + "                         preset " + preset + ",\n" +
            "                         at most " + cap + " Mbit/s at 1920x1080 (scaled\n" +
            "                         with the pixels; a second's worth of buffer)\n" +
            "                   .png  zlib level " + level + " (the pixels are exact at every Q)\n";
@@ -267,7 +267,7 @@ std::string usageText() {
            "palette keeps its bytes as they are.\n"
            "\n"
            "On a terminal, standard error shows the frames done, the rate and the time\n"
-           "left on one line.\n"
+           "left on one line (and the pass, when --max-size makes the frames again).\n"
            "\n"
            "Exit status: 0 on success, 2 when the command line, the picture, the place\n"
            "to write, writing a frame, fitting --max-size or the ripple itself fails\n"

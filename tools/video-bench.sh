@@ -39,14 +39,7 @@ trap 'rm -rf "$work"' EXIT
 runs=(draft share high)
 if "$render" --help | grep -q -- --max-size; then runs+=(max-size-10M); fi
 
-# Seconds the command took, on the wall clock.
-timed() {
-  local start end
-  start=$(date +%s.%N)
-  "$@"
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }'
-}
+TIMEFORMAT=%1R # what time reports: the seconds on the wall clock
 
 printf '%-16s %-14s %8s %8s %8s  %s\n' setup run MB Mbit/s seconds "PSNR dB (all, luma, worst frame)"
 measure() { # setup picture ripple-render's size arguments...
@@ -59,7 +52,7 @@ measure() { # setup picture ripple-render's size arguments...
       max-size-10M) args=(--max-size 10M) ;;
       *) args=(--quality "$run") ;;
     esac
-    seconds=$(timed "$render" --seconds 10 "$@" "${args[@]}" --out "$work/video.mp4" "$picture")
+    seconds=$({ time "$render" --seconds 10 "$@" "${args[@]}" --out "$work/video.mp4" "$picture"; } 2>&1)
     bytes=$(stat -c %s "$work/video.mp4")
     printf '%-16s %-14s %8.1f %8.1f %8s  %s\n' "$setup" "$run" "$(awk -v n="$bytes" 'BEGIN { print n / 1e6 }')" \
       "$(awk -v n="$bytes" 'BEGIN { print n * 8 / 10 / 1e6 }')" "$seconds" \
