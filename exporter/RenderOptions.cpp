@@ -90,6 +90,39 @@ void parseQuality(std::string_view text, RenderOptions& options) {
     options.quality = known->second;
 }
 
+// A number of bytes, whole or with a fraction before a unit: k, M and G
+// are powers of 1000, as sizes on the web and upload limits are given (a
+// budget so read fits either reading), Ki, Mi and Gi powers of 1024. A
+// fraction of a byte is dropped.
+void parseMaxSize(std::string_view text, RenderOptions& options) {
+    static constexpr std::pair<std::string_view, std::int64_t> kUnits[] = {
+        {"", 1},         {"k", 1000},     {"K", 1000},    {"M", 1000'000}, {"G", 1000'000'000},
+        {"Ki", 1 << 10}, {"Mi", 1 << 20}, {"Gi", 1 << 30}};
+    const std::size_t numberEnd = std::min(text.find_first_not_of("0123456789."), text.size());
+    const std::string_view unit = text.substr(numberEnd);
+    const std::size_t point = std::min(text.find('.'), numberEnd);
+    const std::string_view fraction = point < numberEnd ? text.substr(point + 1, numberEnd - point - 1) : "";
+    const auto known =
+        std::find_if(std::begin(kUnits), std::end(kUnits), [unit](const auto& entry) { return entry.first == unit; });
+    const std::optional<std::int64_t> whole = wholeNumber<std::int64_t>(text.substr(0, point));
+    const std::optional<std::int64_t> parts = wholeNumber<std::int64_t>(fraction);
+    std::int64_t bytes = 0;
+    const bool wellFormed = whole && known != std::end(kUnits) && *whole <= kMaxSizeBudget &&
+                            (point == numberEnd || (parts && fraction.size() <= 9 && known->second > 1));
+    if (wellFormed) {
+        std::int64_t tenths = 1; // 10 to the number of the fraction's digits
+        for (std::size_t i = 0; i < fraction.size(); ++i) tenths *= 10;
+        bytes = *whole > kMaxSizeBudget / known->second
+                    ? kMaxSizeBudget + 1
+                    : *whole * known->second + (parts ? *parts * known->second / tenths : 0);
+    }
+    if (!wellFormed || bytes < 1 || bytes > kMaxSizeBudget)
+        throw Failure("--max-size: expected bytes from 1 to 1000G, a whole number or one with k, M, G (1000s) or Ki, "
+                      "Mi, Gi (1024s) after it, got " +
+                      std::string(text));
+    options.maxSize = bytes;
+}
+
 void parseOut(std::string_view text, RenderOptions& options) {
     if (text.empty()) throw Failure("--out: expected a directory or a file, got an empty name");
     options.out = std::filesystem::path(text);
@@ -124,8 +157,9 @@ RenderOptions parseRenderOptions(std::span<const std::string_view> args) {
         const std::string_view name = arg.substr(0, equals);
         using Parser = void (*)(std::string_view, RenderOptions&);
         static constexpr std::pair<std::string_view, Parser> kParsers[] = {
-            {"--size", parseSize}, {"--frames", parseFrames}, {"--seconds", parseSeconds}, {"--phase", parsePhase},
-            {"--out", parseOut},   {"--screen", parseScreen}, {"--quality", parseQuality}};
+            {"--size", parseSize},       {"--frames", parseFrames},   {"--seconds", parseSeconds},
+            {"--phase", parsePhase},     {"--out", parseOut},         {"--screen", parseScreen},
+            {"--quality", parseQuality}, {"--max-size", parseMaxSize}};
         const auto known = std::find_if(std::begin(kParsers), std::end(kParsers),
                                         [name](const auto& entry) { return entry.first == name; });
         if (known == std::end(kParsers)) throw Failure("unknown option " + std::string(name) + " (see --help)");
@@ -161,7 +195,13 @@ std::string qualityLines() {
     const std::string crf = three(number(draft.crf), number(share.crf), number(high.crf));
     const std::string preset = three(draft.preset, share.preset, high.preset);
     const std::string level = three(number(draft.zlibLevel), number(share.zlibLevel), number(high.zlibLevel));
-    return "                   .mp4  x264 crf " + crf + ", preset " + preset + "\n" +
+    const auto megabits = [](std::int64_t rate) {
+        return rate == 0 ? std::string("none") : std::to_string(rate / 1000'000);
+    };
+    const std::string cap = three(megabits(draft.capAt1080p), megabits(share.capAt1080p), megabits(high.capAt1080p));
+    return "                   .mp4  x264 crf " + crf + ",\n" + "                         preset " + preset + ",\n" +
+           "                         at most " + cap + " Mbit/s at 1920x1080 (scaled\n" +
+           "                         with the pixels; a second's worth of buffer)\n" +
            "                   .png  zlib level " + level + " (the pixels are exact at every Q)\n";
 }
 
@@ -204,6 +244,19 @@ std::string usageText() {
            "                 size that keeps its shape, centred between black bars\n"
            "  --quality Q    draft, share (default) or high:\n" +
            qualityLines() +
+           "  --max-size SIZE\n"
+           "                 a .mp4 that fits in SIZE bytes: a whole number, or one\n"
+           "                 with k, M or G (1000, 1000000, 1000000000 bytes) or Ki, Mi\n"
+           "                 or Gi (1024, 1048576, 1073741824) after it: 10M, 1.5G, 500k;\n"
+           "                 the quality's own video when its cap keeps it within SIZE,\n"
+           "                 else two passes over the frames at the rate SIZE leaves\n"
+           "                 after the container (a file still over is made once more,\n"
+           "                 lower); refused when SIZE cannot hold " +
+           std::to_string(kLeastRateAt640x480 / 1000) +
+           " kbit/s at\n"
+           "                 640x480 (scaled with the pixels, at least " +
+           std::to_string(kLeastRate / 1000) +
+           " kbit/s)\n"
            "  --out ...      where the frames go (default the directory frames); a\n"
            "                 directory is created if missing, a file's folder must exist\n"
            "  --help         print this text\n"
@@ -214,11 +267,12 @@ std::string usageText() {
            "the default palette keeps its bytes as they are.\n"
            "\n"
            "On a terminal, standard error shows the frames done, the rate and the time\n"
-           "left on one line.\n"
+           "left on one line (and the pass, when --max-size makes the frames again).\n"
            "\n"
            "Exit status: 0 on success, 2 when the command line, the picture, the place\n"
-           "to write, writing a frame or the ripple itself fails (one line on standard\n"
-           "error says why); an interrupted run ends by its signal.\n";
+           "to write, writing a frame, fitting --max-size or the ripple itself fails\n"
+           "(one line on standard error says why); an interrupted run ends by its\n"
+           "signal.\n";
 }
 
 } // namespace ripple::exporter

@@ -25,6 +25,8 @@ constexpr std::int64_t videoMacroblocks(std::int32_t width, std::int32_t height)
     return (std::int64_t{width} + 15) / 16 * ((std::int64_t{height} + 15) / 16);
 }
 inline constexpr std::int32_t kFramesPerSecond = 60;
+// The largest --max-size: a thousand gigabytes.
+inline constexpr std::int64_t kMaxSizeBudget = 1'000'000'000'000;
 
 // How hard the writers work for a smaller file (see ExportQuality.h).
 enum class Quality { Draft, Share, High };
@@ -43,6 +45,7 @@ struct RenderOptions {
     std::filesystem::path out = "frames"; // a directory, or a file whose extension names its format
     std::optional<ScreenSize> screen;     // the frames as a monitor of this size shows them
     Quality quality = Quality::Share;
+    std::optional<std::int64_t> maxSize; // --max-size: the video's budget in bytes
     std::string picture;
 };
 

@@ -34,7 +34,8 @@ void RenderProgress::update(std::int64_t done) {
     if (started_ && done < total_ && now - lastShown_ < kInterval) return;
     lastShown_ = now;
     const double elapsed = std::chrono::duration<double>(now - start_).count();
-    std::string line = "ripple-render: frame " + std::to_string(done) + " of " + std::to_string(total_);
+    std::string line = "ripple-render: " + (pass_ > 0 ? "pass " + std::to_string(pass_) + ", " : std::string()) +
+                       "frame " + std::to_string(done) + " of " + std::to_string(total_);
     if (elapsed > 0 && done > 0) {
         const double rate = static_cast<double>(done) / elapsed;
         char figures[64];
@@ -50,6 +51,11 @@ void RenderProgress::update(std::int64_t done) {
     std::fprintf(stderr, "\r%s", line.c_str());
     std::fflush(stderr);
     started_ = true;
+}
+
+void RenderProgress::beginPass(int pass) {
+    pass_ = pass;
+    start_ = Clock::now();
 }
 
 void RenderProgress::finish() {

@@ -2,7 +2,8 @@
 
 // The render's progress on standard error, only when a person is watching
 // it: frames done, the rate and the time left, on one line rewritten in
-// place a few times a second.
+// place a few times a second; with the pass, when the frames are made more
+// than once.
 
 #include <chrono>
 #include <cstdint>
@@ -18,6 +19,9 @@ public:
     RenderProgress& operator=(const RenderProgress&) = delete;
 
     void update(std::int64_t done);
+    // The frames are made again, for another pass of the video's encoder:
+    // the line names the pass, and the rate and the time left start anew.
+    void beginPass(int pass);
     // Ends the line, so that a later message starts on its own.
     void finish();
 
@@ -29,6 +33,7 @@ private:
     Clock::time_point start_;
     Clock::time_point lastShown_;
     std::size_t lastLength_ = 0;
+    int pass_ = 0; // 0 while there is one pass
 };
 
 } // namespace ripple::exporter

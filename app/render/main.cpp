@@ -2,29 +2,26 @@
 // its frames: BMP files one by one, for looking at frames and comparing them
 // in tests, or an animated PNG or a video for sharing.
 
-#include "animation/FrameStep.h"
+#include "app/render/RippleFrames.h"
 #include "exporter/ApngWriter.h"
 #include "exporter/BmpFolder.h"
 #include "exporter/ExportQuality.h"
 #include "exporter/ExportTarget.h"
 #include "exporter/FileIdentity.h"
+#include "exporter/FittedVideo.h"
 #include "exporter/Interruption.h"
 #include "exporter/Mp4Writer.h"
 #include "exporter/RenderOptions.h"
 #include "exporter/RenderProgress.h"
-#include "exporter/ScreenFrames.h"
+#include "exporter/SizeBudget.h"
 #include "platform/Failure.h"
-#include "platform/MemorySurface.h"
 #include "platform/OneLine.h"
-#include "platform/qt/bitmap/BitmapLoader.h"
-#include "ripple/RippleUnit.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -35,7 +32,6 @@ namespace {
 
 using ripple::Failure;
 using ripple::exporter::ExportKind;
-using ripple::exporter::FramePixels;
 using ripple::exporter::RenderOptions;
 
 constexpr int kExitFailure = 2;
@@ -43,43 +39,19 @@ constexpr int kExitFailure = 2;
 std::unique_ptr<ripple::exporter::FrameSink> openSink(const RenderOptions& options, ExportKind kind, std::int32_t width,
                                                       std::int32_t height,
                                                       std::optional<ripple::exporter::FileIdentity> picture) {
-    const ripple::exporter::EncoderSettings settings = ripple::exporter::encoderSettings(options.quality);
     switch (kind) {
     case ExportKind::BmpFolder:
         return std::make_unique<ripple::exporter::BmpFolder>(options.out, options.frames, picture);
     case ExportKind::AnimatedPng:
-        return std::make_unique<ripple::exporter::ApngWriter>(options.out, width, height, !options.screen,
-                                                              options.frames, settings.zlibLevel);
+        return std::make_unique<ripple::exporter::ApngWriter>(
+            options.out, width, height, !options.screen, options.frames,
+            ripple::exporter::encoderSettings(options.quality).zlibLevel);
     case ExportKind::Mp4Video:
-        return std::make_unique<ripple::exporter::Mp4Writer>(options.out, width, height, settings);
+        return std::make_unique<ripple::exporter::Mp4Writer>(
+            options.out, width, height, ripple::exporter::videoEncoding(options.quality, width, height));
     }
     throw Failure("--out: no writer for " + options.out.string());
 }
-
-void stopIfInterrupted(const RenderOptions& options) {
-    const int signal = ripple::exporter::interruptionSignal();
-    if (signal != 0)
-        throw Failure(std::string("interrupted (SIG") + sigabbrev_np(signal) + "); " + options.out.string() +
-                      " is left as it was");
-}
-
-// The frame step's host in a file: the frame is written straight from the
-// backdrop, with no readout, and the ripple's failure goes no further.
-class FileFrames final : public ripple::FrameHost {
-public:
-    FileFrames(ripple::exporter::FrameSink& sink, std::function<FramePixels()> frameOf, const bool& ended)
-        : sink_(sink), frameOf_(std::move(frameOf)), ended_(ended) {}
-
-private:
-    bool goesOnAfterRipple() override { return !ended_; }
-    void copyBackdrop(const ripple::SurfacePtr&) override {}
-    void drawReadout() override {}
-    void flip() override { sink_.write(frameOf_()); }
-
-    ripple::exporter::FrameSink& sink_;
-    std::function<FramePixels()> frameOf_;
-    const bool& ended_;
-};
 
 void render(const RenderOptions& options, ripple::exporter::RenderProgress& progress) {
     // Everything that can be checked is checked before the first frame is
@@ -106,43 +78,28 @@ void render(const RenderOptions& options, ripple::exporter::RenderProgress& prog
                       std::to_string(ripple::exporter::kMaxVideoMacroblocks) +
                       " macroblocks of 16x16 a frame (8192x4352, 7680x4320), got " + std::to_string(width) + "x" +
                       std::to_string(height) + (options.screen ? " (--screen)" : " (--size)"));
+    // A budget only a video's rate can be fitted to, and one too small for
+    // the least rate, are refused before a frame is made.
+    std::optional<ripple::exporter::SizeBudget> budget;
+    if (options.maxSize && kind != ExportKind::Mp4Video)
+        throw Failure("--max-size: only a .mp4 video is fitted to a size; --out " + options.out.string() +
+                      " is not one");
+    if (options.maxSize) budget.emplace(*options.maxSize, width, height, options.frames, options.quality);
 
-    // The picture is fitted and converted to the default palette as the
-    // program's backdrop is.
-    const std::shared_ptr<ripple::MemorySurface> picture =
-        ripple::qt::loadBitmapSurface(options.picture, options.width, options.height, 8);
-    std::optional<ripple::exporter::ScreenFrames> screen;
-    if (options.screen) screen.emplace(*options.screen);
-    const auto frameOf = [&]() -> FramePixels {
-        if (screen) return screen->show(*picture);
-        return FramePixels{picture->width(), picture->height(), picture->pitch(), picture->bits(), true};
-    };
-    const std::unique_ptr<ripple::exporter::FrameSink> sink = openSink(options, kind, width, height, input);
-
-    bool ended = false;
-    ripple::RippleUnit unit([&ended] { ended = true; });
-    ripple::SurfacePtr surface = picture;
-    float frequency = 0.3f;
-    ripple::RECT area{0, 0, options.width, options.height};
-    unit.InitWave(frequency, surface, area);
-    unit.setPhase(options.phase);
-
-    // A folder also keeps the picture as captured; files hold the animation.
-    if (!toFile) sink->write(frameOf());
-    FileFrames frames(*sink, frameOf, ended);
-    for (std::int64_t frame = 1; frame <= options.frames; ++frame) {
-        stopIfInterrupted(options);
-        const std::int64_t phaseBefore = unit.Phase();
-        // A frame that is not written would leave a broken file: its failure
-        // is the export's.
-        const ripple::FrameOutcome outcome = ripple::stepFrame(unit, surface, area, frames);
-        if (outcome.end == ripple::FrameEnd::EndedByRipple)
-            throw Failure("frame " + std::to_string(frame) + ": the ripple failed and ended the session (phase " +
-                          std::to_string(phaseBefore) + " before the frame)");
-        if (outcome.end == ripple::FrameEnd::Abandoned) throw Failure(outcome.failure);
-        progress.update(frame);
+    ripple::render::RippleFrames frames(options, budget.has_value());
+    if (budget) {
+        // The frames are made again for each pass: the line says which.
+        int pass = 0;
+        ripple::exporter::writeFittedVideo(options.out, width, height, *budget, [&](ripple::exporter::FrameSink& sink) {
+            progress.beginPass(++pass);
+            frames.run(sink, progress);
+        });
+        return;
     }
-    stopIfInterrupted(options);
+    const std::unique_ptr<ripple::exporter::FrameSink> sink = openSink(options, kind, width, height, input);
+    // A folder also keeps the picture as captured; files hold the animation.
+    if (!toFile) sink->write(frames.current());
+    frames.run(*sink, progress);
     sink->finish();
 }
 

@@ -21,7 +21,7 @@ TEST(Mp4Writer, AStartTheEncoderRefusesLeavesNoFileAndNothingHeld) {
     // No picture at all: the encoder refuses to open, after the muxer, the
     // stream, the frame and the packet have been made.
     try {
-        Mp4Writer writer(target, 0, 0, encoderSettings(Quality::Draft));
+        Mp4Writer writer(target, 0, 0, videoEncoding(Quality::Draft, 0, 0));
         FAIL() << "a video of no pixels was begun";
     } catch (const Failure& failure) {
         EXPECT_EQ(std::string(failure.what()).rfind(target.string() + ": cannot start the H.264 encoder", 0), 0u)

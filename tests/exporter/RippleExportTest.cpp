@@ -4,6 +4,7 @@
 // left under the asked name when the target is bad, the disk fills half-way
 // or the render is interrupted.
 
+#include "FrameComparison.h"
 #include "MediaReader.h"
 #include "tests/support/BmpBytes.h"
 #include "tests/support/ChildProcess.h"
@@ -57,17 +58,6 @@ void renderFileAndFrames(const std::vector<std::string>& args, const fs::path& f
         ASSERT_EQ(exitStatus(run.status), 0) << out << ": " << run.error;
         EXPECT_EQ(run.error, "") << out << ": standard error is not a terminal: no progress";
     }
-}
-
-// frame-0001.bmp ... frame-<count>.bmp: the frames a file holds.
-std::vector<RgbPicture> bmpFrames(const fs::path& folder, int count) {
-    std::vector<RgbPicture> frames;
-    for (int i = 1; i <= count; ++i) {
-        std::string number = std::to_string(i);
-        number.insert(0, 4 - number.size(), '0');
-        frames.push_back(decodeBmpAsRgb(readBytes(folder / ("frame-" + number + ".bmp"))));
-    }
-    return frames;
 }
 
 struct PngChunk {
@@ -148,17 +138,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ApngRun{"ScreenShrunk", {"--screen", "301x199"}, 3, false}),
     [](const testing::TestParamInfo<ApngRun>& param) { return std::string(param.param.name); });
 
-// Peak signal to noise of a against b over all three channels, in dB.
-double psnr(const RgbPicture& a, const RgbPicture& b) {
-    double squares = 0;
-    for (std::size_t i = 0; i < a.rgb.size(); ++i) {
-        const double d = static_cast<double>(a.rgb[i]) - static_cast<double>(b.rgb[i]);
-        squares += d * d;
-    }
-    const double mean = squares / static_cast<double>(a.rgb.size());
-    return mean == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
-}
-
 // The top-level boxes of an MP4 file, in order.
 std::vector<std::string> boxesOf(const Bytes& file) {
     std::vector<std::string> boxes;
@@ -179,6 +158,10 @@ struct VideoRun {
     std::int32_t width;
     std::int32_t height;
     int frames;
+    // The noisy backdrop, error-diffused, at 640x480: led by quality alone
+    // (high) it keeps 20 dB; at the cap of share and draft (2.4 Mbit/s at
+    // this size) 16 to 19, and a misplaced or wrong frame falls far lower.
+    double leastPsnr;
     friend void PrintTo(const VideoRun& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -204,7 +187,7 @@ TEST_P(Mp4Video, HasTheAskedCodecSizeRateAndFramesNearTheSource) {
         ASSERT_EQ(stream.frames[i].width, c.width);
         ASSERT_EQ(stream.frames[i].height, c.height);
         const double matched = psnr(stream.frames[i], expected[i]);
-        EXPECT_GE(matched, 20.0) << "frame " << i + 1;
+        EXPECT_GE(matched, c.leastPsnr) << "frame " << i + 1;
         // In step with the source: each frame is nearer its own than the next.
         if (i + 1 < expected.size()) {
             EXPECT_GT(matched, psnr(stream.frames[i], expected[i + 1])) << "frame " << i + 1;
@@ -222,10 +205,11 @@ TEST_P(Mp4Video, HasTheAskedCodecSizeRateAndFramesNearTheSource) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, Mp4Video,
-    testing::Values(VideoRun{"HalfASecond", {"--seconds", "0.5"}, 640, 480, 30},
-                    VideoRun{"Screen", {"--size", "320x240", "--screen", "854x480", "--frames", "5"}, 854, 480, 5},
-                    VideoRun{"DraftQuality", {"--frames", "4", "--quality", "draft"}, 640, 480, 4},
-                    VideoRun{"HighQuality", {"--frames", "4", "--quality", "high"}, 640, 480, 4}),
+    testing::Values(VideoRun{"HalfASecond", {"--seconds", "0.5"}, 640, 480, 30, 15.0},
+                    VideoRun{
+                        "Screen", {"--size", "320x240", "--screen", "854x480", "--frames", "5"}, 854, 480, 5, 20.0},
+                    VideoRun{"DraftQuality", {"--frames", "4", "--quality", "draft"}, 640, 480, 4, 15.0},
+                    VideoRun{"HighQuality", {"--frames", "4", "--quality", "high"}, 640, 480, 4, 20.0}),
     [](const testing::TestParamInfo<VideoRun>& param) { return std::string(param.param.name); });
 
 // The colours come back through BT.709 in the studio range, as the file is
@@ -347,7 +331,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadTarget{"NoFrames", Place::Plain, "ripple.png", {"--frames", "0"}, {}, "at least one frame"},
         BadTarget{"PngFillsTheDiskHalfWay", Place::Plain, "ripple.png", {"--frames", "40"}, 400'000, "File too large"},
         BadTarget{
-            "VideoFillsTheDiskHalfWay", Place::Plain, "ripple.mp4", {"--frames", "120"}, 400'000, "File too large"}),
+            "VideoFillsTheDiskHalfWay", Place::Plain, "ripple.mp4", {"--frames", "120"}, 400'000, "File too large"},
+        BadTarget{"SizeTooSmallForTheLeastRate",
+                  Place::Plain,
+                  "ripple.mp4",
+                  {"--seconds", "2", "--max-size", "10k"},
+                  {},
+                  "10000 bytes cannot hold 2.00 s of 640x480 video: it takes at least"},
+        BadTarget{"SizeTheEncoderFindsTooSmall",
+                  Place::Plain,
+                  "ripple.mp4",
+                  {"--size", "16x16", "--frames", "3", "--max-size", "5k"},
+                  {},
+                  "would not start its second pass"},
+        BadTarget{"SizeForAnAnimatedPng", Place::Plain, "ripple.png", {"--max-size", "1M"}, {}, "only a .mp4 video"},
+        BadTarget{"SizeInUnknownUnits", Place::Plain, "ripple.mp4", {"--max-size", "10MB"}, {}, "expected bytes"},
+        BadTarget{"SizedVideoFillsTheDiskHalfWay",
+                  Place::Plain,
+                  "ripple.mp4",
+                  {"--frames", "120", "--max-size", "2M"},
+                  150'000,
+                  "File too large"}),
     [](const testing::TestParamInfo<BadTarget>& param) { return std::string(param.param.name); });
 
 // Under a limit on its address space the export succeeds at the largest
@@ -409,6 +413,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "a.png",
                   {"--size", "16383x16383", "--frames", "1", "--quality", "draft"},
                   3072 * kMiB,
+                  true},
+        // Both passes: the first's encoder is gone before the second's starts.
+        MemoryRun{"LargestVideoInTwoPasses",
+                  "v.mp4",
+                  {"--screen", "8192x4352", "--frames", "3", "--max-size", "10M"},
+                  4096 * kMiB,
                   true},
         // Room for the frame, none for x264, which would say so itself.
         MemoryRun{"TooLittleForTheVideo", "v.mp4", {"--screen", "8192x4352", "--frames", "3"}, 1200 * kMiB, false}),

@@ -81,6 +81,10 @@ const std::vector<Layer>& layerTable() {
          .holds = "a manual look at the emulated display",
          .buildsOn = {"platform/qt/display/"},
          .seesQt = true},
+        {.place = "tools/video-bench/",
+         .holds = "the video benchmark's picture and measure",
+         .buildsOn = {"exporter/"},
+         .seesQt = true},
 
         // Measuring: the benchmarks and the long session run.
         {.place = "bench/",
