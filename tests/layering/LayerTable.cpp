@@ -81,7 +81,7 @@ const std::vector<Layer>& layerTable() {
          .holds = "a manual look at the emulated display",
          .buildsOn = {"platform/qt/display/"},
          .seesQt = true},
-        {.place = "tools/video-bench/",
+        {.place = "tools/measuring/video-bench/",
          .holds = "the video benchmark's picture and measure",
          .buildsOn = {"exporter/"},
          .seesQt = true},

@@ -1,4 +1,4 @@
-#include "tools/video-bench/VideoPsnr.h"
+#include "tools/measuring/video-bench/VideoPsnr.h"
 
 #include "exporter/FrameSink.h"
 #include "exporter/YuvConversion.h"

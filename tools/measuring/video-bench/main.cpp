@@ -1,4 +1,4 @@
-// ripple-video-bench: the measuring tools of tools/video-bench.sh, which
+// ripple-video-bench: the measuring tools of tools/measuring/video-bench.sh, which
 // sizes ripple-render's videos and how near they stay to their frames.
 //
 //   ripple-video-bench picture OUT.bmp [WxH]   paints the photo-like picture
@@ -12,8 +12,8 @@
 #include "platform/BmpWriter.h"
 #include "platform/Failure.h"
 #include "platform/OneLine.h"
-#include "tools/video-bench/PhotoLikePicture.h"
-#include "tools/video-bench/VideoPsnr.h"
+#include "tools/measuring/video-bench/PhotoLikePicture.h"
+#include "tools/measuring/video-bench/VideoPsnr.h"
 
 #include <charconv>
 #include <cstdio>

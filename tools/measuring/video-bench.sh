@@ -15,7 +15,7 @@
 # V, the exact frames converted as the exporter converts them), from the
 # squared error of every sample of every frame ("all"), of the luma alone,
 # and the worst frame's.
-# Usage: tools/video-bench.sh [BUILD_DIR]   (default build; build it first)
+# Usage: tools/measuring/video-bench.sh [BUILD_DIR]   (default build; build it first)
 # RIPPLE_RENDER=path/to/ripple-render measures another build's exporter
 # (an older one, say) with this build's measure; one without --max-size
 # is measured at its qualities only.
@@ -24,10 +24,10 @@
 # runs.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:-$root/build}
 render=${RIPPLE_RENDER:-$build/app/ripple-render}
-bench=$build/tools/video-bench/ripple-video-bench
+bench=$build/tools/measuring/video-bench/ripple-video-bench
 backdrop=$build/backdrop.bmp
 for needed in "$render" "$bench" "$backdrop"; do
   [ -e "$needed" ] || { echo "video-bench: no $needed; build first" >&2; exit 1; }

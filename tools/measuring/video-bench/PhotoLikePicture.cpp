@@ -1,4 +1,4 @@
-#include "tools/video-bench/PhotoLikePicture.h"
+#include "tools/measuring/video-bench/PhotoLikePicture.h"
 
 #include <algorithm>
 #include <cmath>
