@@ -96,7 +96,7 @@ void parseQuality(std::string_view text, RenderOptions& options) {
 // fraction of a byte is dropped.
 void parseMaxSize(std::string_view text, RenderOptions& options) {
     static constexpr std::pair<std::string_view, std::int64_t> kUnits[] = {
-        {"", 1},         {"k", 1000},     {"K", 1000},    {"M", 1000'000}, {"G", 1000'000'000},
+        {"", 1},         {"k", 1000},     {"K", 1000},    {"M", 1'000'000}, {"G", 1'000'000'000},
         {"Ki", 1 << 10}, {"Mi", 1 << 20}, {"Gi", 1 << 30}};
     const std::size_t numberEnd = std::min(text.find_first_not_of("0123456789."), text.size());
     const std::string_view unit = text.substr(numberEnd);
@@ -110,11 +110,11 @@ void parseMaxSize(std::string_view text, RenderOptions& options) {
     const bool wellFormed = whole && known != std::end(kUnits) && *whole <= kMaxSizeBudget &&
                             (point == numberEnd || (parts && fraction.size() <= 9 && known->second > 1));
     if (wellFormed) {
-        std::int64_t tenths = 1; // 10 to the number of the fraction's digits
-        for (std::size_t i = 0; i < fraction.size(); ++i) tenths *= 10;
+        std::int64_t places = 1; // 10 to the number of the fraction's digits
+        for (std::size_t i = 0; i < fraction.size(); ++i) places *= 10;
         bytes = *whole > kMaxSizeBudget / known->second
                     ? kMaxSizeBudget + 1
-                    : *whole * known->second + (parts ? *parts * known->second / tenths : 0);
+                    : *whole * known->second + (parts ? *parts * known->second / places : 0);
     }
     if (!wellFormed || bytes < 1 || bytes > kMaxSizeBudget)
         throw Failure("--max-size: expected bytes from 1 to 1000G, a whole number or one with k, M, G (1000s) or Ki, "
@@ -196,7 +196,7 @@ std::string qualityLines() {
     const std::string preset = three(draft.preset, share.preset, high.preset);
     const std::string level = three(number(draft.zlibLevel), number(share.zlibLevel), number(high.zlibLevel));
     const auto megabits = [](std::int64_t rate) {
-        return rate == 0 ? std::string("none") : std::to_string(rate / 1000'000);
+        return rate == 0 ? std::string("none") : std::to_string(rate / 1'000'000);
     };
     const std::string cap = three(megabits(draft.capAt1080p), megabits(share.capAt1080p), megabits(high.capAt1080p));
     return "                   .mp4  x264 crf " + crf + ",\n" + "                         preset " + preset + ",\n" +
