@@ -209,8 +209,8 @@ std::string qualityLines() {
 
 std::string usageText() {
     return "usage: ripple-render [--size WxH] [--frames N | --seconds S] [--phase P]\n"
-           "                     [--screen WxH] [--quality Q] [--out DIR | FILE.png | FILE.mp4]\n"
-           "                     PICTURE\n"
+           "                     [--screen WxH] [--quality Q] [--max-size SIZE]\n"
+           "                     [--out DIR | FILE.png | FILE.mp4] PICTURE\n"
            "\n"
            "Runs the ripple over PICTURE in memory, 60 frames a second, and writes\n"
            "its frames where --out says:\n"
