@@ -6,6 +6,7 @@
 
 #include "FrameComparison.h"
 #include "MediaReader.h"
+#include "RenderRun.h"
 #include "tests/support/BmpBytes.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
@@ -35,27 +36,17 @@ struct Finished {
 
 Finished runToEnd(const std::vector<std::string>& args, ChildOptions setup = {},
                   const std::string& program = RIPPLE_RENDER_PATH) {
-    setup.arguments = {program};
-    setup.arguments.insert(setup.arguments.end(), args.begin(), args.end());
-    ChildProcess child(setup);
+    ChildProcess child(renderWith(args, std::move(setup), program));
     const int status = child.wait();
     return {status, child.error()};
-}
-
-int exitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
-
-// The run's arguments with the program's own backdrop as the picture.
-std::vector<std::string> withPicture(std::vector<std::string> args, const fs::path& out) {
-    args.insert(args.end(), {"--phase", "1234", "--out", out.string(), RIPPLE_BACKDROP_PATH});
-    return args;
 }
 
 // The same run twice: into file, then as BMP frames into folder; both must
 // succeed, and say nothing when no one watches.
 void renderFileAndFrames(const std::vector<std::string>& args, const fs::path& file, const fs::path& folder) {
     for (const fs::path& out : {file, folder}) {
-        const Finished run = runToEnd(withPicture(args, out));
-        ASSERT_EQ(exitStatus(run.status), 0) << out << ": " << run.error;
+        const Finished run = runToEnd(withBackdrop(args, out));
+        ASSERT_EQ(exitStatusOf(run.status), 0) << out << ": " << run.error;
         EXPECT_EQ(run.error, "") << out << ": standard error is not a terminal: no progress";
     }
 }
@@ -224,7 +215,7 @@ TEST(Mp4Video, FlatColoursComeBackAsTheyWereShown) {
         writeBytes(dir.path() / "flat.bmp", flatRgbBmp(64, 48, colour));
         const Finished run = runToEnd({"--size", "64x48", "--frames", "3", "--out", (dir.path() / "flat.mp4").string(),
                                        (dir.path() / "flat.bmp").string()});
-        ASSERT_EQ(exitStatus(run.status), 0) << run.error;
+        ASSERT_EQ(exitStatusOf(run.status), 0) << run.error;
         const MediaStream stream = readMedia(dir.path() / "flat.mp4");
         ASSERT_EQ(stream.frames.size(), 3u);
         int worst = 0;
@@ -295,7 +286,7 @@ TEST_P(RippleExportRefuses, WithOneLineAndStatusTwoLeavingTheAskedNameAsItWas) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--out", out.string(), picture});
     const Finished run = runToEnd(args, setup, program);
-    EXPECT_EQ(exitStatus(run.status), 2);
+    EXPECT_EQ(exitStatusOf(run.status), 2);
     EXPECT_EQ(run.error.rfind("ripple-render: ", 0), 0u) << run.error;
     EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
     EXPECT_NE(run.error.find(c.complaint), std::string::npos) << run.error;
@@ -390,12 +381,12 @@ TEST_P(RippleExportMemory, StaysWithinItsBound) {
     setup.memoryLimit = c.limit;
     const Finished run = runToEnd(args, setup);
     if (c.succeeds) {
-        EXPECT_EQ(exitStatus(run.status), 0) << run.error;
+        EXPECT_EQ(exitStatusOf(run.status), 0) << run.error;
         EXPECT_EQ(run.error, "");
         EXPECT_TRUE(fs::exists(dir.path() / c.file));
         return;
     }
-    EXPECT_EQ(exitStatus(run.status), 2) << run.error;
+    EXPECT_EQ(exitStatusOf(run.status), 2) << run.error;
     EXPECT_EQ(run.error.rfind("ripple-render: ", 0), 0u) << run.error;
     EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{}) << "nothing left behind";
@@ -450,7 +441,7 @@ TEST_P(RippleExportOwnPicture, IsRefusedInOneLineLeavingThePictureWhole) {
     const std::vector<std::string> names = namesIn(dir.path());
 
     const Finished run = runToEnd({"--frames", "2", "--out", out.string(), picture.string()});
-    EXPECT_EQ(exitStatus(run.status), 2) << run.error;
+    EXPECT_EQ(exitStatusOf(run.status), 2) << run.error;
     EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
     EXPECT_NE(run.error.find("is the picture to read"), std::string::npos) << run.error;
     EXPECT_EQ(readBytes(picture), before);
@@ -478,7 +469,7 @@ TEST(RippleExportOwnPicture, FolderWhoseFrameIsThePictureIsRefusedBeforeAnyFrame
         const Bytes before = readBytes(folder / frame);
         for (const fs::path& picture : {folder / frame, dir.path() / "link.bmp"}) {
             const Finished run = runToEnd({"--frames", "3", "--out", folder.string(), picture.string()});
-            EXPECT_EQ(exitStatus(run.status), 2) << run.error;
+            EXPECT_EQ(exitStatusOf(run.status), 2) << run.error;
             EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
             EXPECT_NE(run.error.find("is the picture to read"), std::string::npos) << run.error;
             EXPECT_EQ(readBytes(folder / frame), before);
@@ -495,7 +486,7 @@ TEST(RippleExportOwnPicture, FolderHoldingThePictureUnderAnotherNameIsWritten) {
     for (const char* name : {"in.bmp", "frame-0001.bmp"}) fs::copy_file(RIPPLE_BACKDROP_PATH, folder / name);
     for (const char* name : {"in.bmp", "frame-0001.bmp"}) {
         const Finished run = runToEnd({"--frames", "0", "--out", folder.string(), (folder / name).string()});
-        ASSERT_EQ(exitStatus(run.status), 0) << name << ": " << run.error;
+        ASSERT_EQ(exitStatusOf(run.status), 0) << name << ": " << run.error;
         EXPECT_EQ(readBytes(folder / name), readBytes(RIPPLE_BACKDROP_PATH)) << name;
     }
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"frame-0000.bmp", "frame-0001.bmp", "in.bmp"}));

@@ -1,6 +1,7 @@
 // ripple-render as a user runs it: a process with arguments, files in a
 // directory, an exit status and standard error.
 
+#include "RenderRun.h"
 #include "tests/support/BmpBytes.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
@@ -27,13 +28,6 @@ struct Outcome {
     std::string out;
     std::string err;
 };
-
-ChildOptions renderWith(const std::vector<std::string>& args) {
-    ChildOptions options;
-    options.arguments = {RIPPLE_RENDER_PATH};
-    options.arguments.insert(options.arguments.end(), args.begin(), args.end());
-    return options;
-}
 
 Outcome run(const std::vector<std::string>& args) {
     ChildProcess child(renderWith(args), Reading::OutputAndError);

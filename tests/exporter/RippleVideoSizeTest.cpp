@@ -6,6 +6,7 @@
 
 #include "FrameComparison.h"
 #include "MediaReader.h"
+#include "RenderRun.h"
 #include "tests/support/BmpBytes.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
@@ -33,18 +34,14 @@ struct Finished {
 };
 
 Finished render(const std::vector<std::string>& args, Reading reading = Reading::Error) {
-    ChildOptions setup;
-    setup.arguments = {RIPPLE_RENDER_PATH};
-    setup.arguments.insert(setup.arguments.end(), args.begin(), args.end());
-    ChildProcess child(setup, reading);
+    ChildProcess child(renderWith(args), reading);
     const int status = child.wait();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, child.error()};
+    return {exitStatusOf(status), child.error()};
 }
 
 // The run over the program's own, deliberately noisy, backdrop into out.
 Finished renderBackdrop(std::vector<std::string> args, const fs::path& out, Reading reading = Reading::Error) {
-    args.insert(args.end(), {"--phase", "1234", "--out", out.string(), RIPPLE_BACKDROP_PATH});
-    return render(args, reading);
+    return render(withBackdrop(std::move(args), out), reading);
 }
 
 // x264's note of the settings it encoded with, from the stream's first
@@ -175,11 +172,9 @@ TEST(VideoMaxSize, ProgressNamesEachPass) {
 // the video it had begun.
 TEST(VideoMaxSize, InterruptedInTheFirstPassLeavesNothing) {
     TempDir dir;
-    ChildOptions setup;
-    setup.arguments = {
-        RIPPLE_RENDER_PATH,  "--frames", "1000000", "--max-size", "1G", "--out", (dir.path() / "fitted.mp4").string(),
-        RIPPLE_BACKDROP_PATH};
-    ChildProcess child(setup, Reading::ErrorOnTerminal);
+    ChildProcess child(renderWith({"--frames", "1000000", "--max-size", "1G", "--out",
+                                   (dir.path() / "fitted.mp4").string(), RIPPLE_BACKDROP_PATH}),
+                       Reading::ErrorOnTerminal);
     ASSERT_TRUE(child.waitForError("pass 1, frame ")) << child.error();
     ASSERT_TRUE(child.waitForError(" left")) << child.error();
     EXPECT_NE(namesIn(dir.path()), std::vector<std::string>{}) << "the statistics' folder is there meanwhile";
