@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/Program.h"
 #include "app/SaverLocation.h"
+#include "app/background/BackgroundStart.h"
 #include "platform/Failure.h"
 #include "platform/OneLine.h"
 #include "platform/qt/bitmap/BitmapLoader.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
         ripple::reportLine("ripple", ripple::saverOptionAnswer(
                                          line.refusal, ripple::saverProgramPath(ripple::thisProgramDirectory())));
         return ripple::kCommandLineRefused;
+    case ripple::CommandLine::Action::Background:
+        return ripple::startBackground(line.background, ripple::thisProgramDirectory(), argv);
     case ripple::CommandLine::Action::Run: break;
     }
     // A picture that cannot even be opened is refused before any window shows,

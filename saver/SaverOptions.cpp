@@ -1,47 +1,16 @@
 #include "saver/SaverOptions.h"
 
 #include "platform/DisplayModes.h"
+#include "saver/OptionValues.h"
 
-#include <algorithm>
-#include <charconv>
-#include <limits>
 
 namespace ripple::saver {
 
-namespace {
-
-// The whole of text as a number of base, or none.
-template <class Number>
-std::optional<Number> wholeNumber(std::string_view text, int base) {
-    Number value{};
-    const char* end = text.data() + text.size();
-    const auto [rest, error] = std::from_chars(text.data(), end, value, base);
-    if (text.empty() || error != std::errc{} || rest != end) return std::nullopt;
-    return value;
-}
-
-std::optional<SaverMode> parseMode(std::string_view text) {
-    const std::size_t x = text.find('x');
-    if (x == std::string_view::npos) return std::nullopt;
-    const auto width = wholeNumber<std::int32_t>(text.substr(0, x), 10);
-    const auto height = wholeNumber<std::int32_t>(text.substr(x + 1), 10);
-    if (!width || !height) return std::nullopt;
-    return SaverMode{*width, *height};
-}
-
-std::string modeList(const std::vector<SaverMode>& modes) {
-    std::string list;
-    for (const SaverMode& m : modes)
-        list += (list.empty() ? "" : ", ") + std::to_string(m.width) + "x" + std::to_string(m.height);
-    return list;
-}
-
-} // namespace
 
 std::optional<std::uint32_t> parseWindowId(const std::string& text) {
     const std::string_view view(text);
-    if (view.starts_with("0x") || view.starts_with("0X")) return wholeNumber<std::uint32_t>(view.substr(2), 16);
-    return wholeNumber<std::uint32_t>(view, 10);
+    if (view.starts_with("0x") || view.starts_with("0X")) return wholeUnsigned(view.substr(2), 16);
+    return wholeUnsigned(view, 10);
 }
 
 std::vector<SaverMode> offeredModes(DirectDrawEnumModes& displayModes) {
@@ -78,15 +47,12 @@ ParsedOptions parseSaverOptions(const std::vector<std::string>& arguments,
                 optionWindow = parseWindowId(*text);
                 if (!optionWindow || *optionWindow == 0) return "--window-id " + *text + " is not a window id";
             } else if (name == "-mode") {
-                const std::optional<SaverMode> mode = parseMode(*text);
-                if (!mode || std::ranges::find(modes, *mode) == modes.end())
-                    return "--mode " + *text + " is not one of the modes " + modeList(modes);
+                const std::optional<SaverMode> mode = parseOfferedMode(*text, modes);
+                if (!mode) return refusedModeLine(*text, modes);
                 options.mode = *mode;
             } else if (name == "-duration") {
-                const auto seconds = wholeNumber<std::int32_t>(*text, 10);
-                // A day at most: the timer counts milliseconds in an int.
-                if (!seconds || *seconds < 0 || *seconds > 86400)
-                    return "--duration " + *text + " is not a number of seconds from 0 to 86400";
+                const std::optional<std::int32_t> seconds = parseDurationSeconds(*text);
+                if (!seconds) return refusedDurationLine(*text);
                 options.durationSeconds = *seconds;
             } else {
                 if (text->empty()) return "--picture needs a file name";

@@ -114,6 +114,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "ripple: -root is the screen saver's option, not this program's; the screen saver is " RIPPLE_SAVER_PATH
                 " (in ~/.xscreensaver's programs: ripple-saver --root)\n"},
+        // The wallpaper and the screen saver: their options are read before
+        // any display is looked for, --help answers them too.
+        RunCase{"TheWallpapersHelp", {"--wallpaper", "--fill", "--help"}, 0, "Usage: ripple [PICTURE]\n", ""},
+        RunCase{"TwoRoles",
+                {"--wallpaper", "--saver"},
+                2,
+                "",
+                "ripple: --wallpaper and --saver are two ways to run; give one (ripple --help lists the options)\n"},
+        RunCase{"ABackgroundNeedsADisplay",
+                {"--wallpaper"},
+                1,
+                "",
+                "ripple: no display to draw on: neither WAYLAND_DISPLAY nor DISPLAY is set\n"},
         // Past the command line the program goes on to look for a display.
         RunCase{"APictureNeedsADisplay",
                 {RIPPLE_PROGRAM_PICTURE},

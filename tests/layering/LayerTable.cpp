@@ -11,7 +11,7 @@ const std::vector<Layer>& layerTable() {
         {.place = "animation/", .holds = "the animation window", .buildsOn = {"ripple/", "animation/PictureChoice"}},
         {.place = "chooser/", .holds = "the options window", .buildsOn = {"platform/"}},
         {.place = "app/", .holds = "the program's two windows wired together", .buildsOn = {"animation/", "chooser/"}},
-        {.place = "app/CommandLine", .holds = "the program's command line", .buildsOn = {"saver/SaverOptionNames"}},
+        {.place = "app/CommandLine", .holds = "the program's command line", .buildsOn = {"saver/", "platform/"}},
         {.place = "saver/SaverOptionNames", .holds = "the screen saver's option names", .buildsOn = {}},
         {.place = "saver/", .holds = "the screen saver's choices", .buildsOn = {"platform/", "saver/SaverOptionNames"}},
 
@@ -49,7 +49,11 @@ const std::vector<Layer>& layerTable() {
         // The program's start puts the Qt platform under the program.
         {.place = "app/main.cpp",
          .holds = "the program's start",
-         .buildsOn = {"app/", "app/CommandLine", "platform/qt/display/"},
+         .buildsOn = {"app/", "app/CommandLine", "app/background/", "platform/qt/display/"},
+         .seesQt = true},
+        {.place = "app/background/",
+         .holds = "the start of the wallpaper and the screen saver on every output",
+         .buildsOn = {"app/", "saver/", "platform/qt/saver/"},
          .seesQt = true},
         {.place = "app/screensaver/",
          .holds = "the screen saver's start",
