@@ -89,6 +89,10 @@ const std::vector<Layer>& layerTable() {
          .holds = "the video benchmark's picture and measure",
          .buildsOn = {"exporter/"},
          .seesQt = true},
+        {.place = "tools/measuring/row-changes/",
+         .holds = "the count of a session's unchanged rows",
+         .buildsOn = {"animation/", "platform/qt/bitmap/", "platform/qt/windows/"},
+         .seesQt = true},
 
         // Measuring: the benchmarks and the long session run.
         {.place = "bench/",
