@@ -31,6 +31,27 @@ TEST_P(Fit, IsTheLargestSizeWithTheAspectRatioCentred) {
     EXPECT_EQ(fitFrame(c.sw, c.sh, c.tw, c.th), c.expected);
 }
 
+// Covering, the side that would leave a bar reaches past the target, by
+// the same ratio rounded down; an odd excess crops its extra pixel at the
+// top or left.
+class CoverFit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(CoverFit, IsTheSmallestSizeOverTheWholeTargetCentred) {
+    const FitCase& c = GetParam();
+    EXPECT_EQ(fitFrame(c.sw, c.sh, c.tw, c.th, FrameFitMode::Cover), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CoverFit,
+                         ::testing::Values(FitCase{640, 480, 1920, 1080, {0, -180, 1920, 1440}}, // cropped above and
+                                                                                                 // below
+                                           FitCase{640, 480, 1080, 1920, {-740, 0, 2560, 1920}}, // cropped at the sides
+                                           FitCase{640, 480, 1280, 960, {0, 0, 1280, 960}},      // exactly twice
+                                           FitCase{320, 240, 768, 1366, {-527, 0, 1821, 1366}},  // 1821.33 wide, odd
+                                           FitCase{7, 5, 20, 17, {-2, 0, 23, 17}},               // 1.5 pixels cropped
+                                           FitCase{1600, 1200, 1024, 500, {0, -134, 1024, 768}}, // smaller than the
+                                                                                                 // source
+                                           FitCase{640, 480, 0, 0, {0, 0, 0, 0}}));
+
 INSTANTIATE_TEST_SUITE_P(Screens, Fit,
                          ::testing::Values(FitCase{640, 480, 1920, 1080, {240, 0, 1440, 1080}}, // bars left and right
                                            FitCase{640, 480, 1280, 1024, {0, 32, 1280, 960}},   // bars top and bottom
@@ -124,16 +145,23 @@ std::array<double, 3> sourceColour(const MemorySurface& s, int x, int y) {
     }
 }
 
-QImage referencePicture(const MemorySurface& s, int targetWidth, int targetHeight) {
+// The whole picture is sampled as it would be shown whole, and the pixels
+// of it that land in the target kept.
+QImage referencePicture(const MemorySurface& s, int targetWidth, int targetHeight,
+                        FrameFitMode mode = FrameFitMode::Contain) {
     QImage out(targetWidth, targetHeight, QImage::Format_RGB32);
     out.fill(Qt::black);
-    const FrameFit f = fitFrame(s.width(), s.height(), targetWidth, targetHeight);
+    const FrameFit f = fitFrame(s.width(), s.height(), targetWidth, targetHeight, mode);
     std::vector<std::vector<Weight>> across, down;
     for (int i = 0; i < f.width; ++i) across.push_back(weightsOnAxis(i, f.width, s.width()));
     for (int j = 0; j < f.height; ++j) down.push_back(weightsOnAxis(j, f.height, s.height()));
     const auto level = [](double v) { return roundHalfUp(v / 256); };
+    const auto inside = [&](int i, int j) {
+        return f.x + i >= 0 && f.x + i < targetWidth && f.y + j >= 0 && f.y + j < targetHeight;
+    };
     for (int j = 0; j < f.height; ++j)
         for (int i = 0; i < f.width; ++i) {
+            if (!inside(i, j)) continue;
             std::array<double, 3> sum{};
             for (const Weight& wy : down[static_cast<std::size_t>(j)]) {
                 // The source row made across, in whole levels, then weighed down.
@@ -179,6 +207,7 @@ struct ScaleCase {
     int sourceWidth, sourceHeight, bits;
     int screenWidth, screenHeight; // in device-independent pixels
     double pixelRatio;             // the target is the screen in device pixels, as the presenter makes it
+    FrameFitMode mode = FrameFitMode::Contain;
 };
 
 using Instructions = FrameScaler::Instructions;
@@ -189,6 +218,7 @@ std::string scaleCaseName(const ::testing::TestParamInfo<std::tuple<ScaleCase, I
                        std::to_string(c.bits) + "to" + std::to_string(c.screenWidth) + "x" +
                        std::to_string(c.screenHeight);
     if (c.pixelRatio != 1) name += "ratio" + std::to_string(static_cast<int>(c.pixelRatio * 100));
+    if (c.mode == FrameFitMode::Cover) name += "Covered";
     switch (instructions) {
     case Instructions::Portable: return name + "Portable";
     case Instructions::Avx2: return name + "Avx2";
@@ -207,11 +237,12 @@ TEST_P(SharpScaling, IsTheDefinitionExactlyFrameAfterFrame) {
     MemorySurface s(c.sourceWidth, c.sourceHeight, c.bits);
     QImage target = targetImage(w, h);
     FrameScaler scaler(instructions);
+    scaler.setFitMode(c.mode);
     // A second frame into the same image: nothing of the first may linger.
     for (const std::uint32_t seed : {1u, 2u}) {
         scramble(s, seed);
         scaler.render(s, target);
-        EXPECT_EQ(firstDifference(target, referencePicture(s, w, h)), "") << "frame " << seed;
+        EXPECT_EQ(firstDifference(target, referencePicture(s, w, h, c.mode)), "") << "frame " << seed;
     }
 }
 
@@ -243,6 +274,34 @@ INSTANTIATE_TEST_SUITE_P(
                            ScaleCase{800, 600, 8, 1366, 768, 1.25}, ScaleCase{640, 480, 16, 1097, 617, 1.75},
                            ScaleCase{512, 384, 8, 1280, 800, 1.25}, ScaleCase{1600, 1200, 32, 853, 480, 1.5}),
                        ::testing::Values(Instructions::Portable, Instructions::Avx2, Instructions::Avx512Vbmi)),
+    scaleCaseName);
+
+constexpr FrameFitMode kCover = FrameFitMode::Cover;
+
+// Covering: the picture sampled over its whole rectangle, only the part
+// inside the target made.
+INSTANTIATE_TEST_SUITE_P(
+    Covered, SharpScaling,
+    ::testing::Combine(
+        ::testing::Values(
+            // enlarged 4:3 onto 16:9, cropped above and below: 3 times, 2.4, 2.134
+            ScaleCase{640, 480, 8, 1920, 1080, 1, kCover}, ScaleCase{800, 600, 8, 1920, 1080, 1, kCover},
+            ScaleCase{800, 600, 16, 1366, 768, 1, kCover}, ScaleCase{640, 400, 32, 1920, 1080, 1, kCover},
+            // onto a tall target, cropped at the sides
+            ScaleCase{640, 480, 8, 1080, 1920, 1, kCover}, ScaleCase{320, 240, 8, 768, 1366, 1, kCover},
+            ScaleCase{640, 480, 32, 600, 1024, 1, kCover},
+            // odd sizes, an odd number of pixels cropped: half a pixel more on the left or top
+            ScaleCase{7, 5, 8, 20, 17, 1, kCover}, ScaleCase{5, 3, 32, 8, 7, 1, kCover},
+            ScaleCase{13, 9, 16, 31, 30, 1, kCover}, ScaleCase{37, 29, 8, 80, 111, 1, kCover},
+            ScaleCase{1, 1, 8, 7, 5, 1, kCover},
+            // below a scale of 1
+            ScaleCase{1600, 1200, 8, 1024, 500, 1, kCover}, ScaleCase{1280, 1024, 32, 800, 300, 1, kCover},
+            ScaleCase{1024, 768, 16, 301, 700, 1, kCover}, ScaleCase{1600, 1200, 8, 7, 2, 1, kCover},
+            // whole-number scales
+            ScaleCase{320, 200, 8, 960, 500, 1, kCover}, ScaleCase{640, 480, 16, 1280, 900, 1, kCover},
+            // device pixel ratios, the first streamed past the cache (2732x1536)
+            ScaleCase{800, 600, 8, 1366, 768, 2, kCover}, ScaleCase{640, 480, 8, 1097, 617, 1.75, kCover}),
+        ::testing::Values(Instructions::Portable, Instructions::Avx2, Instructions::Avx512Vbmi)),
     scaleCaseName);
 
 // check(scaler, source, target, what) for a scaler of each path this
@@ -290,6 +349,71 @@ TEST(FrameScaler, EveryFrameEndsWithItsStreamedStoresFenced) {
             EXPECT_EQ(streamedStoresFinished() - before, 1u) << what << ", frame " << frame;
         }
     });
+}
+
+// Only the target's pixels are written: the image lies inside a larger
+// buffer, its rows a stride apart with a gap after each, starting where the
+// wide stores must first reach a boundary, and every byte around its pixels
+// keeps the pattern laid before. Inside, each pixel is the definition's.
+TEST(FrameScaler, WritesNothingOutsideTheTarget) {
+    struct Shape {
+        int sourceWidth, sourceHeight, bits, targetWidth, targetHeight;
+        std::size_t gap, offset; // bytes after each row, and before the first
+        FrameFitMode mode;
+    };
+    constexpr std::uint8_t kGuard = 0xA5;
+    constexpr std::size_t kGuardBytes = 256;
+    for (const Shape& z :
+         {Shape{640, 480, 8, 1920, 1080, 64, 0, kCover}, // rows whole lines apart: one pass
+          Shape{640, 480, 8, 1920, 1080, 36, 4, kCover}, Shape{800, 600, 16, 1366, 768, 20, 12, kCover},
+          Shape{320, 240, 32, 768, 1366, 64, 8, kCover}, Shape{1600, 1200, 8, 1024, 500, 36, 4, kCover},
+          Shape{7, 5, 8, 20, 17, 4, 4, kCover}, Shape{640, 480, 8, 1920, 1080, 36, 4, FrameFitMode::Contain}})
+        for (const Instructions instructions : {Instructions::Portable, Instructions::Avx2, Instructions::Avx512Vbmi}) {
+            if (!FrameScaler::available(instructions)) continue;
+            const std::string what = std::string(FrameScaler::nameOf(instructions)) + " " +
+                                     std::to_string(z.sourceWidth) + "x" + std::to_string(z.sourceHeight) + " to " +
+                                     std::to_string(z.targetWidth) + "x" + std::to_string(z.targetHeight) + " gap " +
+                                     std::to_string(z.gap);
+            const std::size_t rowBytes = 4 * static_cast<std::size_t>(z.targetWidth), stride = rowBytes + z.gap;
+            std::vector<std::uint8_t> memory(2 * kGuardBytes + stride * static_cast<std::size_t>(z.targetHeight),
+                                             kGuard);
+            std::uint8_t* const first = memory.data() + kGuardBytes + z.offset;
+            QImage target(first, z.targetWidth, z.targetHeight, static_cast<qsizetype>(stride), QImage::Format_RGB32);
+            MemorySurface s(z.sourceWidth, z.sourceHeight, z.bits);
+            FrameScaler scaler(instructions);
+            scaler.setFitMode(z.mode);
+            for (const std::uint32_t seed : {1u, 2u}) {
+                scramble(s, seed);
+                scaler.render(s, target);
+            }
+            ASSERT_EQ(target.constBits(), first) << what; // drawn in place, not into a copy
+            EXPECT_EQ(firstDifference(target, referencePicture(s, z.targetWidth, z.targetHeight, z.mode)), "") << what;
+            std::size_t touched = 0, firstTouched = 0;
+            for (std::size_t b = 0; b < memory.size(); ++b) {
+                const auto at = static_cast<std::ptrdiff_t>(b) - (first - memory.data());
+                const bool pixel = at >= 0 && at < static_cast<std::ptrdiff_t>(stride) * z.targetHeight &&
+                                   static_cast<std::size_t>(at) % stride < rowBytes;
+                if (pixel || memory[b] == kGuard) continue;
+                if (touched++ == 0) firstTouched = b;
+            }
+            EXPECT_EQ(touched, 0u) << what << ": the first at byte " << firstTouched;
+        }
+}
+
+// A change of mode makes the next frame afresh, bars and all.
+TEST(FrameScaler, AChangeOfFitModeMakesTheNextFrameAfresh) {
+    MemorySurface s(640, 480, 8);
+    scramble(s, 3);
+    QImage target = targetImage(1920, 1080);
+    FrameScaler scaler;
+    scaler.render(s, target);
+    scaler.setFitMode(kCover);
+    scaler.render(s, target);
+    EXPECT_EQ(scaler.fit(), (FrameFit{0, -180, 1920, 1440}));
+    EXPECT_EQ(firstDifference(target, referencePicture(s, 1920, 1080, kCover)), "");
+    scaler.setFitMode(FrameFitMode::Contain);
+    scaler.render(s, target);
+    EXPECT_EQ(firstDifference(target, referencePicture(s, 1920, 1080)), "");
 }
 
 TEST(StreamedFill, EndsWithItsStoresFenced) {

@@ -61,9 +61,7 @@ INSTANTIATE_TEST_SUITE_P(ModesAndScreens, GlPicture,
                                            PictureCase{"ReducedALittle", 800, 600, 8, {640, 480}},
                                            PictureCase{"ReducedRgb565", 1600, 1200, 16, {1024, 768}},
                                            PictureCase{"ReducedToAFifth", 640, 480, 32, {128, 96}}),
-                         [](const ::testing::TestParamInfo<PictureCase>& param) {
-                             return std::string(param.param.name);
-                         });
+                         caseName<PictureCase>);
 
 } // namespace
 } // namespace ripple::qt::test

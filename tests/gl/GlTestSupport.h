@@ -52,6 +52,12 @@ QImage screenPictureOf(QWidget& window);
 // presenter's window is exposed; false if it never is, or the presenter failed.
 bool waitUntilExposed(const GlPresenter& presenter);
 
+// A parameterised test's name: its case's name.
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    return std::string(info.param.name);
+}
+
 // The lines of text that start with "ripple: ".
 int programLines(const std::string& text);
 

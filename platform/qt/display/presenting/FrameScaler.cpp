@@ -43,19 +43,23 @@ const PaletteTables& paletteTables() {
 const std::array<std::uint32_t, 256>& paletteWords() { return paletteTables().words; }
 
 FrameFit fitFrame(std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t targetWidth,
-                  std::int32_t targetHeight) {
+                  std::int32_t targetHeight, FrameFitMode mode) {
     if (sourceWidth <= 0 || sourceHeight <= 0 || targetWidth <= 0 || targetHeight <= 0) return {};
     FrameFit f;
-    // Compare the aspect ratios exactly, in integers.
-    if (std::int64_t{sourceWidth} * targetHeight <= std::int64_t{targetWidth} * sourceHeight) {
+    // Compare the aspect ratios exactly, in integers. A source no wider
+    // than the target fits its height, and covers it with its width.
+    const bool narrower = std::int64_t{sourceWidth} * targetHeight <= std::int64_t{targetWidth} * sourceHeight;
+    if (narrower == (mode == FrameFitMode::Contain)) {
         f.height = targetHeight;
         f.width = static_cast<std::int32_t>(std::int64_t{sourceWidth} * targetHeight / sourceHeight);
     } else {
         f.width = targetWidth;
         f.height = static_cast<std::int32_t>(std::int64_t{sourceHeight} * targetWidth / sourceWidth);
     }
-    f.x = (targetWidth - f.width) / 2;
-    f.y = (targetHeight - f.height) / 2;
+    // Half the difference, rounded down whichever its sign.
+    const auto halfDown = [](std::int32_t d) { return d >= 0 ? d / 2 : -((1 - d) / 2); };
+    f.x = halfDown(targetWidth - f.width);
+    f.y = halfDown(targetHeight - f.height);
     return f;
 }
 
@@ -66,15 +70,23 @@ FrameScaler::FrameScaler(Instructions instructions) : instructions_(instructions
                           : "present: this processor cannot run the scaler's AVX2 rows");
 }
 
-void FrameScaler::sampleAxis(AxisTaps& taps, std::int32_t screenCount, std::int32_t sourceCount) {
-    taps.begin.assign(static_cast<std::size_t>(screenCount) + 1, 0);
+void FrameScaler::setFitMode(FrameFitMode mode) {
+    if (mode == mode_) return;
+    mode_ = mode;
+    modeChanged_ = true;
+}
+
+void FrameScaler::sampleAxis(AxisTaps& taps, std::int32_t screenCount, std::int32_t sourceCount, std::int32_t first,
+                             std::int32_t count) {
+    taps.begin.assign(static_cast<std::size_t>(count) + 1, 0);
     taps.source.clear();
     taps.weight.clear();
     // In units of 1/n of a source pixel (n screen pixels over c source
     // pixels), screen pixel i covers [i c, (i + 1) c] and source pixel k
     // covers [k n, (k + 1) n]: all whole numbers, so the weights are exact.
+    // Indexes outside the part shown are skipped: each is sampled on its own.
     const std::int64_t n = screenCount, c = sourceCount;
-    for (std::int64_t i = 0; i < n; ++i) {
+    for (std::int64_t i = first; i < first + count; ++i) {
         const std::int64_t low = i * c, high = low + c;
         std::int64_t before = 0; // round(256 x share covered so far)
         for (std::int64_t k = low / n; k * n < high; ++k) {
@@ -85,7 +97,7 @@ void FrameScaler::sampleAxis(AxisTaps& taps, std::int32_t screenCount, std::int3
             taps.weight.push_back(static_cast<std::uint16_t>(upTo - before));
             before = upTo;
         }
-        taps.begin[static_cast<std::size_t>(i) + 1] = static_cast<std::int32_t>(taps.source.size());
+        taps.begin[static_cast<std::size_t>(i - first) + 1] = static_cast<std::int32_t>(taps.source.size());
     }
 }
 
@@ -95,18 +107,24 @@ void FrameScaler::prepare(const MemorySurface& source, QImage& target) {
     sourceBits_ = source.bitsPerPixel();
     targetWidth_ = target.width();
     targetHeight_ = target.height();
-    fit_ = fitFrame(sourceWidth_, sourceHeight_, targetWidth_, targetHeight_);
-    sampleAxis(columns_, fit_.width, sourceWidth_);
-    sampleAxis(rows_, fit_.height, sourceHeight_);
+    modeChanged_ = false;
+    fit_ = fitFrame(sourceWidth_, sourceHeight_, targetWidth_, targetHeight_, mode_);
+    const std::int32_t left = std::max(fit_.x, 0), top = std::max(fit_.y, 0);
+    shown_ = {left, top, std::min(fit_.x + fit_.width, targetWidth_) - left,
+              std::min(fit_.y + fit_.height, targetHeight_) - top};
+    sampleAxis(columns_, fit_.width, sourceWidth_, left - fit_.x, shown_.width);
+    sampleAxis(rows_, fit_.height, sourceHeight_, top - fit_.y, shown_.height);
 
     // Wide kernels read up to a block of sixteen past the last pixel they use.
     const std::size_t padded = static_cast<std::size_t>(sourceWidth_) + 16;
-    const auto width = static_cast<std::size_t>(fit_.width);
+    const auto width = static_cast<std::size_t>(shown_.width);
+    // The scale decides, not the part shown. Edges that no column shown
+    // crosses keep weight 0, and no column takes their blends.
     enlargedAcross_ = fit_.width >= sourceWidth_;
     edgeWeights_.assign(padded, 0);
     spreadPick_.assign(width, 0);
     if (enlargedAcross_) {
-        for (std::int32_t i = 0; i < fit_.width; ++i) {
+        for (std::int32_t i = 0; i < shown_.width; ++i) {
             const std::size_t t = columns_.from(i);
             const auto k = static_cast<std::uint32_t>(columns_.source[t]);
             const bool acrossEdge = columns_.to(i) - t == 2;
@@ -118,10 +136,11 @@ void FrameScaler::prepare(const MemorySurface& source, QImage& target) {
     blends_.assign(padded, 0);
     for (auto& row : across_) row.assign(width, 0);
     acrossRow_ = {-1, -1};
-    groupCopies_.assign(enlargedAcross_ ? static_cast<std::size_t>(fit_.height) : 0, nullptr);
+    groupCopies_.assign(enlargedAcross_ ? static_cast<std::size_t>(shown_.height) : 0, nullptr);
     sums_.assign(enlargedAcross_ ? 0 : 4 * width, 0);
     screenRow_.assign(width, 0);
-    target.fill(0xFF000000u);
+    // Covering leaves no bars: every pixel of the target is the picture's.
+    if (mode_ == FrameFitMode::Contain) target.fill(0xFF000000u);
 }
 
 const std::uint32_t* FrameScaler::convertedRow(const MemorySurface& source, std::int32_t y) {
@@ -167,7 +186,7 @@ const std::uint32_t* FrameScaler::acrossRow(const MemorySurface& source, std::in
     acrossRow_[slot] = y;
     if (enlargedAcross_) {
         const std::uint32_t* const pixels = convertedRowWithBlends(source, y);
-        kernels_->spread(out, pixels, blends_.data(), spreadPick_.data(), static_cast<std::size_t>(fit_.width));
+        kernels_->spread(out, pixels, blends_.data(), spreadPick_.data(), static_cast<std::size_t>(shown_.width));
     } else {
         averageAcross(out, reinterpret_cast<const std::uint8_t*>(convertedRow(source, y)));
     }
@@ -179,7 +198,7 @@ void FrameScaler::averageAcross(std::uint32_t* out, const std::uint8_t* row) con
     const std::int32_t* const begin = columns_.begin.data();
     const std::int32_t* const source = columns_.source.data();
     const std::uint16_t* const weight = columns_.weight.data();
-    for (std::int32_t i = 0; i < fit_.width; ++i) {
+    for (std::int32_t i = 0; i < shown_.width; ++i) {
         std::uint8_t bytes[4];
         for (std::size_t c = 0; c < 4; ++c) {
             std::uint32_t sum = 128;
@@ -193,7 +212,7 @@ void FrameScaler::averageAcross(std::uint32_t* out, const std::uint8_t* row) con
 
 void FrameScaler::sumDown(const MemorySurface& source, std::int32_t j, std::uint32_t* out) {
     const std::size_t from = rows_.from(j), to = rows_.to(j);
-    const auto width = static_cast<std::size_t>(fit_.width);
+    const auto width = static_cast<std::size_t>(shown_.width);
     std::uint16_t* const sums = sums_.data();
     const auto bytesOf = [](const std::uint32_t* row) { return reinterpret_cast<const std::uint8_t*>(row); };
     kernels_->weighDown(sums, bytesOf(acrossRow(source, rows_.source[from])), rows_.weight[from], 4 * width);
@@ -217,7 +236,7 @@ std::int32_t FrameScaler::writeRowsEndingAt(const MemorySurface& source, std::in
         ++j;
     }
     std::size_t copies = 0;
-    for (; j < fit_.height && taps(j) == 1 && lastTap(j) == y; ++j) groupCopies_[copies++] = screenRowAt(j);
+    for (; j < shown_.height && taps(j) == 1 && lastTap(j) == y; ++j) groupCopies_[copies++] = screenRowAt(j);
     // Two taps are neighbours, so a row across the edge blends with row
     // y - 1, which the group before made across (acrossRow finds it, or
     // makes it if no screen row ended on it). Asked for first: making it
@@ -227,7 +246,7 @@ std::int32_t FrameScaler::writeRowsEndingAt(const MemorySurface& source, std::in
     acrossRow_[slot] = y;
     const std::uint32_t* const pixels = convertedRowWithBlends(source, y);
     kernels_->writeRows(RowGroup{across_[slot].data(), pixels, blends_.data(), spreadPick_.data(),
-                                 static_cast<std::size_t>(fit_.width), blended, upper, weight, groupCopies_.data(),
+                                 static_cast<std::size_t>(shown_.width), blended, upper, weight, groupCopies_.data(),
                                  copies});
     return j;
 }
@@ -235,15 +254,15 @@ std::int32_t FrameScaler::writeRowsEndingAt(const MemorySurface& source, std::in
 void FrameScaler::render(const MemorySurface& source, QImage& target) {
     if (target.format() != QImage::Format_RGB32) throw Failure("present: the target image is not 32-bit RGB");
     if (source.width() != sourceWidth_ || source.height() != sourceHeight_ || source.bitsPerPixel() != sourceBits_ ||
-        target.width() != targetWidth_ || target.height() != targetHeight_)
+        target.width() != targetWidth_ || target.height() != targetHeight_ || modeChanged_)
         prepare(source, target);
-    if (fit_.width == 0 || fit_.height == 0) return;
+    if (shown_.width == 0 || shown_.height == 0) return;
 
     // bits() once: every further access goes through these pointers, so the
     // image is detached (if ever) only here.
     targetBits_ = target.bits();
     targetPitch_ = target.bytesPerLine();
-    const auto width = static_cast<std::size_t>(fit_.width);
+    const auto width = static_cast<std::size_t>(shown_.width);
     acrossRow_ = {-1, -1}; // a new frame: nothing made yet
 
     // A screen row inside one source row is that row made across; a row
@@ -251,7 +270,7 @@ void FrameScaler::render(const MemorySurface& source, QImage& target) {
     // in a row of our own first. Each screen row is written once. Enlarged
     // across, the rows that end on one source row are written together, in
     // one pass where the processor allows.
-    for (std::int32_t j = 0; j < fit_.height;) {
+    for (std::int32_t j = 0; j < shown_.height;) {
         const std::size_t t = rows_.from(j), taps = rows_.to(j) - t;
         if (enlargedAcross_ && taps <= 2) {
             j = writeRowsEndingAt(source, j);

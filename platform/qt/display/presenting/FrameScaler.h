@@ -4,7 +4,8 @@
 // monitor: each pixel converted to 32-bit colour (8-bit through the default
 // palette, 16-bit as RGB565, 32-bit as XRGB8888) and scaled to the largest
 // size that fits while keeping the aspect ratio, centred, with black around
-// it.
+// it; or, fitted to cover, to the smallest size that covers the target,
+// centred, its edges cropped (see FrameFitMode).
 //
 // The scaling is sharp: every source pixel is a flat block, and only the one
 // screen pixel at each boundary between two source pixels mixes the two, in
@@ -47,10 +48,22 @@ struct FrameFit {
     friend bool operator==(const FrameFit&, const FrameFit&) = default;
 };
 
+// How a picture meets a target of another shape, keeping its aspect ratio
+// either way: Contain, the largest size inside the target, black bars
+// beside it; Cover, the smallest size over the whole target, the parts
+// beyond its edges cropped (a wallpaper's fill).
+enum class FrameFitMode { Contain, Cover };
+
 // Where a source of sourceWidth x sourceHeight lands in a target of
-// targetWidth x targetHeight pixels.
+// targetWidth x targetHeight pixels. The side that meets the target's is
+// the target's; the other is the source's scaled by the same ratio and
+// rounded down (which, covering, still reaches the target's edge). The
+// offset is half the difference rounded down, so that the picture's centre
+// is the target's or half a pixel above and left of it: covering, the
+// rectangle starts at or before 0 and the odd pixel is cropped at the top
+// or left.
 FrameFit fitFrame(std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t targetWidth,
-                  std::int32_t targetHeight);
+                  std::int32_t targetHeight, FrameFitMode mode = FrameFitMode::Contain);
 
 // The default palette as 0xFFRRGGBB words.
 const std::array<std::uint32_t, 256>& paletteWords();
@@ -82,15 +95,23 @@ public:
 
     Instructions instructions() const { return instructions_; }
 
+    // Contain unless set; the next frame is made afresh, as after a change
+    // of size.
+    void setFitMode(FrameFitMode mode);
+    FrameFitMode fitMode() const { return mode_; }
+
     // Draws source into target, an image of Format_RGB32. The first frame
-    // after a change of either size (or of the source's depth) also paints
-    // the bars black; later frames rewrite only the picture, so the caller
-    // must hand in the same image again or one whose bars are already black.
-    // Allocates only when the sizes change. Each pixel of the picture is
-    // written once, streamed past the cache (a paced frame finds the image
-    // gone from it anyway).
+    // after a change of either size (or of the source's depth, or of the
+    // fit's mode) also paints the bars black; later frames rewrite only the
+    // picture, so the caller must hand in the same image again or one whose
+    // bars are already black. Covering, there are no bars: only the
+    // target's pixels are written, each screen pixel sampled as in the
+    // whole picture would be. Allocates only when the sizes change. Each
+    // pixel of the picture is written once, streamed past the cache (a
+    // paced frame finds the image gone from it anyway).
     void render(const MemorySurface& source, QImage& target);
 
+    // The whole picture's rectangle, which covering reaches past the target.
     FrameFit fit() const { return fit_; }
 
 private:
@@ -105,7 +126,10 @@ private:
         std::size_t to(std::int32_t i) const { return at(i + 1); }
         std::size_t at(std::int32_t i) const { return static_cast<std::size_t>(begin[static_cast<std::size_t>(i)]); }
     };
-    static void sampleAxis(AxisTaps& taps, std::int32_t screenCount, std::int32_t sourceCount);
+    // Screen indexes first to first + count - 1 of a picture screenCount
+    // pixels long: the taps of the part of it that is shown.
+    static void sampleAxis(AxisTaps& taps, std::int32_t screenCount, std::int32_t sourceCount, std::int32_t first,
+                           std::int32_t count);
 
     static const ScalerKernels& kernelsFor(Instructions instructions);
 
@@ -123,8 +147,9 @@ private:
     std::int32_t writeRowsEndingAt(const MemorySurface& source, std::int32_t first);
     // Below a scale of 1: the sum of the rows under screen row j.
     void sumDown(const MemorySurface& source, std::int32_t j, std::uint32_t* out);
+    // Row j of the part shown, where it is in the target.
     std::uint32_t* screenRowAt(std::int32_t j) const {
-        return reinterpret_cast<std::uint32_t*>(targetBits_ + (fit_.y + j) * targetPitch_) + fit_.x;
+        return reinterpret_cast<std::uint32_t*>(targetBits_ + (shown_.y + j) * targetPitch_) + shown_.x;
     }
 
     Instructions instructions_;
@@ -134,7 +159,13 @@ private:
     std::int32_t sourceBits_ = 0;
     std::int32_t targetWidth_ = 0;
     std::int32_t targetHeight_ = 0;
+    FrameFitMode mode_ = FrameFitMode::Contain;
+    bool modeChanged_ = false;
     FrameFit fit_;
+    // The part of the picture inside the target, in the target's
+    // coordinates: all of it contained, the whole target covering. The axes'
+    // taps and every row below are of this part.
+    FrameFit shown_;
     AxisTaps columns_;
     AxisTaps rows_;
 

@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 
+#include <algorithm>
 #include <string>
 
 namespace ripple::qt {
@@ -91,7 +92,7 @@ void GlFrameRenderer::prepare(const MemorySurface& front, QSize framebuffer) {
             throw Failure("OpenGL could not make a texture for a frame of " + sizeText(front.width(), front.height()) +
                           " (error " + std::to_string(error) + ")");
     }
-    fit_ = fitFrame(front.width(), front.height(), framebuffer.width(), framebuffer.height());
+    fit_ = fitFrame(front.width(), front.height(), framebuffer.width(), framebuffer.height(), mode_);
     const double scaleX = static_cast<double>(fit_.width) / front.width();
     const double scaleY = static_cast<double>(fit_.height) / front.height();
     const GlScaling scaling = scaleX < 1.0 || scaleY < 1.0 ? GlScaling::Area : GlScaling::Sharp;
@@ -105,7 +106,15 @@ void GlFrameRenderer::prepare(const MemorySurface& front, QSize framebuffer) {
     gl.glUniform2f(p.last, static_cast<GLfloat>(front.width() - 1), static_cast<GLfloat>(front.height() - 1));
     gl.glUniform2f(p.pictureTopLeft, static_cast<GLfloat>(fit_.x), static_cast<GLfloat>(framebuffer.height() - fit_.y));
     gl.glUniform2f(p.scale, static_cast<GLfloat>(scaleX), static_cast<GLfloat>(scaleY));
-    gl.glViewport(fit_.x, framebuffer.height() - fit_.y - fit_.height, fit_.width, fit_.height);
+    // The quad covers the viewport, the part of the picture inside the
+    // framebuffer (all of it, contained); the shader places each pixel by
+    // the picture's corner, so a covering picture's size never meets the
+    // limits of a viewport.
+    const std::int32_t left = std::max(fit_.x, 0), top = std::max(fit_.y, 0);
+    const std::int32_t right = std::min(fit_.x + fit_.width, framebuffer.width());
+    const std::int32_t bottom = std::min(fit_.y + fit_.height, framebuffer.height());
+    gl.glViewport(left, framebuffer.height() - bottom, right - left, bottom - top);
+    modeChanged_ = false;
     width_ = front.width();
     height_ = front.height();
     bits_ = bits;
@@ -115,14 +124,20 @@ void GlFrameRenderer::prepare(const MemorySurface& front, QSize framebuffer) {
 
 void GlFrameRenderer::draw(const MemorySurface& front, QSize framebuffer) {
     if (front.width() != width_ || front.height() != height_ || front.bitsPerPixel() != bits_ ||
-        front.pitch() != pitch_ || framebuffer != framebuffer_)
+        front.pitch() != pitch_ || framebuffer != framebuffer_ || modeChanged_)
         prepare(front, framebuffer);
     QOpenGLFunctions& gl = *gl_;
-    gl.glClear(GL_COLOR_BUFFER_BIT);
+    if (mode_ == FrameFitMode::Contain) gl.glClear(GL_COLOR_BUFFER_BIT);
     if (fit_.width == 0 || fit_.height == 0) return;
     gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(pitch_ / front.bytesPerPixel()), height_, format_,
                        type_, front.bits());
     gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void GlFrameRenderer::setFitMode(FrameFitMode mode) {
+    if (mode == mode_) return;
+    mode_ = mode;
+    modeChanged_ = true;
 }
 
 void GlFrameRenderer::clear() { gl_->glClear(GL_COLOR_BUFFER_BIT); }

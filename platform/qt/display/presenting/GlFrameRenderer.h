@@ -30,6 +30,11 @@ public:
     // Failure when the context cannot. The objects die with the context.
     void create(QOpenGLFunctions& gl, bool openGlEs);
 
+    // Contain unless set; the next frame is made afresh, as after a change
+    // of size. Covering, there are no bars to clear, and the picture's
+    // parts beyond the framebuffer are never drawn.
+    void setFitMode(FrameFitMode mode);
+
     // Draws front into a framebuffer of the given size in pixels; raises
     // Failure for a frame the GPU cannot take (larger than its textures, or
     // reduced further than the area program averages).
@@ -37,6 +42,7 @@ public:
     // Only the bars: the whole framebuffer black.
     void clear();
 
+    // The whole picture's rectangle, which covering reaches past the framebuffer.
     FrameFit fit() const { return fit_; }
     // One pixel of the framebuffer as drawn, counted from its top-left, as 0xFFRRGGBB.
     QRgb readPixel(std::int32_t x, std::int32_t y) const;
@@ -65,6 +71,8 @@ private:
     std::int32_t bits_ = 0;
     std::ptrdiff_t pitch_ = 0;
     QSize framebuffer_;
+    FrameFitMode mode_ = FrameFitMode::Contain;
+    bool modeChanged_ = false;
     FrameFit fit_;
     GLenum format_ = GL_LUMINANCE;
     GLenum type_ = GL_UNSIGNED_BYTE;
