@@ -71,11 +71,8 @@ std::string whyCommandsFailed(const Finished& reply) {
 } // namespace
 
 HeadlessSway::HeadlessSway(QSize firstOutput) {
-    failure_ = missingProgram({{"sway", "sway"},
-                               {"swaymsg", "sway"},
-                               {"grim", "grim"},
-                               {"wtype", "wtype"},
-                               {"weston-image", "weston"}});
+    failure_ = missingProgram(
+        {{"sway", "sway"}, {"swaymsg", "sway"}, {"grim", "grim"}, {"wtype", "wtype"}, {"weston-image", "weston"}});
     if (!failure_.empty()) return;
     hostSocket_ = session_.runtimeFolder() / "host.sock";
     socket_ = session_.runtimeFolder() / "sway.sock";
@@ -193,8 +190,8 @@ fs::path HeadlessSway::writePicture(const std::string& name, QSize size, QRgb co
     picture.fill(colour);
     const fs::path file = session_.home() / name;
     picture.save(QString::fromStdString(file.string()));
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                              fs::perms::others_read);
+    fs::permissions(file,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     return file;
 }
 

@@ -33,9 +33,8 @@ HeadlessWeston::HeadlessWeston() {
     static std::atomic<int> count{0};
     display_ = "ripple-weston-" + std::to_string(::getpid()) + "-" + std::to_string(count++);
     const std::filesystem::path log = session_.home() / "weston.log";
-    const pid_t pid = session_.startServer({"weston", "--backend=headless-backend.so", "--use-pixman",
-                                            "--width=1280", "--height=720", "--socket=" + display_,
-                                            "--idle-time=0", "--no-config"},
+    const pid_t pid = session_.startServer({"weston", "--backend=headless-backend.so", "--use-pixman", "--width=1280",
+                                            "--height=720", "--socket=" + display_, "--idle-time=0", "--no-config"},
                                            {}, log);
     // weston says nothing when it is ready: its socket is asked until it
     // answers, or weston has ended.
@@ -43,8 +42,7 @@ HeadlessWeston::HeadlessWeston() {
     pollUntil([&] { return answers(socket) || WaylandSession::ended(pid); });
     if (pid <= 0 || !answers(socket))
         failure_ = "weston did not start; the end of its log:\n" + WaylandSession::tail(log);
-    else
-        session_.setClientEnvironment({{"WAYLAND_DISPLAY", display_}});
+    else session_.setClientEnvironment({{"WAYLAND_DISPLAY", display_}});
 }
 
 } // namespace ripple::test

@@ -38,7 +38,11 @@ WaylandSession::WaylandSession() {
 
 WaylandSession::~WaylandSession() {
     if (group_ > 0) ::kill(-group_, SIGKILL);
-    for (const pid_t server : servers_) waitForChild(server);
+    // Each server too, in case one never joined: reaping it must not hang.
+    for (const pid_t server : servers_) {
+        ::kill(server, SIGKILL);
+        waitForChild(server);
+    }
 }
 
 std::vector<std::string> WaylandSession::environment(const EnvironmentChanges& changes) const {
@@ -124,8 +128,7 @@ bool WaylandSession::ended(pid_t pid) {
 std::string missingProgram(const std::vector<std::pair<std::string, std::string>>& programs) {
     for (const auto& [program, package] : programs)
         if (!programFile(program))
-            return program + " is not installed: the tests need the Debian package " + package +
-                   " (./dev installs it)";
+            return program + " is not installed: the tests need the Debian package " + package + " (./dev installs it)";
     return "";
 }
 

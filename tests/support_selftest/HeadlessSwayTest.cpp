@@ -21,8 +21,7 @@
 namespace ripple::test {
 
 void PrintTo(const SwayOutput& output, std::ostream* out) {
-    *out << output.name << " " << output.pixels.width() << "x" << output.pixels.height() << " scale "
-         << output.scale;
+    *out << output.name << " " << output.pixels.width() << "x" << output.pixels.height() << " scale " << output.scale;
 }
 
 namespace {
