@@ -31,24 +31,6 @@ std::vector<char*> pointersInto(std::vector<std::string>& strings) {
     return pointers;
 }
 
-// The file a program's name stands for, looked up as a shell does: a name
-// with a slash as it is, any other in the folders of PATH. Looked up before
-// the child is made, which may then call only what is safe after fork.
-std::optional<std::string> programFile(const std::string& name) {
-    if (name.find('/') != std::string::npos) return name;
-    const char* path = std::getenv("PATH");
-    std::string_view folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-    while (true) {
-        const std::size_t colon = folders.find(':');
-        const std::string_view folder = folders.substr(0, colon);
-        const std::string file = (folder.empty() ? std::string(".") : std::string(folder)) + "/" + name;
-        struct stat status {};
-        if (::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(file.c_str(), X_OK) == 0)
-            return file;
-        if (colon == std::string_view::npos) return std::nullopt;
-        folders.remove_prefix(colon + 1);
-    }
-}
 
 void setLimit(int resource, long long bytes) {
     const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
@@ -76,6 +58,7 @@ void setLimit(int resource, long long bytes) {
         // Under its own number dup2 does nothing: the descriptor is only kept open across exec.
         if (ours == theirs ? ::fcntl(ours, F_SETFD, 0) < 0 : ::dup2(ours, theirs) < 0) fail();
     }
+    if (options.processGroup && ::setpgid(0, *options.processGroup) != 0) fail();
     if (options.fileSizeLimit) setLimit(RLIMIT_FSIZE, *options.fileSizeLimit);
     if (options.memoryLimit) setLimit(RLIMIT_AS, *options.memoryLimit);
     if (options.unprivileged && ::geteuid() == 0 &&
@@ -88,6 +71,24 @@ void setLimit(int resource, long long bytes) {
 }
 
 } // namespace
+
+// Looked up before the child is made, which may then call only what is
+// safe after fork.
+std::optional<std::string> programFile(const std::string& name) {
+    if (name.find('/') != std::string::npos) return name;
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (true) {
+        const std::size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        const std::string file = (folder.empty() ? std::string(".") : std::string(folder)) + "/" + name;
+        struct stat status {};
+        if (::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(file.c_str(), X_OK) == 0)
+            return file;
+        if (colon == std::string_view::npos) return std::nullopt;
+        folders.remove_prefix(colon + 1);
+    }
+}
 
 pid_t startChild(const ChildOptions& options) {
     if (options.arguments.empty()) {

@@ -30,11 +30,19 @@ struct ChildOptions {
     std::optional<long long> fileSizeLimit;    // bytes, as ulimit -f sets it
     std::optional<long long> memoryLimit;      // bytes of address space, as ulimit -v sets it
     bool unprivileged = false;                 // as nobody, in no group, when the test runs as root
+    // The process group it joins, so that a test can end it and all it
+    // started at once: 0 for a new one that it leads. None: the test's.
+    std::optional<pid_t> processGroup;
 };
 
 // The child's process id; -1, errno saying why, when it could not be
 // started: its program not run included.
 pid_t startChild(const ChildOptions& options);
+
+// The file a program's name stands for, looked up as a shell does: a name
+// with a slash as it is, any other in the folders of PATH; none when no
+// such program is there.
+std::optional<std::string> programFile(const std::string& name);
 
 // Waits for the child to end; its exit status, or -1 when it did not exit
 // by itself (a signal).
@@ -76,6 +84,7 @@ public:
     // Reads the output to its end and waits for the child: its wait status.
     int wait();
 
+    pid_t pid() const { return pid_; }
     const std::string& output() const { return output_; }
     const std::string& error() const { return error_; }
 
