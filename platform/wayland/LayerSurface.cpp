@@ -35,23 +35,23 @@ constexpr std::uint32_t kAllEdges = ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYE
 
 } // namespace
 
-LayerSurface::LayerSurface(wl_compositor* compositor, zwlr_layer_shell_v1* shell, WaylandOutput& output,
-                           LayerRole role, LayerSurfaceEvents& events, CallbackFailure& failure)
+LayerSurface::LayerSurface(wl_compositor* compositor, zwlr_layer_shell_v1* shell, WaylandOutput& output, LayerRole role,
+                           LayerSurfaceEvents& events, CallbackFailure& failure)
     : events_(events), failure_(failure) {
     const bool saver = role == LayerRole::Saver;
     surface_ = wl_compositor_create_surface(compositor);
-    layer_ = zwlr_layer_shell_v1_get_layer_surface(
-        shell, surface_, output.proxy(),
-        saver ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY : ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND,
-        saver ? "ripple-saver" : "ripple-wallpaper");
+    layer_ = zwlr_layer_shell_v1_get_layer_surface(shell, surface_, output.proxy(),
+                                                   saver ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY
+                                                         : ZWLR_LAYER_SHELL_V1_LAYER_BACKGROUND,
+                                                   saver ? "ripple-saver" : "ripple-wallpaper");
     zwlr_layer_surface_v1_add_listener(layer_, &kLayerListener, this);
     zwlr_layer_surface_v1_set_size(layer_, 0, 0);
     zwlr_layer_surface_v1_set_anchor(layer_, kAllEdges);
     // All of the output, whatever panels keep for themselves.
     zwlr_layer_surface_v1_set_exclusive_zone(layer_, -1);
-    zwlr_layer_surface_v1_set_keyboard_interactivity(
-        layer_, saver ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
-                      : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+    zwlr_layer_surface_v1_set_keyboard_interactivity(layer_,
+                                                     saver ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
+                                                           : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
     wl_surface_commit(surface_);
 }
 

@@ -19,8 +19,7 @@ const wl_seat_listener kSeatListener = {capabilities, seatName};
 
 void pointerEnter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
     SeatActivity& seat = seatOf(data);
-    seat.failure().run(
-        [&] { seat.pointerEntered(serial, surface, wl_fixed_to_double(x), wl_fixed_to_double(y)); });
+    seat.failure().run([&] { seat.pointerEntered(serial, surface, wl_fixed_to_double(x), wl_fixed_to_double(y)); });
 }
 void pointerLeave(void*, wl_pointer*, std::uint32_t, wl_surface*) {}
 void pointerMotion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
@@ -114,19 +113,15 @@ void SeatActivity::userCame() {
 
 void SeatActivity::dropPointer() {
     if (pointer_ == nullptr) return;
-    if (version_ >= WL_POINTER_RELEASE_SINCE_VERSION)
-        wl_pointer_release(pointer_);
-    else
-        wl_pointer_destroy(pointer_);
+    if (version_ >= WL_POINTER_RELEASE_SINCE_VERSION) wl_pointer_release(pointer_);
+    else wl_pointer_destroy(pointer_);
     pointer_ = nullptr;
 }
 
 void SeatActivity::dropKeyboard() {
     if (keyboard_ == nullptr) return;
-    if (version_ >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
-        wl_keyboard_release(keyboard_);
-    else
-        wl_keyboard_destroy(keyboard_);
+    if (version_ >= WL_KEYBOARD_RELEASE_SINCE_VERSION) wl_keyboard_release(keyboard_);
+    else wl_keyboard_destroy(keyboard_);
     keyboard_ = nullptr;
 }
 

@@ -23,8 +23,7 @@ void release(void* data, wl_buffer*) {
 const wl_buffer_listener kListener = {release};
 
 [[noreturn]] void refuse(const char* doing) {
-    throw Failure(std::string("cannot make a frame buffer for the compositor: ") + doing + ": " +
-                  std::strerror(errno));
+    throw Failure(std::string("cannot make a frame buffer for the compositor: ") + doing + ": " + std::strerror(errno));
 }
 
 // Closes the memfd once the pool holds it.
@@ -37,11 +36,9 @@ struct FileDescriptor {
 
 } // namespace
 
-ShmBuffer::ShmBuffer(wl_shm* shm, std::int32_t width, std::int32_t height, std::function<void()> released,
-                     CallbackFailure& failure)
+ShmBuffer::ShmBuffer(wl_shm* shm, std::int32_t width, std::int32_t height, CallbackFailure& failure)
     : width_(width), height_(height), stride_(width * 4),
-      bytes_(static_cast<std::size_t>(width) * 4 * static_cast<std::size_t>(height)), released_(std::move(released)),
-      failure_(failure) {
+      bytes_(static_cast<std::size_t>(width) * 4 * static_cast<std::size_t>(height)), failure_(failure) {
     if (width <= 0 || height <= 0 || bytes_ > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw Failure("cannot make a frame buffer of " + std::to_string(width) + "x" + std::to_string(height));
     const FileDescriptor file{::memfd_create("ripple-frame", MFD_CLOEXEC)};
@@ -60,11 +57,6 @@ ShmBuffer::ShmBuffer(wl_shm* shm, std::int32_t width, std::int32_t height, std::
 ShmBuffer::~ShmBuffer() {
     wl_buffer_destroy(buffer_);
     ::munmap(pixels_, bytes_);
-}
-
-void ShmBuffer::receivedRelease() {
-    busy_ = false;
-    if (released_) released_();
 }
 
 } // namespace ripple::wayland

@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 
 struct wl_buffer;
 struct wl_shm;
@@ -18,10 +17,8 @@ namespace ripple::wayland {
 
 class ShmBuffer {
 public:
-    // Fails (Failure) when the memory cannot be had. released: called when
-    // the compositor gives the buffer back.
-    ShmBuffer(wl_shm* shm, std::int32_t width, std::int32_t height, std::function<void()> released,
-              CallbackFailure& failure);
+    // Fails (Failure) when the memory cannot be had.
+    ShmBuffer(wl_shm* shm, std::int32_t width, std::int32_t height, CallbackFailure& failure);
     ~ShmBuffer();
 
     ShmBuffer(const ShmBuffer&) = delete;
@@ -37,7 +34,7 @@ public:
     void markBusy() { busy_ = true; }
 
     // The listener's entry.
-    void receivedRelease();
+    void receivedRelease() { busy_ = false; }
     CallbackFailure& failure() const { return failure_; }
 
 private:
@@ -48,7 +45,6 @@ private:
     std::uint8_t* pixels_ = nullptr;
     wl_buffer* buffer_ = nullptr;
     bool busy_ = false;
-    std::function<void()> released_;
     CallbackFailure& failure_;
 };
 

@@ -4,8 +4,7 @@
 
 namespace ripple::wayland {
 
-ShmBuffers::ShmBuffers(wl_shm* shm, std::function<void()> released, CallbackFailure& failure)
-    : shm_(shm), released_(std::move(released)), failure_(failure) {
+ShmBuffers::ShmBuffers(wl_shm* shm, CallbackFailure& failure) : shm_(shm), failure_(failure) {
     buffers_.reserve(kMostCount);
     busy_.reserve(kMostCount);
 }
@@ -18,12 +17,18 @@ void ShmBuffers::resize(std::int32_t width, std::int32_t height) {
     while (buffers_.size() < kFirstCount) add();
 }
 
-void ShmBuffers::add() { buffers_.push_back(std::make_unique<ShmBuffer>(shm_, width_, height_, released_, failure_)); }
+void ShmBuffers::add() { buffers_.push_back(std::make_unique<ShmBuffer>(shm_, width_, height_, failure_)); }
 
-ShmBuffer* ShmBuffers::free() {
+std::vector<bool>& ShmBuffers::busyFlags() const {
     busy_.clear();
     for (const auto& buffer : buffers_) busy_.push_back(buffer->busy());
-    const BufferChoice choice = chooseBuffer(busy_, kMostCount);
+    return busy_;
+}
+
+bool ShmBuffers::hasFree() const { return chooseBuffer(busyFlags(), kMostCount).kind != BufferChoice::Kind::Wait; }
+
+ShmBuffer* ShmBuffers::free() {
+    const BufferChoice choice = chooseBuffer(busyFlags(), kMostCount);
     switch (choice.kind) {
     case BufferChoice::Kind::Reuse: return buffers_[choice.index].get();
     case BufferChoice::Kind::Make: add(); return buffers_.back().get();

@@ -8,7 +8,6 @@
 #include "platform/wayland/ShmBuffer.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,8 +20,9 @@ public:
     static constexpr std::size_t kFirstCount = 2;
     static constexpr std::size_t kMostCount = 3;
 
-    // released: called when any of them is given back.
-    ShmBuffers(wl_shm* shm, std::function<void()> released, CallbackFailure& failure);
+    // A frame waiting for a release is the caller's to retry once the
+    // compositor's events have been dispatched.
+    ShmBuffers(wl_shm* shm, CallbackFailure& failure);
 
     // Buffers of width x height pixels from now on: the old ones are
     // destroyed (the compositor keeps what it shows until the next commit).
@@ -33,17 +33,19 @@ public:
     // A buffer the compositor does not hold, made if need be; null when all
     // may be made are held.
     ShmBuffer* free();
+    // Whether free() would give one.
+    bool hasFree() const;
 
 private:
     void add();
+    std::vector<bool>& busyFlags() const;
 
     wl_shm* shm_;
-    std::function<void()> released_;
     CallbackFailure& failure_;
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     std::vector<std::unique_ptr<ShmBuffer>> buffers_;
-    std::vector<bool> busy_; // kept for the choice, so that asking allocates nothing
+    mutable std::vector<bool> busy_; // kept for the choice, so that asking allocates nothing
 };
 
 } // namespace ripple::wayland

@@ -66,16 +66,12 @@ WaylandDisplay::~WaylandDisplay() { release(); }
 void WaylandDisplay::release() noexcept {
     outputs_.clear();
     if (seat_ != nullptr) {
-        if (seatVersion_ >= WL_SEAT_RELEASE_SINCE_VERSION)
-            wl_seat_release(seat_);
-        else
-            wl_seat_destroy(seat_);
+        if (seatVersion_ >= WL_SEAT_RELEASE_SINCE_VERSION) wl_seat_release(seat_);
+        else wl_seat_destroy(seat_);
     }
     if (layerShell_ != nullptr) {
-        if (layerShellVersion_ >= ZWLR_LAYER_SHELL_V1_DESTROY_SINCE_VERSION)
-            zwlr_layer_shell_v1_destroy(layerShell_);
-        else
-            wl_proxy_destroy(reinterpret_cast<wl_proxy*>(layerShell_));
+        if (layerShellVersion_ >= ZWLR_LAYER_SHELL_V1_DESTROY_SINCE_VERSION) zwlr_layer_shell_v1_destroy(layerShell_);
+        else wl_proxy_destroy(reinterpret_cast<wl_proxy*>(layerShell_));
     }
     if (shm_ != nullptr) wl_shm_destroy(shm_);
     if (compositor_ != nullptr) wl_compositor_destroy(compositor_);
@@ -91,8 +87,8 @@ void WaylandDisplay::globalAdded(wl_registry* registry, std::uint32_t name, cons
                                  std::uint32_t version) {
     const std::string_view which(interface);
     if (which == wl_compositor_interface.name && compositor_ == nullptr) {
-        compositor_ = bind<wl_compositor>(registry, name, wl_compositor_interface,
-                                          std::min(version, kCompositorVersion));
+        compositor_ =
+            bind<wl_compositor>(registry, name, wl_compositor_interface, std::min(version, kCompositorVersion));
         // damage_buffer needs version 4; older compositors are not worth a second path.
         if (version < kCompositorVersion) throw Failure("the compositor's wl_compositor is older than version 4");
     } else if (which == wl_shm_interface.name && shm_ == nullptr) {

@@ -37,10 +37,8 @@ WaylandOutput::WaylandOutput(wl_registry* registry, std::uint32_t globalName, st
 }
 
 WaylandOutput::~WaylandOutput() {
-    if (version_ >= WL_OUTPUT_RELEASE_SINCE_VERSION)
-        wl_output_release(output_);
-    else
-        wl_output_destroy(output_);
+    if (version_ >= WL_OUTPUT_RELEASE_SINCE_VERSION) wl_output_release(output_);
+    else wl_output_destroy(output_);
 }
 
 void WaylandOutput::receivedDone() {
