@@ -18,9 +18,9 @@ constexpr std::int32_t kBitsPerPixel = 8;
 
 LayerShellSession::LayerShellSession(wayland::WaylandDisplay& display, LayerShellSettings settings)
     : display_(display), settings_(std::move(settings)), pictures_(std::move(settings_.pictures)),
-      options_(pictures_.settings().options), clock_(nullptr),
-      rScreen_{0, 0, options_.mode.width, options_.mode.height}, rBack_{0, 0, options_.mode.width,
-                                                                        options_.mode.height},
+      options_(pictures_.settings().options),
+      clock_(nullptr), rScreen_{0, 0, options_.mode.width, options_.mode.height}, rBack_{0, 0, options_.mode.width,
+                                                                                         options_.mode.height},
       textY_(options_.mode.height - 20), rippleUnit_([this] { rippleFailed(); }),
       readable_(display.fd(), QSocketNotifier::Read), writable_(display.fd(), QSocketNotifier::Write) {
     const auto [width, height] = options_.mode;
@@ -66,8 +66,7 @@ void LayerShellSession::end() {
 void LayerShellSession::outputAdded(wayland::WaylandOutput& output) {
     auto presenter = std::make_unique<RasterOutputPresenter>(display_.shm(), settings_.fit, display_.failure());
     outputs_[output.globalName()] = std::make_unique<ShownOutput>(
-        display_.compositor(), display_.layerShell(), output, settings_.role, std::move(presenter),
-        display_.failure());
+        display_.compositor(), display_.layerShell(), output, settings_.role, std::move(presenter), display_.failure());
 }
 
 void LayerShellSession::outputRemoved(wayland::WaylandOutput& output) { outputs_.erase(output.globalName()); }
@@ -100,10 +99,8 @@ void LayerShellSession::serveOutputs() {
     for (const auto& [name, output] : outputs_) {
         if (ended_) return;
         if (!output->wantsFrame()) continue;
-        if (turnFor(output->shownFrame(), newestFrame_) == OutputTurn::StepRipple)
-            step(*output);
-        else
-            output->show(*front_, newestFrame_);
+        if (turnFor(output->shownFrame(), newestFrame_) == OutputTurn::StepRipple) step(*output);
+        else output->show(*front_, newestFrame_);
     }
 }
 

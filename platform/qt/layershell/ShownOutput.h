@@ -19,8 +19,7 @@ class ShownOutput final : private wayland::LayerSurfaceEvents {
 public:
     // makePresenter: the output's presenter, made with the surface.
     ShownOutput(wl_compositor* compositor, zwlr_layer_shell_v1* shell, wayland::WaylandOutput& output,
-                wayland::LayerRole role, std::unique_ptr<OutputPresenter> presenter,
-                wayland::CallbackFailure& failure);
+                wayland::LayerRole role, std::unique_ptr<OutputPresenter> presenter, wayland::CallbackFailure& failure);
     ~ShownOutput() override;
 
     ShownOutput(const ShownOutput&) = delete;
