@@ -32,13 +32,6 @@ std::string noLayerShell(saver::BackgroundRole role) {
            "; the full-screen program (ripple) works here";
 }
 
-// --fill's seam: the fit each output's presenter is given.
-qt::OutputFit fitFor(const saver::BackgroundOptions& options) {
-    if (!options.fill) return qt::OutputFit::Contain;
-    reportLine("ripple", "--fill is not available yet: the picture fits inside each output with black bars");
-    return qt::OutputFit::Cover;
-}
-
 } // namespace
 
 int runOnLayerShell(const saver::BackgroundOptions& options, const std::filesystem::path& programDirectory,
@@ -64,7 +57,7 @@ int runOnLayerShell(const saver::BackgroundOptions& options, const std::filesyst
 
         qt::LayerShellSettings settings;
         settings.role = saver ? wayland::LayerRole::Saver : wayland::LayerRole::Wallpaper;
-        settings.fit = fitFor(options);
+        settings.fit = options.fill ? qt::FrameFitMode::Cover : qt::FrameFitMode::Contain;
         settings.pictures.options = saver::sessionOptionsFor(options);
         settings.pictures.preferences = saver::sessionPreferencesFor(options);
         const std::string directory = programDirectory.string();

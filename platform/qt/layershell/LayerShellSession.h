@@ -28,7 +28,7 @@ namespace ripple::qt {
 
 struct LayerShellSettings {
     wayland::LayerRole role = wayland::LayerRole::Wallpaper;
-    OutputFit fit = OutputFit::Contain;
+    FrameFitMode fit = FrameFitMode::Contain;
     // The rotation's: the mode, the readout, the pictures.
     SaverSettings pictures;
 };

@@ -7,6 +7,7 @@
 // surface and present there, the session's pacing unchanged.
 
 #include "platform/MemorySurface.h"
+#include "platform/qt/display/presenting/FrameScaler.h"
 
 #include <cstdint>
 
@@ -15,10 +16,6 @@ class LayerSurface;
 }
 
 namespace ripple::qt {
-
-// How the frame fills an output: inside it with black bars, or covering it
-// with its edges cropped (--fill).
-enum class OutputFit { Contain, Cover };
 
 class OutputPresenter {
 public:

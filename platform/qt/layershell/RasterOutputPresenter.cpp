@@ -4,11 +4,9 @@
 
 namespace ripple::qt {
 
-RasterOutputPresenter::RasterOutputPresenter(wl_shm* shm, OutputFit fit, wayland::CallbackFailure& failure)
+RasterOutputPresenter::RasterOutputPresenter(wl_shm* shm, FrameFitMode fit, wayland::CallbackFailure& failure)
     : buffers_(shm, failure) {
-    // The scaler fits the frame inside the output; when it learns to cover
-    // the output, OutputFit::Cover is to be handed to it here.
-    static_cast<void>(fit);
+    scaler_.setFitMode(fit);
 }
 
 bool RasterOutputPresenter::canPresent(std::int32_t width, std::int32_t height) const {

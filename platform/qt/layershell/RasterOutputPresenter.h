@@ -18,7 +18,7 @@ namespace ripple::qt {
 
 class RasterOutputPresenter final : public OutputPresenter {
 public:
-    RasterOutputPresenter(wl_shm* shm, OutputFit fit, wayland::CallbackFailure& failure);
+    RasterOutputPresenter(wl_shm* shm, FrameFitMode fit, wayland::CallbackFailure& failure);
 
     bool canPresent(std::int32_t width, std::int32_t height) const override;
     std::int32_t width() const override { return buffers_.width(); }
