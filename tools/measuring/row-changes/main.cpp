@@ -86,8 +86,7 @@ private:
     }
     void drawReadout() override {
         if (readout_)
-            qt::TextRenderer::instance().draw(*back_, 10, kHeight - 20, text_.Update(clock_), back_->foreColor(),
-                                              true);
+            qt::TextRenderer::instance().draw(*back_, 10, kHeight - 20, text_.Update(clock_), back_->foreColor(), true);
     }
     void flip() override {
         unchanged_ = 0;
@@ -137,7 +136,8 @@ std::string line(const std::string& label, const Spread& s) {
 std::vector<std::int32_t> frames(const std::vector<std::int32_t>& counts, std::size_t first, std::size_t last) {
     last = std::min(last, counts.size());
     if (first < 1 || first > last) return {};
-    return {counts.begin() + static_cast<std::ptrdiff_t>(first - 1), counts.begin() + static_cast<std::ptrdiff_t>(last)};
+    return {counts.begin() + static_cast<std::ptrdiff_t>(first - 1),
+            counts.begin() + static_cast<std::ptrdiff_t>(last)};
 }
 
 int measure(const std::string& picture, std::int64_t frameCount, bool readout) {

@@ -15,7 +15,6 @@
 #include "platform/qt/display/presenting/GlShaders.h"
 
 #include <QImage>
-#include <QOpenGLFunctions>
 #include <QRgb>
 #include <QSize>
 
@@ -28,7 +27,7 @@ class GlFrameRenderer {
 public:
     // Builds the programs and the palette for the current context; raises
     // Failure when the context cannot. The objects die with the context.
-    void create(QOpenGLFunctions& gl, bool openGlEs);
+    void create(const GlCalls& gl, bool openGlEs);
 
     // Draws front into a framebuffer of the given size in pixels; raises
     // Failure for a frame the GPU cannot take (larger than its textures, or
@@ -52,7 +51,7 @@ private:
     void prepare(const MemorySurface& front, QSize framebuffer);
     const Program& programFor(std::int32_t bitsPerPixel, GlScaling scaling) const;
 
-    QOpenGLFunctions* gl_ = nullptr;
+    GlCalls gl_;
     std::array<Program, 6> programs_{}; // 8, 16, 32 bits, each sharp then area
     GLuint frameTexture_ = 0;
     GLuint paletteTexture_ = 0;
