@@ -26,9 +26,19 @@ void requirePixels(std::int32_t width, std::int32_t height) {
 // green and blue; one without alpha where there is one, so that the
 // compositor takes the surface as opaque.
 EGLConfig chooseConfig(EGLDisplay display) {
-    static constexpr std::array<EGLint, 13> kWanted = {
-        EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
-        EGL_BLUE_SIZE,    8,              EGL_ALPHA_SIZE,      0,                  EGL_NONE};
+    static constexpr std::array<EGLint, 13> kWanted = {EGL_SURFACE_TYPE,
+                                                       EGL_WINDOW_BIT,
+                                                       EGL_RENDERABLE_TYPE,
+                                                       EGL_OPENGL_ES2_BIT,
+                                                       EGL_RED_SIZE,
+                                                       8,
+                                                       EGL_GREEN_SIZE,
+                                                       8,
+                                                       EGL_BLUE_SIZE,
+                                                       8,
+                                                       EGL_ALPHA_SIZE,
+                                                       0,
+                                                       EGL_NONE};
     EGLint count = 0;
     if (eglChooseConfig(display, kWanted.data(), nullptr, 0, &count) != EGL_TRUE || count <= 0)
         throw Failure("EGL has no window configuration for OpenGL ES 2 with 8-bit colour");
@@ -69,8 +79,7 @@ void EglSurfacePresenter::create(wl_surface* surface) {
     static constexpr std::array<EGLint, 3> kVersion2 = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     if (!stepFails(qt::GlStep::MakeContext))
         context_ = eglCreateContext(display, config_, EGL_NO_CONTEXT, kVersion2.data());
-    if (context_ == EGL_NO_CONTEXT)
-        throw Failure("no OpenGL ES 2 context could be made (" + lastEglError() + ")");
+    if (context_ == EGL_NO_CONTEXT) throw Failure("no OpenGL ES 2 context could be made (" + lastEglError() + ")");
     window_ = wl_egl_window_create(surface, width_, height_);
     if (window_ == nullptr)
         throw Failure("no EGL window could be made on a Wayland surface of " + sizeText(width_, height_));

@@ -61,8 +61,8 @@ public:
     // Makes the context, the surface's EGL window of pixelWidth x
     // pixelHeight and the renderer, and checks the first frame (drawn, read
     // back, not shown); raises Failure saying which step failed.
-    EglSurfacePresenter(wl_display* connection, wl_surface* surface, std::int32_t pixelWidth,
-                        std::int32_t pixelHeight, Settings settings);
+    EglSurfacePresenter(wl_display* connection, wl_surface* surface, std::int32_t pixelWidth, std::int32_t pixelHeight,
+                        Settings settings);
     // Lets go of the context, the EGL surface, the EGL window and, the last
     // of ours on the connection, the display if it was ours to initialise.
     ~EglSurfacePresenter();

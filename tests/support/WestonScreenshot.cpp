@@ -21,8 +21,7 @@ QImage westonScreenshot() {
     ChildProcess shooter(options, Reading::OutputAndError);
     if (exitStatusOf(shooter.wait()) != 0) throw Failure("weston-screenshooter failed: " + shooter.error());
     const QStringList shots = QDir(scratch.path()).entryList({"*.png"}, QDir::Files);
-    if (shots.size() != 1)
-        throw Failure("weston-screenshooter left " + std::to_string(shots.size()) + " pictures");
+    if (shots.size() != 1) throw Failure("weston-screenshooter left " + std::to_string(shots.size()) + " pictures");
     const QImage shot(QDir(scratch.path()).filePath(shots.front()));
     if (shot.isNull()) throw Failure("the screenshot could not be read");
     return shot.convertToFormat(QImage::Format_RGB32);

@@ -4,8 +4,8 @@
 // the CPU (llvmpipe). What the compositor shows is taken from its
 // screenshots and held against the raster presenter's scaler.
 
-#include "platform/Failure.h"
 #include "platform/egl/EglSurfacePresenter.h"
+#include "platform/Failure.h"
 #include "platform/qt/display/presenting/FrameScaler.h"
 #include "platform/qt/display/presenting/GlCalls.h"
 #include "platform/qt/display/presenting/SoftwareRenderer.h"
@@ -64,23 +64,23 @@ QRect inkedArea(const QImage& shot) {
 }
 
 // The output shows frame as the raster presenter would on a surface of
-// width x height: the picture fitted with black bars, found wherever the
-// compositor put the surface.
+// width x height: the picture fitted with black bars, the surface centred on
+// the output (where weston puts a full-screen surface smaller than it).
 ::testing::AssertionResult showsFrame(const QImage& shot, const MemorySurface& frame, std::int32_t width,
                                       std::int32_t height) {
+    const QRect surface(QPoint((shot.width() - width) / 2, (shot.height() - height) / 2), QSize(width, height));
     const qt::FrameFit fit = qt::fitFrame(frame.width(), frame.height(), width, height);
-    const QRect inked = inkedArea(shot);
-    if (inked.size() != QSize(fit.width, fit.height))
-        return ::testing::AssertionFailure() << "the output shows " << inked.width() << "x" << inked.height()
-                                             << " pixels that are not black, not a picture of " << fit.width << "x"
-                                             << fit.height;
-    const QRect surface(inked.topLeft() - QPoint(fit.x, fit.y), QSize(width, height));
+    const QRect picture(surface.topLeft() + QPoint(fit.x, fit.y), QSize(fit.width, fit.height));
+    if (const QRect inked = inkedArea(shot); inked != picture)
+        return ::testing::AssertionFailure()
+               << "what is not black on the output is " << inked.width() << "x" << inked.height() << " at " << inked.x()
+               << "," << inked.y() << ", not the picture's " << picture.width() << "x" << picture.height() << " at "
+               << picture.x() << "," << picture.y();
     return test::nearPictures(shot.copy(surface), rasterPicture(frame, width, height));
 }
 
 bool displayInitialised(wl_display* connection) {
-    return eglQueryString(eglGetPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, connection, nullptr), EGL_VERSION) !=
-           nullptr;
+    return eglQueryString(eglGetPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, connection, nullptr), EGL_VERSION) != nullptr;
 }
 
 // The reason a presenter could not be made; none if it could.
@@ -116,10 +116,7 @@ TEST_F(EglSurfacePresenterTest, ShowsTheFrameSharplyWithBarsAndAfterAResize) {
     EglSurfacePresenter presenter(connection.display(), toplevel.surface(), toplevel.width(), toplevel.height(),
                                   kForced);
     showAndWait(presenter, toplevel);
-    const QImage full = test::westonScreenshot();
-    const qt::FrameFit fit = qt::fitFrame(frame.width(), frame.height(), toplevel.width(), toplevel.height());
-    EXPECT_EQ(inkedArea(full).topLeft(), QPoint(fit.x, fit.y)) << "the full-screen surface covers the output";
-    EXPECT_TRUE(showsFrame(full, frame, toplevel.width(), toplevel.height()));
+    EXPECT_TRUE(showsFrame(test::westonScreenshot(), frame, toplevel.width(), toplevel.height()));
 
     // Wider still, and smaller than the output, which centres it on black.
     presenter.resize(1000, 400);
@@ -130,8 +127,8 @@ TEST_F(EglSurfacePresenterTest, ShowsTheFrameSharplyWithBarsAndAfterAResize) {
 TEST_F(EglSurfacePresenterTest, RefusesASoftwareRendererUnlessAcceptedAndLetsGoOfAllItMade) {
     std::string renderer;
     {
-        const EglSurfacePresenter forced(connection.display(), toplevel.surface(), toplevel.width(),
-                                         toplevel.height(), kForced);
+        const EglSurfacePresenter forced(connection.display(), toplevel.surface(), toplevel.width(), toplevel.height(),
+                                         kForced);
         renderer = forced.rendererName();
     }
     if (!qt::isSoftwareRenderer(renderer)) GTEST_SKIP() << "OpenGL runs on a GPU here: " << renderer;
@@ -145,8 +142,7 @@ TEST_F(EglSurfacePresenterTest, RefusesASoftwareRendererUnlessAcceptedAndLetsGoO
     EXPECT_FALSE(displayInitialised(connection.display())) << "a refusal lets go of the display";
 
     // Nothing was committed: the surface is as fresh as before.
-    EglSurfacePresenter again(connection.display(), toplevel.surface(), toplevel.width(), toplevel.height(),
-                              kForced);
+    EglSurfacePresenter again(connection.display(), toplevel.surface(), toplevel.width(), toplevel.height(), kForced);
     showAndWait(again, toplevel);
     EXPECT_TRUE(showsFrame(test::westonScreenshot(), frame, toplevel.width(), toplevel.height()));
 }
@@ -191,8 +187,7 @@ struct FailingStep {
     friend void PrintTo(const FailingStep& c, std::ostream* out) { *out << c.name; }
 };
 
-class EglSurfacePresenterFailing : public EglSurfacePresenterTest,
-                                   public ::testing::WithParamInterface<FailingStep> {};
+class EglSurfacePresenterFailing : public EglSurfacePresenterTest, public ::testing::WithParamInterface<FailingStep> {};
 
 // Each step's failure ends the presenter with its reason, in one line; one
 // found while it is made lets go of everything it made.

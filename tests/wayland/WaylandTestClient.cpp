@@ -59,7 +59,8 @@ bool WaylandTestConnection::dispatchOnce() {
     const auto deadline = std::chrono::steady_clock::now() + kGuard;
     while (wl_display_prepare_read(display_) != 0) wl_display_dispatch_pending(display_);
     wl_display_flush(display_);
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd readable{wl_display_get_fd(display_), POLLIN, 0};
     if (poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
         wl_display_cancel_read(display_);

@@ -31,7 +31,8 @@ public:
 
     // Sends what is asked and handles the compositor's events until done
     // holds; false when it does not within a generous guard (ten seconds).
-    template <typename Done> bool dispatchUntil(Done done) {
+    template <typename Done>
+    bool dispatchUntil(Done done) {
         while (!done())
             if (!dispatchOnce()) return false;
         return true;
