@@ -12,15 +12,16 @@
 #include "UserScript.h"
 
 #include "app/Program.h"
+#include "platform/Failure.h"
 #include "platform/qt/display/DisplayDevice.h"
 #include "platform/qt/display/presenting/FrameScaler.h"
 #include "platform/qt/display/presenting/RasterPresenter.h"
 #include "platform/qt/windows/QtRuntime.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/QtTestApplication.h"
+#include "tests/support/WestonScreenshot.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -29,7 +30,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -346,21 +346,13 @@ TEST_F(ProgramEndToEnd, TwoSessionsThenExitDuringTheSecond) {
     running.runtime->run();
 }
 
-// What the compositor shows on its output, taken by weston's screenshot
-// client into a scratch directory.
+// What the compositor shows on its output.
 QImage screenshotOfTheOutput() {
-    QTemporaryDir scratch;
-    require(scratch.isValid(), "no scratch directory for the screenshot");
-    test::ChildOptions options;
-    options.arguments = {"weston-screenshooter"};
-    options.workingDirectory = scratch.path().toStdString();
-    test::ChildProcess shooter(options, test::Reading::OutputAndError);
-    require(test::exitStatusOf(shooter.wait()) == 0, "weston-screenshooter failed: " + shooter.error());
-    const QStringList shots = QDir(scratch.path()).entryList({"*.png"}, QDir::Files);
-    require(shots.size() == 1, "weston-screenshooter left " + std::to_string(shots.size()) + " pictures");
-    const QImage shot(QDir(scratch.path()).filePath(shots.front()));
-    require(!shot.isNull(), "the screenshot could not be read");
-    return shot.convertToFormat(QImage::Format_RGB32);
+    try {
+        return test::westonScreenshot();
+    } catch (const Failure& e) {
+        fail(e.what());
+    }
 }
 
 // The session's picture covers the output: black outside the picture's

@@ -10,7 +10,6 @@
 #include <QTest>
 
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 namespace ripple::qt::test {
@@ -94,27 +93,6 @@ QImage sharpReference(const MemorySurface& source, QSize target) {
 QImage screenPictureOf(QWidget& window) {
     QCoreApplication::processEvents();
     return QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-::testing::AssertionResult nearPictures(const QImage& actual, const QImage& expected, int levels) {
-    if (actual.size() != expected.size())
-        return ::testing::AssertionFailure()
-               << "the pictures differ in size: " << actual.width() << "x" << actual.height() << " against "
-               << expected.width() << "x" << expected.height();
-    std::int64_t apart = 0;
-    std::ostringstream first;
-    for (int y = 0; y < actual.height(); ++y)
-        for (int x = 0; x < actual.width(); ++x) {
-            const QRgb a = actual.pixel(x, y), e = expected.pixel(x, y);
-            if (std::abs(qRed(a) - qRed(e)) <= levels && std::abs(qGreen(a) - qGreen(e)) <= levels &&
-                std::abs(qBlue(a) - qBlue(e)) <= levels)
-                continue;
-            if (apart++ == 0)
-                first << std::hex << "at " << std::dec << x << "," << y << std::hex << ": " << a << " against " << e;
-        }
-    if (apart == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << apart << " pixels differ by more than " << levels << ", first "
-                                         << first.str();
 }
 
 bool waitUntilExposed(const GlPresenter& presenter) {

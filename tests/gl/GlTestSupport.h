@@ -8,6 +8,7 @@
 #include "platform/MemorySurface.h"
 #include "platform/qt/display/presenting/GlPresenter.h"
 #include "platform/qt/display/presenting/GlStepFaults.h"
+#include "tests/support/NearPictures.h"
 
 #include <QImage>
 #include <QSize>
@@ -45,8 +46,7 @@ QImage sharpReference(const MemorySurface& source, QSize target);
 // What the X server shows of window, as 0xFFRRGGBB.
 QImage screenPictureOf(QWidget& window);
 
-// Equal within `levels` per colour channel, or where and how not.
-::testing::AssertionResult nearPictures(const QImage& actual, const QImage& expected, int levels = 1);
+using ripple::test::nearPictures;
 
 // Waits (in the event loop, for at most Qt's usual five seconds) until the
 // presenter's window is exposed; false if it never is, or the presenter failed.

@@ -36,6 +36,10 @@ const std::vector<Layer>& layerTable() {
          .holds = "the presenters",
          .buildsOn = {"platform/", "platform/qt/display/pacing/", "platform/qt/windows/"},
          .seesQt = true},
+        // OpenGL ES of our own on the Wayland surfaces Qt does not own.
+        {.place = "platform/egl/",
+         .holds = "the OpenGL presenter on a Wayland surface of our own",
+         .buildsOn = {"platform/", "platform/qt/display/presenting/"}},
         {.place = "platform/qt/display/screen/",
          .holds = "the session's exclusive window and screen",
          .buildsOn = {"platform/qt/display/presenting/"},

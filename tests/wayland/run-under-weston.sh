@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs a command under a Wayland compositor of its own, which starts before
 # the command and stops after it: weston's headless back end with its CPU
-# renderer, one 1920x1080 output, screenshots allowed (--debug), on a socket
-# of this run. The command sees QT_QPA_PLATFORM=wayland and WAYLAND_DISPLAY;
-# its exit status is this script's.
+# renderer, one 1920x1080 output, screenshots allowed (--debug), no
+# animations, on a socket of this run. The command sees
+# QT_QPA_PLATFORM=wayland and WAYLAND_DISPLAY; its exit status is this
+# script's.
 #   run-under-weston.sh COMMAND [ARGUMENTS...]
 set -euo pipefail
 
@@ -30,9 +31,19 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ] || [ ! -O "$XDG_
   mkdir -m 0700 "$XDG_RUNTIME_DIR"
 fi
 
+# The shell fades the whole output in after it starts, and windows out as
+# they close: a screenshot would catch a picture halfway. No fades at all.
+cat >"$scratch/weston.ini" <<'INI'
+[shell]
+startup-animation=none
+animation=none
+close-animation=none
+focus-animation=none
+INI
+
 socket=ripple-test-$$
 weston --backend=headless-backend.so --use-pixman --width=1920 --height=1080 --socket="$socket" \
-  --idle-time=0 --no-config --debug --log="$scratch/weston.log" 2>>"$scratch/weston.log" &
+  --idle-time=0 --config="$scratch/weston.ini" --debug --log="$scratch/weston.log" 2>>"$scratch/weston.log" &
 weston_pid=$!
 # Started: the socket answers, and the shell and the screenshot service are
 # among the globals it offers.

@@ -14,8 +14,9 @@ constexpr std::int32_t kBitsPerPixel = 8;
 } // namespace
 
 RippleFrames::RippleFrames(saver::SaverMode mode, bool showFrameRate)
-    : clock_(nullptr), showFrameRate_(showFrameRate), rScreen_{0, 0, mode.width, mode.height},
-      rBack_{0, 0, mode.width, mode.height}, textY_(mode.height - 20), rippleUnit_([this] { rippleFailed(); }) {
+    : clock_(nullptr),
+      showFrameRate_(showFrameRate), rScreen_{0, 0, mode.width, mode.height}, rBack_{0, 0, mode.width, mode.height},
+      textY_(mode.height - 20), rippleUnit_([this] { rippleFailed(); }) {
     front_ = std::make_shared<MemorySurface>(mode.width, mode.height, kBitsPerPixel, DDSCAPS_SYSTEMMEMORY);
     back_ = std::make_shared<MemorySurface>(mode.width, mode.height, kBitsPerPixel, DDSCAPS_SYSTEMMEMORY);
     back_->SetFontTransparency(true);

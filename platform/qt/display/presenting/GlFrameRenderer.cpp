@@ -15,8 +15,8 @@ std::string sizeText(std::int64_t w, std::int64_t h) { return std::to_string(w) 
 
 } // namespace
 
-void GlFrameRenderer::create(QOpenGLFunctions& gl, bool openGlEs) {
-    gl_ = &gl;
+void GlFrameRenderer::create(const GlCalls& gl, bool openGlEs) {
+    gl_ = gl;
     for (const std::int32_t bits : {8, 16, 32})
         for (const GlScaling scaling : {GlScaling::Sharp, GlScaling::Area}) {
             Program& p = programs_[depthIndex(bits) * 2 + (scaling == GlScaling::Area ? 1 : 0)];
@@ -77,7 +77,7 @@ const GlFrameRenderer::Program& GlFrameRenderer::programFor(std::int32_t bitsPer
 }
 
 void GlFrameRenderer::prepare(const MemorySurface& front, QSize framebuffer) {
-    QOpenGLFunctions& gl = *gl_;
+    const GlCalls& gl = gl_;
     const std::int32_t bits = front.bitsPerPixel();
     const std::int64_t texels = front.pitch() / front.bytesPerPixel();
     if (texels > maxTextureSize_ || front.height() > maxTextureSize_)
@@ -126,7 +126,7 @@ void GlFrameRenderer::draw(const MemorySurface& front, QSize framebuffer) {
     if (front.width() != width_ || front.height() != height_ || front.bitsPerPixel() != bits_ ||
         front.pitch() != pitch_ || framebuffer != framebuffer_ || modeChanged_)
         prepare(front, framebuffer);
-    QOpenGLFunctions& gl = *gl_;
+    const GlCalls& gl = gl_;
     if (mode_ == FrameFitMode::Contain) gl.glClear(GL_COLOR_BUFFER_BIT);
     if (fit_.width == 0 || fit_.height == 0) return;
     gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(pitch_ / front.bytesPerPixel()), height_, format_,
@@ -140,11 +140,11 @@ void GlFrameRenderer::setFitMode(FrameFitMode mode) {
     modeChanged_ = true;
 }
 
-void GlFrameRenderer::clear() { gl_->glClear(GL_COLOR_BUFFER_BIT); }
+void GlFrameRenderer::clear() { gl_.glClear(GL_COLOR_BUFFER_BIT); }
 
 QRgb GlFrameRenderer::readPixel(std::int32_t x, std::int32_t y) const {
     std::array<std::uint8_t, 4> rgba{};
-    gl_->glReadPixels(x, framebuffer_.height() - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    gl_.glReadPixels(x, framebuffer_.height() - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     return qRgb(rgba[0], rgba[1], rgba[2]);
 }
 

@@ -15,7 +15,6 @@
 #include "platform/qt/display/presenting/GlShaders.h"
 
 #include <QImage>
-#include <QOpenGLFunctions>
 #include <QRgb>
 #include <QSize>
 
@@ -28,7 +27,7 @@ class GlFrameRenderer {
 public:
     // Builds the programs and the palette for the current context; raises
     // Failure when the context cannot. The objects die with the context.
-    void create(QOpenGLFunctions& gl, bool openGlEs);
+    void create(const GlCalls& gl, bool openGlEs);
 
     // Contain unless set; the next frame is made afresh, as after a change
     // of size. Covering, there are no bars to clear, and the picture's
@@ -58,7 +57,7 @@ private:
     void prepare(const MemorySurface& front, QSize framebuffer);
     const Program& programFor(std::int32_t bitsPerPixel, GlScaling scaling) const;
 
-    QOpenGLFunctions* gl_ = nullptr;
+    GlCalls gl_;
     std::array<Program, 6> programs_{}; // 8, 16, 32 bits, each sharp then area
     GLuint frameTexture_ = 0;
     GLuint paletteTexture_ = 0;

@@ -1,6 +1,5 @@
 #include "platform/qt/display/presenting/GlPresenter.h"
 
-#include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
 #include "platform/qt/display/pacing/VirtualRefresh.h"
 #include "platform/qt/display/presenting/GlSurfaceWindow.h"
@@ -8,59 +7,22 @@
 #include "platform/qt/windows/PaintRequestTarget.h"
 
 #include <QEvent>
+#include <QOpenGLFunctions>
 #include <QScreen>
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 
 namespace ripple::qt {
 
-namespace {
-
-// The check frame: four palette entries with three different channels each
-// where they can, so that a swap of channels or a mirrored axis shows.
-constexpr std::uint8_t kCheckTopLeft = 36 * 5 + 6 * 2 + 1;  // 255, 102, 51
-constexpr std::uint8_t kCheckTopRight = 36 * 1 + 6 * 4 + 5; // 51, 204, 255
-constexpr std::uint8_t kCheckBottomLeft = 6 * 5;            // 0, 255, 0
-constexpr std::uint8_t kCheckBottomRight = kPaletteWhite;
-
-bool nearColour(QRgb a, QRgb b) {
-    return std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1 &&
-           std::abs(qBlue(a) - qBlue(b)) <= 1;
-}
-
-std::string hex(QRgb colour) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%06x", colour & 0xFFFFFFu);
-    return text;
-}
-
-} // namespace
-
-bool isSoftwareRenderer(const std::string& rendererName) {
-    std::string name = rendererName;
-    std::ranges::transform(name, name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const char* software : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
-        if (name.find(software) != std::string::npos) return true;
-    return false;
-}
-
 GlPresenter::GlPresenter(QWidget* parent, Settings settings, std::function<void(const std::string&)> onFailure)
-    : QWidget(parent), settings_(settings), onFailure_(std::move(onFailure)), checkFrame_(2, 2, 8),
-      pacing_(refreshPeriod()),
+    : QWidget(parent), settings_(settings), onFailure_(std::move(onFailure)), pacing_(refreshPeriod()),
       swaps_(settings_.swaps != nullptr ? settings_.swaps : std::make_shared<PlatformSwapControl>()),
       swapInterval_(settings_.pacedSwaps ? 1 : 0) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
     setGeometry(parent->rect());
-    checkFrame_.bits()[0] = kCheckTopLeft;
-    checkFrame_.bits()[1] = kCheckTopRight;
-    checkFrame_.bits()[checkFrame_.pitch()] = kCheckBottomLeft;
-    checkFrame_.bits()[checkFrame_.pitch() + 1] = kCheckBottomRight;
 
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setRenderableType(QSurfaceFormat::DefaultRenderableType);
@@ -92,13 +54,14 @@ GlPresenter::GlPresenter(QWidget* parent, Settings settings, std::function<void(
     gl.initializeOpenGLFunctions();
     if (const GLubyte* name = gl.glGetString(GL_RENDERER)) rendererName_ = reinterpret_cast<const char*>(name);
     if (!settings_.acceptSoftwareRenderer && isSoftwareRenderer(rendererName_)) {
-        failure_ = "OpenGL runs on the CPU here (" + rendererName_ + "), where the raster presenter is faster";
+        failure_ = softwareRendererRefusal(rendererName_);
         context_.doneCurrent();
         return;
     }
     try {
         if (stepFails(GlStep::BuildShaders)) throw Failure("the shaders did not build (as the test asked)");
-        renderer_.create(gl, context_.isOpenGLES());
+        renderer_.create(lookUpGlCalls([this](const char* name) { return context_.getProcAddress(name); }),
+                         context_.isOpenGLES());
     } catch (const std::exception& e) {
         failure_ = e.what();
         context_.doneCurrent();
@@ -191,20 +154,10 @@ void GlPresenter::present() {
 }
 
 bool GlPresenter::checkFirstFrame(QSize framebuffer) {
-    renderer_.draw(checkFrame_, framebuffer);
-    const FrameFit fit = renderer_.fit();
-    if (fit.width < 8 || fit.height < 8) return true; // too small a screen to tell blocks apart
-    const QRgb picture = renderer_.readPixel(fit.x + fit.width / 4, fit.y + fit.height / 4);
-    QRgb bar = 0xFF000000u;
-    if (fit.x > 0) bar = renderer_.readPixel(fit.x / 2, framebuffer.height() / 2);
-    else if (fit.y > 0) bar = renderer_.readPixel(framebuffer.width() / 2, fit.y / 2);
-    const QRgb expected = paletteWords()[kCheckTopLeft];
-    if (stepFails(GlStep::CheckFirstFrame) || !nearColour(picture, expected) || !nearColour(bar, 0xFF000000u)) {
-        fail("the first frame read back " + hex(picture) + " in the picture and " + hex(bar) + " in a bar instead of " +
-             hex(expected) + " and 000000");
-        return false;
-    }
-    return true;
+    const std::string wrong = firstFrameCheck_.mismatch(renderer_, framebuffer, stepFails(GlStep::CheckFirstFrame));
+    if (wrong.empty()) return true;
+    fail(wrong);
+    return false;
 }
 
 int GlPresenter::wantedSwapInterval() const {

@@ -18,8 +18,10 @@
 #include "platform/MemorySurface.h"
 #include "platform/qt/display/pacing/SwapPacing.h"
 #include "platform/qt/display/presenting/FramePresenter.h"
+#include "platform/qt/display/presenting/GlFirstFrameCheck.h"
 #include "platform/qt/display/presenting/GlFrameRenderer.h"
 #include "platform/qt/display/presenting/GlStepFaults.h"
+#include "platform/qt/display/presenting/SoftwareRenderer.h"
 #include "platform/qt/display/presenting/SwapControl.h"
 
 #include <QOffscreenSurface>
@@ -35,9 +37,6 @@
 namespace ripple::qt {
 
 class GlSurfaceWindow;
-
-// Mesa's renderers that run on the CPU: there the raster presenter is faster.
-bool isSoftwareRenderer(const std::string& rendererName);
 
 class GlPresenter final : public QWidget, public FramePresenter {
     Q_OBJECT
@@ -102,10 +101,7 @@ private:
     GlFrameRenderer renderer_;
     GlSurfaceWindow* surface_ = nullptr; // owned by container_
     QWidget* container_ = nullptr;
-    // A frame of our own with four colours, drawn and read back before the
-    // first real one: a driver that draws nothing, or draws it mirrored or
-    // with its channels swapped, is found before the user sees it.
-    MemorySurface checkFrame_;
+    GlFirstFrameCheck firstFrameCheck_;
     SwapPacing pacing_;
     std::shared_ptr<SwapControl> swaps_;
     int swapInterval_; // the one last asked for

@@ -91,7 +91,7 @@ std::string header(bool openGlEs) {
                     : "#version 120\n";
 }
 
-std::string infoLog(QOpenGLFunctions& gl, GLuint object, bool isProgram) {
+std::string infoLog(const GlCalls& gl, GLuint object, bool isProgram) {
     GLint length = 0;
     if (isProgram) gl.glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
     else gl.glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
@@ -103,7 +103,7 @@ std::string infoLog(QOpenGLFunctions& gl, GLuint object, bool isProgram) {
     return log;
 }
 
-GLuint compile(QOpenGLFunctions& gl, GLenum type, const std::string& source) {
+GLuint compile(const GlCalls& gl, GLenum type, const std::string& source) {
     const GLuint shader = gl.glCreateShader(type);
     if (shader == 0) throw Failure("OpenGL made no shader");
     const char* text = source.c_str();
@@ -122,7 +122,7 @@ GLuint compile(QOpenGLFunctions& gl, GLenum type, const std::string& source) {
 
 } // namespace
 
-GLuint buildGlProgram(QOpenGLFunctions& gl, bool openGlEs, std::int32_t bitsPerPixel, GlScaling scaling) {
+GLuint buildGlProgram(const GlCalls& gl, bool openGlEs, std::int32_t bitsPerPixel, GlScaling scaling) {
     const std::string defines = "#define DEPTH " + std::to_string(bitsPerPixel) + "\n#define SCALING_AREA " +
                                 (scaling == GlScaling::Area ? "1" : "0") + "\n#define AREA_TEXELS " +
                                 std::to_string(kGlAreaTexels) + "\n";

@@ -5,7 +5,7 @@
 // front buffer and per way of scaling: "sharp" for a picture at least as
 // large as its source, "area" for one that is smaller.
 
-#include <QOpenGLFunctions>
+#include "platform/qt/display/presenting/GlCalls.h"
 
 #include <cstdint>
 
@@ -23,6 +23,6 @@ inline constexpr GLuint kGlCornerAttribute = 0;
 
 // Compiles and links the program for a front buffer of bitsPerPixel (8, 16
 // or 32) and the given scaling; raises Failure with the compiler's log.
-GLuint buildGlProgram(QOpenGLFunctions& gl, bool openGlEs, std::int32_t bitsPerPixel, GlScaling scaling);
+GLuint buildGlProgram(const GlCalls& gl, bool openGlEs, std::int32_t bitsPerPixel, GlScaling scaling);
 
 } // namespace ripple::qt

@@ -1,0 +1,15 @@
+#pragma once
+
+// Two pictures held against each other, as the tests of what a presenter
+// shows compare them.
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace ripple::test {
+
+// Equal within `levels` per colour channel, or where and how not.
+::testing::AssertionResult nearPictures(const QImage& actual, const QImage& expected, int levels = 1);
+
+} // namespace ripple::test
