@@ -1,8 +1,8 @@
 // The options of `ripple --wallpaper` and `ripple --saver`: what each
 // means, and a line for every one that cannot be followed.
 
-#include "platform/DisplayModes.h"
 #include "saver/BackgroundOptions.h"
+#include "platform/DisplayModes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -47,7 +47,8 @@ TEST(BackgroundOptions, ReadsEveryOptionInAnyOrder) {
 }
 
 TEST(BackgroundOptions, TheSessionsSettingsTakeTheFolderAndNoGrab) {
-    const BackgroundOptions options = parsed({"--wallpaper", "--picture-folder", "/srv/p", "--duration", "30", "a.png"});
+    const BackgroundOptions options =
+        parsed({"--wallpaper", "--picture-folder", "/srv/p", "--duration", "30", "a.png"});
     const SaverPreferences preferences = sessionPreferencesFor(options);
     EXPECT_FALSE(preferences.grabDesktopImages);
     EXPECT_TRUE(preferences.chooseRandomImages);
