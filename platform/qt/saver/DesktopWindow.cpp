@@ -16,9 +16,17 @@ namespace {
 
 // The window manager's names for what the window is.
 constexpr std::array kAtomNames = {
-    "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_STATE",   "_NET_WM_STATE_BELOW",
-    "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_DESKTOP",
-    "_NET_WM_NAME",        "UTF8_STRING",                 "_NET_WM_PID",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_DESKTOP",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_BELOW",
+    "_NET_WM_STATE_STICKY",
+    "_NET_WM_STATE_SKIP_TASKBAR",
+    "_NET_WM_STATE_SKIP_PAGER",
+    "_NET_WM_DESKTOP",
+    "_NET_WM_NAME",
+    "UTF8_STRING",
+    "_NET_WM_PID",
 };
 enum Atom {
     kWindowType,
@@ -39,8 +47,8 @@ constexpr std::uint32_t kEveryDesktop = 0xffffffff;
 std::array<xcb_atom_t, kAtomNames.size()> internAtoms(xcb_connection_t* connection) {
     std::array<xcb_intern_atom_cookie_t, kAtomNames.size()> cookies{};
     for (std::size_t i = 0; i < kAtomNames.size(); ++i)
-        cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(kAtomNames[i])),
-                                     kAtomNames[i]);
+        cookies[i] =
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(kAtomNames[i])), kAtomNames[i]);
     std::array<xcb_atom_t, kAtomNames.size()> atoms{};
     for (std::size_t i = 0; i < kAtomNames.size(); ++i) {
         const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr));
@@ -52,13 +60,12 @@ std::array<xcb_atom_t, kAtomNames.size()> internAtoms(xcb_connection_t* connecti
 
 template <class Value, std::size_t N>
 void setWords(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
-                 const std::array<Value, N>& values) {
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, 8 * sizeof(Value), N,
-                        values.data());
+              const std::array<Value, N>& values) {
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, 8 * sizeof(Value), N, values.data());
 }
 
 void setBytes(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
-             const std::string& text) {
+              const std::string& text) {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, 8,
                         static_cast<std::uint32_t>(text.size()), text.data());
 }
@@ -115,7 +122,7 @@ void DesktopWindow::describe(const std::string& name) {
     const auto atoms = internAtoms(connection_);
     setWords(connection_, id_, atoms[kWindowType], XCB_ATOM_ATOM, std::array{atoms[kWindowTypeDesktop]});
     setWords(connection_, id_, atoms[kState], XCB_ATOM_ATOM,
-                std::array{atoms[kStateBelow], atoms[kStateSticky], atoms[kStateSkipTaskbar], atoms[kStateSkipPager]});
+             std::array{atoms[kStateBelow], atoms[kStateSticky], atoms[kStateSkipTaskbar], atoms[kStateSkipPager]});
     setWords(connection_, id_, atoms[kDesktop], XCB_ATOM_CARDINAL, std::array{kEveryDesktop});
     setWords(connection_, id_, atoms[kPid], XCB_ATOM_CARDINAL, std::array{static_cast<std::uint32_t>(::getpid())});
     setBytes(connection_, id_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, name);
@@ -132,8 +139,7 @@ void DesktopWindow::stackAtTheBottom() {
 void DesktopWindow::cover(std::uint16_t width, std::uint16_t height) {
     const std::uint32_t geometry[] = {0, 0, width, height};
     xcb_configure_window(connection_, id_,
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                             XCB_CONFIG_WINDOW_HEIGHT,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                          geometry);
 }
 
@@ -147,8 +153,7 @@ void DesktopWindow::readEvents() {
             if (configure->window == root_) cover(configure->width, configure->height);
             // Another window put at the bottom, below ours: only a restack
             // can do that, a new window always comes on top.
-            else if (configure->window != id_ && configure->above_sibling == XCB_NONE)
-                restack = true;
+            else if (configure->window != id_ && configure->above_sibling == XCB_NONE) restack = true;
             break;
         }
         case XCB_CIRCULATE_NOTIFY: {
