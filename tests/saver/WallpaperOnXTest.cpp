@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sys/wait.h>
 
 namespace ripple::test {
@@ -74,18 +75,28 @@ protected:
                                        log);
     }
 
-    // The mapped desktop window among the root's children or, when a window
-    // manager frames it, theirs; 0 when there is none.
-    std::uint32_t desktopWindow() {
+    // The first mapped window among the root's children or, when a window
+    // manager frames them, theirs, that is what holds; 0 when there is none.
+    std::uint32_t mappedWindow(const std::function<bool(std::uint32_t)>& is) {
         for (const std::uint32_t top : x.children(x.root())) {
             std::vector<std::uint32_t> candidates{top};
             for (const std::uint32_t inner : x.children(top)) candidates.push_back(inner);
             for (const std::uint32_t window : candidates)
-                if (viewable(x.connection(), window) &&
-                    std::ranges::count(atomsOf(x.connection(), window, "_NET_WM_WINDOW_TYPE"), desktopType) > 0)
-                    return window;
+                if (viewable(x.connection(), window) && is(window)) return window;
         }
         return 0;
+    }
+
+    std::uint32_t desktopWindow() {
+        return mappedWindow([&](std::uint32_t window) {
+            return std::ranges::count(atomsOf(x.connection(), window, "_NET_WM_WINDOW_TYPE"), desktopType) > 0;
+        });
+    }
+
+    std::uint32_t wallpaperWindow() {
+        return mappedWindow([&](std::uint32_t window) {
+            return property(x.connection(), window, "WM_CLASS") == std::string("ripple\0ripple\0", 14);
+        });
     }
 
     std::uint32_t waitForDesktopWindow() {
@@ -190,20 +201,36 @@ TEST_F(Wallpaper, WithoutAReachableDisplaySaysSoInOneLine) {
 }
 
 // Under a real window manager, which takes the desktop window into its
-// lowest layer: a window mapped afterwards shows above it, frame after frame.
+// lowest layer: a window mapped afterwards shows above it, frame after
+// frame, even once the wallpaper is made the active window (the user's
+// click on the desktop).
 TEST_F(Wallpaper, UnderAWindowManagerAWindowMappedAfterwardsStaysAbove) {
     if (!std::filesystem::exists("/usr/bin/openbox")) GTEST_SKIP() << "openbox is not installed";
+    const std::string managerLog = (home.path() / "openbox.log").string();
     Child manager({"/usr/bin/openbox"}, {{"HOME", home.path().string()}, {"XDG_CONFIG_HOME", home.path().string()}},
-                  (home.path() / "openbox.log").string());
-    ASSERT_TRUE(eventually([&] { return !property(x.connection(), x.root(), "_NET_SUPPORTING_WM_CHECK").empty(); }))
-        << readFile((home.path() / "openbox.log").string());
+                  managerLog);
+    xcb_connection_t* c = x.connection();
+    ASSERT_TRUE(eventually([&] { return !property(c, x.root(), "_NET_SUPPORTING_WM_CHECK").empty(); }))
+        << readFile(managerLog);
     const auto wallpaper = start();
-    ASSERT_NE(waitForDesktopWindow(), 0u);
+    std::uint32_t window = 0;
+    ASSERT_TRUE(eventually([&] { return (window = wallpaperWindow()) != 0; })) << readFile(log);
     ASSERT_TRUE(animates(x, x.root())) << readFile(log);
 
     const std::uint32_t other = x.createWindow(300, 200, kMagenta);
-    const auto shows = [&] { return viewable(x.connection(), other) && x.read(other).shareNear(kMagenta) > 0.99; };
+    const auto shows = [&] { return viewable(c, other) && x.read(other).shareNear(kMagenta) > 0.99; };
     ASSERT_TRUE(eventually(shows)) << readFile(log);
+
+    // _NET_ACTIVE_WINDOW from a pager, for the wallpaper.
+    xcb_client_message_event_t activate{};
+    activate.response_type = XCB_CLIENT_MESSAGE;
+    activate.format = 32;
+    activate.window = window;
+    activate.type = atom(c, "_NET_ACTIVE_WINDOW");
+    activate.data.data32[0] = 2;
+    xcb_send_event(c, 0, x.root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&activate));
+    xcb_flush(c);
     // The ripple goes on beneath, and does not come over the window.
     ASSERT_TRUE(animates(x, x.root())) << readFile(log);
     EXPECT_TRUE(shows());
