@@ -50,6 +50,8 @@ public:
     // Vertical stripes of the two colours, stripe pixels wide, as the root
     // window's background.
     void paintRootStripes(std::uint32_t first, std::uint32_t second, int stripe);
+    // For what a test asks of the server beyond these.
+    xcb_connection_t* connection() const { return connection_; }
 
 private:
     xcb_connection_t* connection_;

@@ -1,6 +1,7 @@
 #include "platform/qt/saver/HostWindow.h"
 
 #include "platform/Failure.h"
+#include "platform/qt/saver/DisplayConnection.h"
 #include "platform/qt/xcb/XcbReply.h"
 
 #include <xcb/xcb.h>
@@ -12,16 +13,6 @@
 namespace ripple::qt {
 
 namespace {
-
-// screen: the number of the screen DISPLAY names.
-xcb_connection_t* connectToDisplay(int* screen = nullptr) {
-    xcb_connection_t* connection = xcb_connect(nullptr, screen);
-    if (xcb_connection_has_error(connection) != 0) {
-        xcb_disconnect(connection);
-        throw Failure("cannot open the X display named by DISPLAY");
-    }
-    return connection;
-}
 
 std::string hex(std::uint32_t id) {
     char text[16];
@@ -36,14 +27,8 @@ HostWindow::HostWindow(std::uint32_t id) : HostWindow(connectToDisplay(), id, fa
 std::unique_ptr<HostWindow> HostWindow::rootWindow() {
     int number = 0;
     xcb_connection_t* connection = connectToDisplay(&number);
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (; it.rem > 0 && number > 0; --number) xcb_screen_next(&it);
-    const xcb_screen_t* screen = it.rem > 0 ? it.data : nullptr;
-    if (screen == nullptr) {
-        xcb_disconnect(connection);
-        throw Failure("the X display has no screen of the number DISPLAY names");
-    }
-    return std::unique_ptr<HostWindow>(new HostWindow(connection, screen->root, true));
+    const xcb_window_t root = screenOf(connection, number).root;
+    return std::unique_ptr<HostWindow>(new HostWindow(connection, root, true));
 }
 
 HostWindow::HostWindow(xcb_connection_t* connection, std::uint32_t id, bool isRoot)
