@@ -1,5 +1,7 @@
 #include "app/background/BackgroundStart.h"
 
+#include "app/background/BackgroundPictures.h"
+
 #include "animation/PictureChoice.h"
 #include "platform/Failure.h"
 #include "platform/OneLine.h"
@@ -51,19 +53,14 @@ int runOnLayerShell(const saver::BackgroundOptions& options, const std::filesyst
         if (display.shm() == nullptr || display.compositor() == nullptr)
             return fail("this compositor offers no wl_shm or wl_compositor to draw with");
 
-        int argc = 0;
-        while (argv[argc] != nullptr) ++argc;
-        const auto application = qt::openApplication(argc, argv);
+        // Qt sees the program's name alone: every argument is ours.
+        int qtArgc = 1;
+        const auto application = qt::openApplication(qtArgc, argv);
 
         qt::LayerShellSettings settings;
         settings.role = saver ? wayland::LayerRole::Saver : wayland::LayerRole::Wallpaper;
         settings.fit = options.fill ? qt::FrameFitMode::Cover : qt::FrameFitMode::Contain;
-        settings.pictures.options = saver::sessionOptionsFor(options);
-        settings.pictures.preferences = saver::sessionPreferencesFor(options);
-        const std::string directory = programDirectory.string();
-        settings.pictures.fallbackPicture = [directory] {
-            return choosePicture(std::nullopt, PictureEnvironment::ofThisProcess(directory)).path;
-        };
+        settings.pictures = backgroundPictures(options, programDirectory);
         qt::LayerShellSession session(display, std::move(settings));
         // SIGTERM and SIGINT are how a wallpaper is ended: status 0.
         qt::TerminationSignal termination([&session] { session.end(); });

@@ -5,6 +5,8 @@
 
 #include "animation/PictureChoice.h"
 #include "app/background/BackgroundStart.h"
+
+#include "app/background/BackgroundPictures.h"
 #include "platform/Failure.h"
 #include "platform/OneLine.h"
 #include "platform/qt/saver/DesktopWindow.h"
@@ -23,17 +25,6 @@ namespace ripple {
 namespace {
 
 constexpr const char* kWindowName = "ripple";
-
-qt::SaverSettings wallpaperSettings(const saver::BackgroundOptions& options,
-                                    const std::filesystem::path& programDirectory) {
-    qt::SaverSettings settings;
-    settings.options = saver::sessionOptionsFor(options);
-    settings.preferences = saver::sessionPreferencesFor(options);
-    settings.fallbackPicture = [directory = programDirectory.string()] {
-        return choosePicture(std::nullopt, PictureEnvironment::ofThisProcess(directory)).path;
-    };
-    return settings;
-}
 
 } // namespace
 
@@ -59,7 +50,8 @@ int runX11Wallpaper(const saver::BackgroundOptions& options, const std::filesyst
         });
         const qt::DesktopWindow desktop(kWindowName);
         qt::HostWindow host(desktop.id());
-        qt::SaverSession session(host, wallpaperSettings(options, programDirectory));
+        qt::SaverSession session(host, backgroundPictures(options, programDirectory),
+                                 options.fill ? qt::FrameFitMode::Cover : qt::FrameFitMode::Contain);
         running = &session;
         if (termination.received() == 0) failure = session.run();
         if (failure.empty() && termination.received() == 0)

@@ -65,8 +65,10 @@ protected:
     std::uint32_t desktopType = atom(x.connection(), "_NET_WM_WINDOW_TYPE_DESKTOP");
 
     // The packaged picture beside the program: the home has none of the user's.
-    std::unique_ptr<Child> start() {
-        return std::make_unique<Child>(std::vector<std::string>{RIPPLE_PROGRAM_PATH, "--wallpaper"},
+    std::unique_ptr<Child> start(const std::vector<std::string>& options = {}) {
+        std::vector<std::string> line{RIPPLE_PROGRAM_PATH, "--wallpaper"};
+        line.insert(line.end(), options.begin(), options.end());
+        return std::make_unique<Child>(line,
                                        std::map<std::string, std::string>{
                                            {"HOME", home.path().string()},
                                            {"XDG_DATA_HOME", (home.path() / "data").string()},
@@ -148,6 +150,19 @@ TEST_F(Wallpaper, DrawsTheRippleOverThePictureWithBlackBarsBeside) {
         return p.width == 960 && p.shareNear(0x000000, 0) > 0.32 && p.shareNear(0x000000, 0) < 0.5;
     };
     EXPECT_TRUE(eventually(bars)) << readFile(log);
+    EXPECT_TRUE(animates(x, x.root())) << readFile(log);
+}
+
+TEST_F(Wallpaper, WithFillThePictureCoversTheScreen) {
+    const auto wallpaper = start({"--fill"});
+    ASSERT_NE(waitForDesktopWindow(), 0u);
+    // No bars: the packaged picture has hardly any pure black of its own,
+    // far from the third of the screen that bars would be.
+    const auto covered = [&] {
+        const Pixels p = x.read(x.root());
+        return p.width == 960 && p.shareNear(0x000000, 0) < 0.1 && p.shareNear(0x000000, 0) >= 0;
+    };
+    EXPECT_TRUE(eventually(covered)) << readFile(log);
     EXPECT_TRUE(animates(x, x.root())) << readFile(log);
 }
 

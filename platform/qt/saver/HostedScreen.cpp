@@ -9,7 +9,7 @@
 
 namespace ripple::qt {
 
-HostedScreen::HostedScreen(HostWindow& host) : host_(host) {
+HostedScreen::HostedScreen(HostWindow& host, FrameFitMode fit) : host_(host) {
     foreign_.reset(QWindow::fromWinId(host.id()));
     if (foreign_ == nullptr) throw Failure("the window system cannot draw in a window of another program");
     // Over the root window ours is a top-level one, which no window manager
@@ -27,7 +27,7 @@ HostedScreen::HostedScreen(HostWindow& host) : host_(host) {
     widget_->setGeometry(0, 0, host.size().width(), host.size().height());
     // The presenter follows our window's size, as it follows the exclusive
     // window's in a session; the swap paces only when no refresh of ours does.
-    presenter_ = std::make_unique<PresenterChoice>(widget_.get(), true);
+    presenter_ = std::make_unique<PresenterChoice>(widget_.get(), true, nullptr, fit);
     widget_->show();
     connect(&host_, &HostWindow::resized, this, &HostedScreen::follow);
     QScreen* screen = widget_->screen();

@@ -23,7 +23,8 @@ namespace ripple::qt {
 class HostedScreen final : public QObject {
     Q_OBJECT
 public:
-    explicit HostedScreen(HostWindow& host);
+    // fit: how the frames fill the window (inside it with bars, or covering it).
+    explicit HostedScreen(HostWindow& host, FrameFitMode fit = FrameFitMode::Contain);
     ~HostedScreen() override;
 
     HostedScreen(const HostedScreen&) = delete;

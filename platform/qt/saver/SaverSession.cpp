@@ -19,9 +19,9 @@ void say(const std::string& line) { reportLine("ripple", line); }
 
 } // namespace
 
-SaverSession::SaverSession(HostWindow& host, SaverSettings settings)
+SaverSession::SaverSession(HostWindow& host, SaverSettings settings, FrameFitMode fit)
     : RippleFrames(settings.options.mode, settings.options.showFrameRate), host_(host), pictures_(std::move(settings)),
-      options_(pictures_.settings().options), screen_(host) {
+      options_(pictures_.settings().options), screen_(host, fit) {
     changePicture();
 }
 

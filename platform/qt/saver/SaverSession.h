@@ -26,7 +26,8 @@ namespace ripple::qt {
 // The session's frames are made by the frame step every host shares.
 class SaverSession : private RippleFrames {
 public:
-    SaverSession(HostWindow& host, SaverSettings settings);
+    // fit: how the frames fill the host window (the wallpaper's --fill covers it).
+    SaverSession(HostWindow& host, SaverSettings settings, FrameFitMode fit = FrameFitMode::Contain);
     ~SaverSession() override;
 
     // Frame steps with the events between them, until the host goes or end()

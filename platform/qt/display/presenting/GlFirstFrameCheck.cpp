@@ -39,6 +39,16 @@ GlFirstFrameCheck::GlFirstFrameCheck() : frame_(2, 2, 8) {
 }
 
 std::string GlFirstFrameCheck::mismatch(GlFrameRenderer& renderer, QSize framebuffer, bool planted) const {
+    // Fitted inside with bars, whatever fit the frames after it have: the
+    // check reads a bar and the picture's top-left quarter.
+    const FrameFitMode framesFit = renderer.fitMode();
+    renderer.setFitMode(FrameFitMode::Contain);
+    const std::string found = readBack(renderer, framebuffer, planted);
+    renderer.setFitMode(framesFit);
+    return found;
+}
+
+std::string GlFirstFrameCheck::readBack(GlFrameRenderer& renderer, QSize framebuffer, bool planted) const {
     renderer.draw(frame_, framebuffer);
     const FrameFit fit = renderer.fit();
     if (fit.width < 8 || fit.height < 8) return {}; // too small a screen to tell blocks apart

@@ -24,6 +24,8 @@ public:
     std::string mismatch(GlFrameRenderer& renderer, QSize framebuffer, bool planted) const;
 
 private:
+    std::string readBack(GlFrameRenderer& renderer, QSize framebuffer, bool planted) const;
+
     MemorySurface frame_;
 };
 

@@ -33,6 +33,7 @@ public:
     // of size. Covering, there are no bars to clear, and the picture's
     // parts beyond the framebuffer are never drawn.
     void setFitMode(FrameFitMode mode);
+    FrameFitMode fitMode() const { return mode_; }
 
     // Draws front into a framebuffer of the given size in pixels; raises
     // Failure for a frame the GPU cannot take (larger than its textures, or

@@ -62,6 +62,7 @@ GlPresenter::GlPresenter(QWidget* parent, Settings settings, std::function<void(
         if (stepFails(GlStep::BuildShaders)) throw Failure("the shaders did not build (as the test asked)");
         renderer_.create(lookUpGlCalls([this](const char* name) { return context_.getProcAddress(name); }),
                          context_.isOpenGLES());
+        renderer_.setFitMode(settings_.fit);
     } catch (const std::exception& e) {
         failure_ = e.what();
         context_.doneCurrent();

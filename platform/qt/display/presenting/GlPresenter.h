@@ -51,6 +51,8 @@ public:
         std::shared_ptr<const GlStepFaults> faults;
         // What the swaps do where the platform decides (tests); null: the platform's.
         std::shared_ptr<SwapControl> swaps;
+        // Inside the window with bars, or covering it with the edges cropped.
+        FrameFitMode fit = FrameFitMode::Contain;
     };
 
     // Covers parent and follows its size; parent is also the window that

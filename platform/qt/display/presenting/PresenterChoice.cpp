@@ -39,8 +39,9 @@ void resetPresenterChoiceForTesting() {
     preferenceWarned = false;
 }
 
-PresenterChoice::PresenterChoice(QWidget* window, bool pacedSwaps, std::shared_ptr<const GlStepFaults> glFaults)
-    : window_(window) {
+PresenterChoice::PresenterChoice(QWidget* window, bool pacedSwaps, std::shared_ptr<const GlStepFaults> glFaults,
+                                 FrameFitMode fit)
+    : window_(window), fit_(fit) {
     const PresenterPreference preference = presenterPreference();
     const bool tryGl = !glFailedBefore && (preference == PresenterPreference::Gl ||
                                            (preference == PresenterPreference::Automatic && !platformShowsNothing()));
@@ -49,7 +50,8 @@ PresenterChoice::PresenterChoice(QWidget* window, bool pacedSwaps, std::shared_p
                                    {.pacedSwaps = pacedSwaps,
                                     .acceptSoftwareRenderer = preference == PresenterPreference::Gl,
                                     .faults = std::move(glFaults),
-                                    .swaps = nullptr},
+                                    .swaps = nullptr,
+                                    .fit = fit},
                                    [this](const std::string& reason) { glFailed(reason); });
         if (gl->failure().empty()) {
             gl_ = gl;
@@ -84,6 +86,7 @@ FramePresenter* PresenterChoice::presenter() const {
 void PresenterChoice::useRaster(std::weak_ptr<const MemorySurface> front) {
     if (window_ == nullptr) return;
     raster_ = new RasterPresenter(window_.data());
+    raster_->setFitMode(fit_);
     if (!front.expired()) raster_->showFrame(std::move(front));
 }
 

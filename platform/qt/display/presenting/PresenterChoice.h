@@ -35,8 +35,9 @@ void resetPresenterChoiceForTesting();
 
 class PresenterChoice {
 public:
-    // The presenter over window; pacedSwaps and glFaults as in GlPresenter::Settings.
-    PresenterChoice(QWidget* window, bool pacedSwaps, std::shared_ptr<const GlStepFaults> glFaults = nullptr);
+    // The presenter over window; pacedSwaps, glFaults and fit as in GlPresenter::Settings.
+    PresenterChoice(QWidget* window, bool pacedSwaps, std::shared_ptr<const GlStepFaults> glFaults = nullptr,
+                    FrameFitMode fit = FrameFitMode::Contain);
     ~PresenterChoice();
     PresenterChoice(const PresenterChoice&) = delete;
     PresenterChoice& operator=(const PresenterChoice&) = delete;
@@ -52,6 +53,7 @@ private:
     void glFailed(const std::string& reason);
 
     QPointer<QWidget> window_;
+    FrameFitMode fit_;
     QPointer<GlPresenter> gl_;
     QPointer<RasterPresenter> raster_;
 };

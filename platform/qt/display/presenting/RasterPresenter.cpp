@@ -22,8 +22,13 @@ constexpr QRgb kBlack = 0xFF000000u;
 
 // A rectangle of device pixels in logical coordinates, rounded outwards, so
 // that a repaint of it reaches every one of those pixels.
-QRect logicalRect(const FrameFit& fit, qreal ratio) {
-    return QRectF(fit.x / ratio, fit.y / ratio, fit.width / ratio, fit.height / ratio).toAlignedRect();
+QRect logicalRect(const QRect& r, qreal ratio) {
+    return QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio).toAlignedRect();
+}
+
+// The part of the picture inside target: all of it unless it covers target.
+QRect shownPart(const FrameFit& fit, const QImage& target) {
+    return QRect(fit.x, fit.y, fit.width, fit.height) & target.rect();
 }
 
 // The device pixels of a logical rectangle, rounded outwards: all that the
@@ -114,6 +119,13 @@ bool RasterPresenter::writeStraight(const MemorySurface& front) {
     return true;
 }
 
+void RasterPresenter::setFitMode(FrameFitMode mode) {
+    if (mode == scaler_.fitMode()) return;
+    scaler_.setFitMode(mode);
+    pictureRect_ = QRect();
+    update();
+}
+
 bool RasterPresenter::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
     return false;
@@ -163,7 +175,7 @@ void RasterPresenter::paintInto(QImage& target, const QRect& area) {
     }
     const FrameFit fit = writePicture(*front, target);
     fillAround(target, area, fit);
-    pictureRect_ = logicalRect(fit, target.devicePixelRatio());
+    pictureRect_ = logicalRect(shownPart(fit, target), target.devicePixelRatio());
     pictureSource_ = {front->width(), front->height(), front->bitsPerPixel()};
 }
 

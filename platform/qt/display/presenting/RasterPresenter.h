@@ -53,6 +53,9 @@ public:
 
     // Another way for the frames from now on (the tests try both).
     void setFrameWrites(FrameWrites writes) { frameWrites_ = writes; }
+    // Inside the widget with bars (unless set), or covering it with the
+    // edges cropped; the next paint makes all of it afresh.
+    void setFitMode(FrameFitMode mode);
 
     // Shows front from the next paint on (and on later paints until another
     // frame is shown). The conversion happens at paint time, once per paint.
