@@ -1,5 +1,7 @@
 #include "tests/support/WaylandSession.h"
 
+#include "tests/support/PollUntil.h"
+#include "tests/support/ProcessGroup.h"
 #include "tests/support/UnprivilegedUser.h"
 
 #include <csignal>
@@ -43,6 +45,10 @@ WaylandSession::~WaylandSession() {
         ::kill(server, SIGKILL);
         waitForChild(server);
     }
+    // The servers' own children (a compositor's clients) are not ours to
+    // reap: they are gone once the group has no process left, which a killed
+    // process reaches a moment after the signal.
+    if (group_ > 0) pollUntil([this] { return processesInGroup(group_) == 0; });
 }
 
 std::vector<std::string> WaylandSession::environment(const EnvironmentChanges& changes) const {

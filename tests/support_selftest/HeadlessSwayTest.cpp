@@ -4,8 +4,8 @@
 // clients see that session only, and nothing of it outlives the object.
 
 #include "tests/support/HeadlessSway.h"
+#include "tests/support/ProcessGroup.h"
 #include "tests/support/UnprivilegedUser.h"
-#include "tests/support_selftest/ProcessGroup.h"
 
 #include "tests/support/PollUntil.h"
 

@@ -2,7 +2,7 @@
 // offered: it answers its clients, and nothing of it outlives the object.
 
 #include "tests/support/HeadlessWeston.h"
-#include "tests/support_selftest/ProcessGroup.h"
+#include "tests/support/ProcessGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/support_selftest/ProcessGroup.h"
+#include "tests/support/ProcessGroup.h"
 
 #include <filesystem>
 #include <fstream>
