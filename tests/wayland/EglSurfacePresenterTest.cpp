@@ -47,9 +47,11 @@ MemorySurface patternFrame() {
 }
 
 // What the raster presenter shows of frame on a surface of that size.
-QImage rasterPicture(const MemorySurface& frame, std::int32_t width, std::int32_t height) {
+QImage rasterPicture(const MemorySurface& frame, std::int32_t width, std::int32_t height,
+                     qt::FrameFitMode fit = qt::FrameFitMode::Contain) {
     QImage picture(width, height, QImage::Format_RGB32);
     qt::FrameScaler scaler;
+    scaler.setFitMode(fit);
     scaler.render(frame, picture);
     return picture;
 }
@@ -122,6 +124,22 @@ TEST_F(EglSurfacePresenterTest, ShowsTheFrameSharplyWithBarsAndAfterAResize) {
     presenter.resize(1000, 400);
     showAndWait(presenter, toplevel);
     EXPECT_TRUE(showsFrame(test::westonScreenshot(), frame, 1000, 400));
+}
+
+// Covering, the picture fills the surface, its edges cropped, as the
+// raster presenter's cover fit crops them.
+TEST_F(EglSurfacePresenterTest, CoversTheSurfaceWhenToldTo) {
+    EglSurfacePresenter::Settings settings = kForced;
+    settings.fit = qt::FrameFitMode::Cover;
+    EglSurfacePresenter presenter(connection.display(), toplevel.surface(), toplevel.width(), toplevel.height(),
+                                  settings);
+    showAndWait(presenter, toplevel);
+    const QImage shot = test::westonScreenshot();
+    const QRect surface(QPoint((shot.width() - toplevel.width()) / 2, (shot.height() - toplevel.height()) / 2),
+                        QSize(toplevel.width(), toplevel.height()));
+    EXPECT_EQ(inkedArea(shot), surface) << "a covered surface has no bars";
+    EXPECT_TRUE(test::nearPictures(shot.copy(surface),
+                                   rasterPicture(frame, toplevel.width(), toplevel.height(), qt::FrameFitMode::Cover)));
 }
 
 TEST_F(EglSurfacePresenterTest, RefusesASoftwareRendererUnlessAcceptedAndLetsGoOfAllItMade) {
