@@ -11,8 +11,7 @@ void EglOutputPresenter::present(const MemorySurface& front, wayland::LayerSurfa
                                  std::int32_t height, std::int32_t scale) {
     if (egl_ == nullptr)
         egl_ = std::make_unique<egl::EglSurfacePresenter>(connection_, surface.surface(), width, height, settings_);
-    else if (width != width_ || height != height_)
-        egl_->resize(width, height);
+    else if (width != width_ || height != height_) egl_->resize(width, height);
     // The size is ours once EGL has it: a failure above leaves the last.
     width_ = width;
     height_ = height;
