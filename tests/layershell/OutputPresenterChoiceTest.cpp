@@ -32,7 +32,8 @@ struct Log {
 
 class FakePresenter final : public OutputPresenter {
 public:
-    FakePresenter(Log& log, bool gl) : log_(log), gl_(gl), name_((gl ? "gl " : "raster ") + std::to_string(++log.made)) {}
+    FakePresenter(Log& log, bool gl)
+        : log_(log), gl_(gl), name_((gl ? "gl " : "raster ") + std::to_string(++log.made)) {}
     const std::string& name() const { return name_; }
 
     bool canPresent(std::int32_t, std::int32_t) const override { return true; }
@@ -61,21 +62,21 @@ private:
 class OutputPresenterChoiceTest : public ::testing::Test {
 protected:
     OutputPresenterChoice choiceFor(Preference preference) {
-        return OutputPresenterChoice(
-            preference, {.gl =
-                             [this](bool acceptSoftwareRenderer) {
-                                 auto presenter = std::make_unique<FakePresenter>(log, true);
-                                 log.events.push_back(presenter->name() + " made" +
-                                                      (acceptSoftwareRenderer ? " (accepting)" : ""));
-                                 return presenter;
-                             },
-                         .raster =
-                             [this] {
-                                 auto presenter = std::make_unique<FakePresenter>(log, false);
-                                 log.events.push_back(presenter->name() + " made");
-                                 return presenter;
-                             },
-                         .say = [this](const std::string& line) { log.lines.push_back(line); }});
+        return OutputPresenterChoice(preference,
+                                     {.gl =
+                                          [this](bool acceptSoftwareRenderer) {
+                                              auto presenter = std::make_unique<FakePresenter>(log, true);
+                                              log.events.push_back(presenter->name() + " made" +
+                                                                   (acceptSoftwareRenderer ? " (accepting)" : ""));
+                                              return presenter;
+                                          },
+                                      .raster =
+                                          [this] {
+                                              auto presenter = std::make_unique<FakePresenter>(log, false);
+                                              log.events.push_back(presenter->name() + " made");
+                                              return presenter;
+                                          },
+                                      .say = [this](const std::string& line) { log.lines.push_back(line); }});
     }
 
     // Frame n is told apart by its width.
@@ -102,8 +103,7 @@ struct StartCase {
     friend void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class OutputPresenterChoiceStart : public OutputPresenterChoiceTest,
-                                   public ::testing::WithParamInterface<StartCase> {};
+class OutputPresenterChoiceStart : public OutputPresenterChoiceTest, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(OutputPresenterChoiceStart, DrawsWithTheChosenPresenterAndSaysWhyNotOpenGl) {
     const StartCase& c = GetParam();
@@ -119,32 +119,32 @@ TEST_P(OutputPresenterChoiceStart, DrawsWithTheChosenPresenterAndSaysWhyNotOpenG
 
 INSTANTIATE_TEST_SUITE_P(
     Start, OutputPresenterChoiceStart,
-    ::testing::Values(
-        StartCase{"AutomaticOnASoftwareRenderer",
-                  Preference::Automatic,
-                  true,
-                  {"gl 1 made", "raster 2 made", "raster 2 drew frame 1", "raster 2 drew frame 2"},
-                  {"showing frames without OpenGL: the swap failed (gl 1)"}},
-        StartCase{"AutomaticOnAGpu",
-                  Preference::Automatic,
-                  false,
-                  {"gl 1 made", "gl 1 drew frame 1", "gl 1 drew frame 2"},
-                  {}},
-        StartCase{"ForcedGlAcceptsWhatThereIs",
-                  Preference::Gl,
-                  false,
-                  {"gl 1 made (accepting)", "gl 1 drew frame 1", "gl 1 drew frame 2"},
-                  {}},
-        StartCase{"ForcedGlStillFallsBack",
-                  Preference::Gl,
-                  true,
-                  {"gl 1 made (accepting)", "raster 2 made", "raster 2 drew frame 1", "raster 2 drew frame 2"},
-                  {"showing frames without OpenGL: the swap failed (gl 1)"}},
-        StartCase{"ForcedRasterNeverTriesGl",
-                  Preference::Raster,
-                  false,
-                  {"raster 1 made", "raster 1 drew frame 1", "raster 1 drew frame 2"},
-                  {}}),
+    ::testing::Values(StartCase{"AutomaticOnASoftwareRenderer",
+                                Preference::Automatic,
+                                true,
+                                {"gl 1 made", "raster 2 made", "raster 2 drew frame 1", "raster 2 drew frame 2"},
+                                {"showing frames without OpenGL: the swap failed (gl 1)"}},
+                      StartCase{"AutomaticOnAGpu",
+                                Preference::Automatic,
+                                false,
+                                {"gl 1 made", "gl 1 drew frame 1", "gl 1 drew frame 2"},
+                                {}},
+                      StartCase{"ForcedGlAcceptsWhatThereIs",
+                                Preference::Gl,
+                                false,
+                                {"gl 1 made (accepting)", "gl 1 drew frame 1", "gl 1 drew frame 2"},
+                                {}},
+                      StartCase{
+                          "ForcedGlStillFallsBack",
+                          Preference::Gl,
+                          true,
+                          {"gl 1 made (accepting)", "raster 2 made", "raster 2 drew frame 1", "raster 2 drew frame 2"},
+                          {"showing frames without OpenGL: the swap failed (gl 1)"}},
+                      StartCase{"ForcedRasterNeverTriesGl",
+                                Preference::Raster,
+                                false,
+                                {"raster 1 made", "raster 1 drew frame 1", "raster 1 drew frame 2"},
+                                {}}),
     [](const ::testing::TestParamInfo<StartCase>& c) { return std::string(c.param.name); });
 
 // A failure after frames were shown: the output that failed gets the same
@@ -165,13 +165,19 @@ TEST_F(OutputPresenterChoiceTest, AFailureLaterMakesEveryOutputRasterForGood) {
     show(*third, 2);
     show(*first, 3);
 
-    const std::vector<std::string> expected = {
-        "gl 1 made",           "gl 2 made",           "gl 1 drew frame 1",   "gl 2 drew frame 1",
-        "raster 3 made",       "raster 3 drew frame 2", "raster 4 made",     "raster 4 drew frame 2",
-        "raster 5 made",       "raster 5 drew frame 2", "raster 3 drew frame 3"};
+    const std::vector<std::string> expected = {"gl 1 made",
+                                               "gl 2 made",
+                                               "gl 1 drew frame 1",
+                                               "gl 2 drew frame 1",
+                                               "raster 3 made",
+                                               "raster 3 drew frame 2",
+                                               "raster 4 made",
+                                               "raster 4 drew frame 2",
+                                               "raster 5 made",
+                                               "raster 5 drew frame 2",
+                                               "raster 3 drew frame 3"};
     EXPECT_EQ(log.events, expected);
-    EXPECT_EQ(log.lines,
-              std::vector<std::string>{"showing frames without OpenGL from now on: the swap failed (gl 1)"});
+    EXPECT_EQ(log.lines, std::vector<std::string>{"showing frames without OpenGL from now on: the swap failed (gl 1)"});
 }
 
 } // namespace

@@ -56,15 +56,6 @@ QImage rasterPicture(const MemorySurface& frame, std::int32_t width, std::int32_
     return picture;
 }
 
-// The smallest rectangle that holds every pixel of the output that is not black.
-QRect inkedArea(const QImage& shot) {
-    QRect inked;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            if ((shot.pixel(x, y) & 0xFFFFFFu) != 0) inked |= QRect(x, y, 1, 1);
-    return inked;
-}
-
 // The output shows frame as the raster presenter would on a surface of
 // width x height: the picture fitted with black bars, the surface centred on
 // the output (where weston puts a full-screen surface smaller than it).
@@ -73,7 +64,7 @@ QRect inkedArea(const QImage& shot) {
     const QRect surface(QPoint((shot.width() - width) / 2, (shot.height() - height) / 2), QSize(width, height));
     const qt::FrameFit fit = qt::fitFrame(frame.width(), frame.height(), width, height);
     const QRect picture(surface.topLeft() + QPoint(fit.x, fit.y), QSize(fit.width, fit.height));
-    if (const QRect inked = inkedArea(shot); inked != picture)
+    if (const QRect inked = test::inkedArea(shot); inked != picture)
         return ::testing::AssertionFailure()
                << "what is not black on the output is " << inked.width() << "x" << inked.height() << " at " << inked.x()
                << "," << inked.y() << ", not the picture's " << picture.width() << "x" << picture.height() << " at "
@@ -137,7 +128,7 @@ TEST_F(EglSurfacePresenterTest, CoversTheSurfaceWhenToldTo) {
     const QImage shot = test::westonScreenshot();
     const QRect surface(QPoint((shot.width() - toplevel.width()) / 2, (shot.height() - toplevel.height()) / 2),
                         QSize(toplevel.width(), toplevel.height()));
-    EXPECT_EQ(inkedArea(shot), surface) << "a covered surface has no bars";
+    EXPECT_EQ(test::inkedArea(shot), surface) << "a covered surface has no bars";
     EXPECT_TRUE(test::nearPictures(shot.copy(surface),
                                    rasterPicture(frame, toplevel.width(), toplevel.height(), qt::FrameFitMode::Cover)));
 }
