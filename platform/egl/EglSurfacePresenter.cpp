@@ -102,6 +102,8 @@ void EglSurfacePresenter::create(wl_surface* surface) {
             firstFrameCheck_.mismatch(renderer_, {width_, height_}, stepFails(qt::GlStep::CheckFirstFrame));
         !wrong.empty())
         throw Failure(std::move(wrong));
+    // After the check, which reads its frame's blocks where containing puts them.
+    renderer_.setFitMode(settings_.fit);
 }
 
 void EglSurfacePresenter::makeCurrent(bool planted) {

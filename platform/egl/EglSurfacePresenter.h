@@ -53,9 +53,9 @@ public:
         bool acceptSoftwareRenderer = false;
         // Steps made to fail as the platform would (tests); null: none.
         std::shared_ptr<const qt::GlStepFaults> faults;
-        // The frame is fitted whole into the surface, centred, with black
-        // bars; the way it fills the surface (contain or cover) is to be
-        // chosen here once the renderer offers both.
+        // How the frame fills the surface, centred: whole with black bars
+        // (contain) or all of the surface, its edges cropped (cover).
+        qt::FrameFitMode fit = qt::FrameFitMode::Contain;
     };
 
     // Makes the context, the surface's EGL window of pixelWidth x

@@ -74,14 +74,18 @@ void LayerSurface::receivedConfigure(std::uint32_t serial, std::uint32_t width, 
 }
 
 void LayerSurface::show(wl_buffer* buffer, std::int32_t scale) {
-    wl_surface_set_buffer_scale(surface_, scale);
+    prepareCommit(scale);
     wl_surface_attach(surface_, buffer, 0, 0);
     wl_surface_damage_buffer(surface_, 0, 0, std::numeric_limits<std::int32_t>::max(),
                              std::numeric_limits<std::int32_t>::max());
+    wl_surface_commit(surface_);
+}
+
+void LayerSurface::prepareCommit(std::int32_t scale) {
+    wl_surface_set_buffer_scale(surface_, scale);
     if (callback_ != nullptr) wl_callback_destroy(callback_); // a frame shown again before the callback came
     callback_ = wl_surface_frame(surface_);
     wl_callback_add_listener(callback_, &kFrameListener, this);
-    wl_surface_commit(surface_);
 }
 
 void LayerSurface::receivedFrameDone() {

@@ -56,6 +56,10 @@ public:
     // buffer, of the configured size times scale, becomes the surface's
     // content, all of it damaged, with a frame callback asked for.
     void show(wl_buffer* buffer, std::int32_t scale);
+    // The same for a buffer someone else attaches and commits (EGL's swap):
+    // the scale and a frame callback asked for, both for the next commit,
+    // which the caller makes.
+    void prepareCommit(std::int32_t scale);
 
     // The listeners' entries.
     void receivedConfigure(std::uint32_t serial, std::uint32_t width, std::uint32_t height);

@@ -134,7 +134,11 @@ void WaylandDisplay::readAndDispatch() {
     afterDispatch(wl_display_dispatch_pending(display_), "dispatching");
 }
 
-void WaylandDisplay::dispatchPending() { afterDispatch(wl_display_dispatch_pending(display_), "dispatching"); }
+bool WaylandDisplay::dispatchPending() {
+    const int dispatched = wl_display_dispatch_pending(display_);
+    afterDispatch(dispatched, "dispatching");
+    return dispatched > 0;
+}
 
 bool WaylandDisplay::flush() {
     if (wl_display_flush(display_) >= 0) return true;

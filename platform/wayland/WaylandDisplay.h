@@ -59,8 +59,9 @@ public:
     // Reads what the socket holds and runs the listeners: call when the
     // socket is readable. Fails when the connection is lost.
     void readAndDispatch();
-    // Runs the listeners of events read already.
-    void dispatchPending();
+    // Runs the listeners of events read already (by EGL, say, reading the
+    // socket for its own queue): whether there were any.
+    bool dispatchPending();
     // Sends the requests made; false when the socket is full and the rest
     // waits for it to become writable. Fails when the connection is lost.
     bool flush();

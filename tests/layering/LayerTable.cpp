@@ -57,7 +57,7 @@ const std::vector<Layer>& layerTable() {
 
         {.place = "platform/qt/layershell/",
          .holds = "the wallpaper and the screen saver on the layer shell",
-         .buildsOn = {"platform/wayland/", "platform/qt/saver/"},
+         .buildsOn = {"platform/wayland/", "platform/egl/", "platform/qt/saver/"},
          .seesQt = true},
 
         // The program's start puts the Qt platform under the program.

@@ -27,4 +27,12 @@ namespace ripple::test {
                                          << first.str();
 }
 
+QRect inkedArea(const QImage& shot) {
+    QRect inked;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if ((shot.pixel(x, y) & 0xFFFFFFu) != 0) inked |= QRect(x, y, 1, 1);
+    return inked;
+}
+
 } // namespace ripple::test

@@ -47,20 +47,13 @@ MemorySurface patternFrame() {
 }
 
 // What the raster presenter shows of frame on a surface of that size.
-QImage rasterPicture(const MemorySurface& frame, std::int32_t width, std::int32_t height) {
+QImage rasterPicture(const MemorySurface& frame, std::int32_t width, std::int32_t height,
+                     qt::FrameFitMode fit = qt::FrameFitMode::Contain) {
     QImage picture(width, height, QImage::Format_RGB32);
     qt::FrameScaler scaler;
+    scaler.setFitMode(fit);
     scaler.render(frame, picture);
     return picture;
-}
-
-// The smallest rectangle that holds every pixel of the output that is not black.
-QRect inkedArea(const QImage& shot) {
-    QRect inked;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            if ((shot.pixel(x, y) & 0xFFFFFFu) != 0) inked |= QRect(x, y, 1, 1);
-    return inked;
 }
 
 // The output shows frame as the raster presenter would on a surface of
@@ -71,7 +64,7 @@ QRect inkedArea(const QImage& shot) {
     const QRect surface(QPoint((shot.width() - width) / 2, (shot.height() - height) / 2), QSize(width, height));
     const qt::FrameFit fit = qt::fitFrame(frame.width(), frame.height(), width, height);
     const QRect picture(surface.topLeft() + QPoint(fit.x, fit.y), QSize(fit.width, fit.height));
-    if (const QRect inked = inkedArea(shot); inked != picture)
+    if (const QRect inked = test::inkedArea(shot); inked != picture)
         return ::testing::AssertionFailure()
                << "what is not black on the output is " << inked.width() << "x" << inked.height() << " at " << inked.x()
                << "," << inked.y() << ", not the picture's " << picture.width() << "x" << picture.height() << " at "
@@ -122,6 +115,22 @@ TEST_F(EglSurfacePresenterTest, ShowsTheFrameSharplyWithBarsAndAfterAResize) {
     presenter.resize(1000, 400);
     showAndWait(presenter, toplevel);
     EXPECT_TRUE(showsFrame(test::westonScreenshot(), frame, 1000, 400));
+}
+
+// Covering, the picture fills the surface, its edges cropped, as the
+// raster presenter's cover fit crops them.
+TEST_F(EglSurfacePresenterTest, CoversTheSurfaceWhenToldTo) {
+    EglSurfacePresenter::Settings settings = kForced;
+    settings.fit = qt::FrameFitMode::Cover;
+    EglSurfacePresenter presenter(connection.display(), toplevel.surface(), toplevel.width(), toplevel.height(),
+                                  settings);
+    showAndWait(presenter, toplevel);
+    const QImage shot = test::westonScreenshot();
+    const QRect surface(QPoint((shot.width() - toplevel.width()) / 2, (shot.height() - toplevel.height()) / 2),
+                        QSize(toplevel.width(), toplevel.height()));
+    EXPECT_EQ(test::inkedArea(shot), surface) << "a covered surface has no bars";
+    EXPECT_TRUE(test::nearPictures(shot.copy(surface),
+                                   rasterPicture(frame, toplevel.width(), toplevel.height(), qt::FrameFitMode::Cover)));
 }
 
 TEST_F(EglSurfacePresenterTest, RefusesASoftwareRendererUnlessAcceptedAndLetsGoOfAllItMade) {

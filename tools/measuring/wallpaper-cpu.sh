@@ -10,6 +10,7 @@
 # Usage: tools/measuring/wallpaper-cpu.sh [--rounds N] [BUILD_DIR] [WIDTHxHEIGHT ...]
 #        (default: build, 1920x1080; build it first)
 # sway refuses to run as root: as root, everything runs as nobody.
+# RIPPLE_PRESENTER, when set, goes to the wallpaper.
 # Needs sway, weston (for weston-image) and python3. Not run by the tests. The figures
 # move with whatever else the machine runs: compare them within one sitting.
 set -euo pipefail
@@ -89,6 +90,8 @@ start_sway() {
   done
   [ -n "$socket" ] || { echo "wallpaper-cpu: sway did not start:" >&2; tail -5 "$scratch/sway.log" >&2; exit 1; }
   session+=(WAYLAND_DISPLAY="$(basename "$socket")" SWAYSOCK="$ipc")
+  # The presenter the wallpaper is told to take (gl, raster), if any.
+  if [ -n "${RIPPLE_PRESENTER:-}" ]; then session+=(RIPPLE_PRESENTER="$RIPPLE_PRESENTER"); fi
 }
 
 results=$scratch/results

@@ -1,6 +1,8 @@
 #include "platform/qt/layershell/LayerShellSession.h"
 
 #include "platform/Failure.h"
+#include "platform/OneLine.h"
+#include "platform/qt/layershell/EglOutputPresenter.h"
 #include "platform/qt/layershell/FrameTurns.h"
 #include "platform/qt/layershell/RasterOutputPresenter.h"
 
@@ -11,6 +13,20 @@ namespace ripple::qt {
 LayerShellSession::LayerShellSession(wayland::WaylandDisplay& display, LayerShellSettings settings)
     : RippleFrames(settings.pictures.options.mode, settings.pictures.options.showFrameRate), display_(display),
       settings_(std::move(settings)), pictures_(std::move(settings_.pictures)), options_(pictures_.settings().options),
+      presenters_(
+          presenterPreference(),
+          {.gl =
+               [this](bool acceptSoftwareRenderer) {
+                   return std::make_unique<EglOutputPresenter>(
+                       display_.display(),
+                       egl::EglSurfacePresenter::Settings{
+                           .acceptSoftwareRenderer = acceptSoftwareRenderer, .faults = nullptr, .fit = settings_.fit});
+               },
+           .raster =
+               [this] {
+                   return std::make_unique<RasterOutputPresenter>(display_.shm(), settings_.fit, display_.failure());
+               },
+           .say = [](const std::string& line) { reportLine("ripple", line); }}),
       readable_(display.fd(), QSocketNotifier::Read), writable_(display.fd(), QSocketNotifier::Write) {
     changePicture();
 
@@ -48,9 +64,9 @@ void LayerShellSession::end() {
 }
 
 void LayerShellSession::outputAdded(wayland::WaylandOutput& output) {
-    auto presenter = std::make_unique<RasterOutputPresenter>(display_.shm(), settings_.fit, display_.failure());
-    outputs_[output.globalName()] = std::make_unique<ShownOutput>(
-        display_.compositor(), display_.layerShell(), output, settings_.role, std::move(presenter), display_.failure());
+    outputs_[output.globalName()] = std::make_unique<ShownOutput>(display_.compositor(), display_.layerShell(), output,
+                                                                  settings_.role, presenters_.presenterForOutput(),
+                                                                  display_.failure());
 }
 
 void LayerShellSession::outputRemoved(wayland::WaylandOutput& output) { outputs_.erase(output.globalName()); }
@@ -74,8 +90,14 @@ void LayerShellSession::socketWritable() {
 }
 
 void LayerShellSession::afterEvents() {
-    std::erase_if(outputs_, [](const auto& entry) { return entry.second->isClosed(); });
-    serveOutputs();
+    // EGL reads the socket too, for its own queue, while it is made and
+    // while it swaps; what it reads for ours (a frame callback, a
+    // configure) waits in the queue, with the socket drained: it is run
+    // here, before the loop sleeps on the socket.
+    do {
+        std::erase_if(outputs_, [](const auto& entry) { return entry.second->isClosed(); });
+        serveOutputs();
+    } while (!ended_ && display_.dispatchPending());
     send();
 }
 

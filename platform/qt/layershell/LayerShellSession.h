@@ -9,7 +9,7 @@
 // button or move; both end on end() (SIGTERM, SIGINT).
 
 #include "platform/MemorySurface.h"
-#include "platform/qt/layershell/OutputPresenter.h"
+#include "platform/qt/layershell/OutputPresenterChoice.h"
 #include "platform/qt/layershell/ShownOutput.h"
 #include "platform/qt/saver/PictureRotation.h"
 #include "platform/qt/saver/RippleFrames.h"
@@ -68,7 +68,8 @@ private:
     PictureRotation pictures_;
     const saver::SaverOptions& options_; // the rotation's
     std::uint64_t newestFrame_ = 0;
-    ShownOutput* stepping_ = nullptr; // the output whose turn steps the ripple
+    ShownOutput* stepping_ = nullptr;  // the output whose turn steps the ripple
+    OutputPresenterChoice presenters_; // outlives the outputs' presenters
     std::map<std::uint32_t, std::unique_ptr<ShownOutput>> outputs_;
     std::unique_ptr<wayland::SeatActivity> seat_;
     QEventLoop loop_;
