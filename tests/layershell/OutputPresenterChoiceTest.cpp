@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 Preference::Automatic,
                                 true,
                                 {"gl 1 made", "raster 2 made", "raster 2 drew frame 1", "raster 2 drew frame 2"},
-                                {"showing frames without OpenGL: the swap failed (gl 1)"}},
+                                {}},
                       StartCase{"AutomaticOnAGpu",
                                 Preference::Automatic,
                                 false,

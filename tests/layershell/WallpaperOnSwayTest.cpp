@@ -113,16 +113,14 @@ TEST_F(WallpaperOnSwayTest, ToldToTakeOpenGlDrawsAsTheCpuDoes) {
     EXPECT_EQ(gl->error().find(kWithoutGl), std::string::npos) << gl->error();
 }
 
-TEST_F(WallpaperOnSwayTest, LeftToChooseDrawsWithTheCpuAndSaysWhyInOneLine) {
+// As the program's window does: a machine without a GPU takes the raster
+// presenter at every start, which is no news.
+TEST_F(WallpaperOnSwayTest, LeftToChooseDrawsWithTheCpuOnASoftwareRendererQuietly) {
     const auto wallpaper = startWallpaper("");
-    ASSERT_TRUE(wallpaper->waitForError("\n")) << wallpaper->error();
     EXPECT_FALSE(shownPicture().isNull());
     wallpaper->signal(SIGTERM);
     EXPECT_EQ(exitStatusOf(wallpaper->wait()), 0);
-    const std::string& error = wallpaper->error();
-    const std::string line = std::string("ripple: ") + kWithoutGl + ": OpenGL runs on the CPU here (llvmpipe";
-    ASSERT_EQ(error.rfind(line, 0), 0u) << error;
-    EXPECT_EQ(error.find('\n'), error.size() - 1) << "more than one line: " << error;
+    EXPECT_EQ(wallpaper->error(), "");
 }
 
 } // namespace

@@ -55,8 +55,11 @@ std::unique_ptr<OutputPresenter> OutputPresenterChoice::presenterForOutput() {
 void OutputPresenterChoice::giveUpGl(const std::string& reason) {
     if (glGivenUp_) return;
     glGivenUp_ = true;
-    sources_.say(glShownFrame_ ? "showing frames without OpenGL from now on: " + reason
-                               : "showing frames without OpenGL: " + reason);
+    if (glShownFrame_) sources_.say("showing frames without OpenGL from now on: " + reason);
+    // As in the program's window: chosen by itself at the start, the raster
+    // presenter is no news, since most machines without a GPU take it at
+    // every start; asked for, OpenGL's absence is.
+    else if (preference_ == PresenterPreference::Gl) sources_.say("showing frames without OpenGL: " + reason);
 }
 
 } // namespace ripple::qt
