@@ -204,6 +204,19 @@ TEST_F(Wallpaper, SigtermAndSigintEndItWithStatusZeroAndItsWindowGone) {
     }
 }
 
+// On X11 the screen saver is the screen-saver daemon's program: the
+// answer names it, in one line, before anything is drawn.
+TEST_F(Wallpaper, TheScreenSaverOnX11NamesTheDaemonsProgram) {
+    Child saver({RIPPLE_PROGRAM_PATH, "--saver"}, {{"HOME", home.path().string()}, {"WAYLAND_DISPLAY", ""}}, log);
+    const std::optional<int> status = saver.waitForEnd(60s);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
+    const std::string said = readFile(log);
+    EXPECT_EQ(said, "ripple: on X11 the screen saver is " RIPPLE_HACK_PATH
+                    ", which the screen-saver daemon starts (in ~/.xscreensaver's programs: ripple-saver --root)\n");
+    EXPECT_EQ(desktopWindow(), 0u);
+}
+
 TEST_F(Wallpaper, WithoutAReachableDisplaySaysSoInOneLine) {
     Child wallpaper({RIPPLE_PROGRAM_PATH, "--wallpaper"},
                     {{"HOME", home.path().string()}, {"DISPLAY", (home.path() / "no-server:0").string()}}, log);
