@@ -15,6 +15,11 @@ const std::vector<Layer>& layerTable() {
         {.place = "saver/SaverOptionNames", .holds = "the screen saver's option names", .buildsOn = {}},
         {.place = "saver/", .holds = "the screen saver's choices", .buildsOn = {"platform/", "saver/SaverOptionNames"}},
 
+        // The Wayland client side of the wallpaper and the screen saver.
+        {.place = "platform/wayland/",
+         .holds = "the layer shell's outputs, surfaces, buffers and seat",
+         .buildsOn = {"platform/"}},
+
         // Qt's side of the platform.
         {.place = "platform/qt/windows/",
          .holds = "the run-time services and windows on Qt",
@@ -46,6 +51,11 @@ const std::vector<Layer>& layerTable() {
                       "platform/qt/xcb/"},
          .seesQt = true},
 
+        {.place = "platform/qt/layershell/",
+         .holds = "the wallpaper and the screen saver on the layer shell",
+         .buildsOn = {"platform/wayland/", "platform/qt/saver/"},
+         .seesQt = true},
+
         // The program's start puts the Qt platform under the program.
         {.place = "app/main.cpp",
          .holds = "the program's start",
@@ -53,7 +63,7 @@ const std::vector<Layer>& layerTable() {
          .seesQt = true},
         {.place = "app/background/",
          .holds = "the start of the wallpaper and the screen saver on every output",
-         .buildsOn = {"app/", "saver/", "platform/qt/saver/"},
+         .buildsOn = {"app/", "saver/", "platform/qt/layershell/"},
          .seesQt = true},
         {.place = "app/screensaver/",
          .holds = "the screen saver's start",

@@ -16,26 +16,15 @@
 #include "platform/qt/saver/DesktopGrab.h"
 #include "platform/qt/saver/HostWindow.h"
 #include "platform/qt/saver/HostedScreen.h"
+#include "platform/qt/saver/PictureRotation.h"
 #include "platform/qt/windows/QtRuntime.h"
 #include "ripple/RippleUnit.h"
-#include "saver/PictureSources.h"
-
-#include <QElapsedTimer>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <random>
 #include <string>
 
 namespace ripple::qt {
-
-struct SaverSettings {
-    saver::SaverOptions options;
-    saver::SaverPreferences preferences;
-    // The picture that is always there: the user's own or the packaged one.
-    std::function<std::string()> fallbackPicture;
-};
 
 // The session's frames are made by the frame step every host shares.
 class SaverSession : private FrameHost {
@@ -59,25 +48,18 @@ private:
     void copyBackdrop(const SurfacePtr& backdrop) override;
     void drawReadout() override;
     void flip() override;
+    // The next picture of the rotation, a grab of the desktop started on
+    // the way when that is a source.
     void changePicture();
-    // The first source that gives a picture, a grab of the desktop started
-    // on the way when that is a source; null when none gives one and a
-    // picture is shown already.
-    std::shared_ptr<MemorySurface> nextPicture();
     void show(std::shared_ptr<MemorySurface> picture);
     void startGrab();
     // The desktop's picture shown once the grab has it; a failed grab said.
     void takeGrabbedPicture();
-    // The source's picture; null, or a failure, when it gives none.
-    std::shared_ptr<MemorySurface> load(saver::PictureSource source);
-    // A few files of the image directory tried at random; null when none of
-    // them could be used, each said on stderr.
-    std::shared_ptr<MemorySurface> randomDirectoryPicture();
-    std::shared_ptr<MemorySurface> plainPicture() const;
     void rippleFailed();
 
     HostWindow& host_;
-    SaverSettings settings_;
+    PictureRotation pictures_;
+    const saver::SaverOptions& options_; // the rotation's
     QtRuntime clock_;
     HostedScreen screen_;
     std::shared_ptr<MemorySurface> front_;
@@ -88,9 +70,6 @@ private:
     std::int32_t textY_;
     RippleUnit rippleUnit_;
     FrameRateReadout readout_;
-    QElapsedTimer pictureAge_;
-    std::uint64_t changes_ = 0;
-    std::mt19937 random_;
     std::unique_ptr<DesktopGrab> grab_; // the one under way
     bool running_ = false;
     std::string failure_;

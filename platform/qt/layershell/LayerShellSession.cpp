@@ -1,0 +1,170 @@
+#include "platform/qt/layershell/LayerShellSession.h"
+
+#include "platform/DefaultPalette.h"
+#include "platform/Failure.h"
+#include "platform/qt/layershell/FrameTurns.h"
+#include "platform/qt/layershell/RasterOutputPresenter.h"
+#include "platform/qt/windows/TextRenderer.h"
+
+#include <exception>
+
+namespace ripple::qt {
+
+namespace {
+
+constexpr std::int32_t kBitsPerPixel = 8;
+
+} // namespace
+
+LayerShellSession::LayerShellSession(wayland::WaylandDisplay& display, LayerShellSettings settings)
+    : display_(display), settings_(std::move(settings)), pictures_(std::move(settings_.pictures)),
+      options_(pictures_.settings().options),
+      clock_(nullptr), rScreen_{0, 0, options_.mode.width, options_.mode.height}, rBack_{0, 0, options_.mode.width,
+                                                                                         options_.mode.height},
+      textY_(options_.mode.height - 20), rippleUnit_([this] { rippleFailed(); }),
+      readable_(display.fd(), QSocketNotifier::Read), writable_(display.fd(), QSocketNotifier::Write) {
+    const auto [width, height] = options_.mode;
+    front_ = std::make_shared<MemorySurface>(width, height, kBitsPerPixel, DDSCAPS_SYSTEMMEMORY);
+    back_ = std::make_shared<MemorySurface>(width, height, kBitsPerPixel, DDSCAPS_SYSTEMMEMORY);
+    back_->SetFontTransparency(true);
+    back_->SetForeColor(kWhite);
+    changePicture();
+
+    writable_.setEnabled(false);
+    QObject::connect(&readable_, &QSocketNotifier::activated, [this] { socketReadable(); });
+    QObject::connect(&writable_, &QSocketNotifier::activated, [this] { socketWritable(); });
+    if (settings_.role == wayland::LayerRole::Saver && display_.seat() != nullptr)
+        seat_ = std::make_unique<wayland::SeatActivity>(
+            display_.seat(), display_.seatVersion(), [this] { end(); }, display_.failure());
+    display_.setOutputEvents(this);
+    for (const auto& [name, output] : display_.outputs()) outputAdded(*output);
+}
+
+LayerShellSession::~LayerShellSession() {
+    display_.setOutputEvents(nullptr);
+    // The surfaces and the seat's devices go before the globals they came from.
+    outputs_.clear();
+    seat_.reset();
+    try {
+        display_.flush();
+    } catch (const Failure&) {
+        // The connection is gone already; nothing is left to tell it.
+    }
+}
+
+std::string LayerShellSession::run() {
+    afterEvents();
+    if (!ended_) loop_.exec();
+    return failure_;
+}
+
+void LayerShellSession::end() {
+    ended_ = true;
+    loop_.quit();
+}
+
+void LayerShellSession::outputAdded(wayland::WaylandOutput& output) {
+    auto presenter = std::make_unique<RasterOutputPresenter>(display_.shm(), settings_.fit, display_.failure());
+    outputs_[output.globalName()] = std::make_unique<ShownOutput>(
+        display_.compositor(), display_.layerShell(), output, settings_.role, std::move(presenter), display_.failure());
+}
+
+void LayerShellSession::outputRemoved(wayland::WaylandOutput& output) { outputs_.erase(output.globalName()); }
+
+void LayerShellSession::socketReadable() {
+    // A slot of Qt's: nothing may leave it.
+    try {
+        display_.readAndDispatch();
+        afterEvents();
+    } catch (const std::exception& e) {
+        fail(e.what());
+    }
+}
+
+void LayerShellSession::socketWritable() {
+    try {
+        if (display_.flush()) writable_.setEnabled(false);
+    } catch (const std::exception& e) {
+        fail(e.what());
+    }
+}
+
+void LayerShellSession::afterEvents() {
+    std::erase_if(outputs_, [](const auto& entry) { return entry.second->isClosed(); });
+    serveOutputs();
+    send();
+}
+
+void LayerShellSession::serveOutputs() {
+    for (const auto& [name, output] : outputs_) {
+        if (ended_) return;
+        if (!output->wantsFrame()) continue;
+        if (turnFor(output->shownFrame(), newestFrame_) == OutputTurn::StepRipple) step(*output);
+        else output->show(*front_, newestFrame_);
+    }
+}
+
+void LayerShellSession::step(ShownOutput& output) {
+    if (pictures_.due()) changePicture();
+    stepping_ = &output;
+    const FrameOutcome outcome = stepFrame(rippleUnit_, backdrop_, rScreen_, *this);
+    stepping_ = nullptr;
+    // A frame abandoned half-way still answers the output with the newest
+    // whole one, so that its callbacks keep coming.
+    if (outcome.end == FrameEnd::Abandoned) output.show(*front_, newestFrame_);
+}
+
+void LayerShellSession::send() {
+    if (!display_.flush()) writable_.setEnabled(true);
+}
+
+void LayerShellSession::copyBackdrop(const SurfacePtr& backdrop) {
+    back_->BltFast(0, 0, backdrop, rBack_, DDBLTFAST_WAIT);
+}
+
+void LayerShellSession::drawReadout() {
+    if (options_.showFrameRate)
+        TextRenderer::instance().draw(*back_, 10, textY_, readout_.Update(clock_), back_->foreColor(), true);
+}
+
+void LayerShellSession::flip() {
+    // The frame's way to the outputs: the stepping one now, the others as
+    // their callbacks come.
+    front_->swapPixels(*back_);
+    ++newestFrame_;
+    stepping_->show(*front_, newestFrame_);
+}
+
+void LayerShellSession::changePicture() {
+    std::shared_ptr<MemorySurface> picture = pictures_.next(backdrop_ != nullptr, {});
+    pictures_.restart();
+    if (picture == nullptr) return; // the one shown stays
+    show(std::move(picture));
+    pictures_.changed();
+}
+
+void LayerShellSession::show(std::shared_ptr<MemorySurface> picture) {
+    SurfacePtr backdrop = std::move(picture);
+    float frequency = 0.3f;
+    rippleUnit_.InitWave(frequency, backdrop, rScreen_);
+    backdrop_ = std::move(backdrop);
+}
+
+void LayerShellSession::fail(const std::string& why) {
+    if (failure_.empty()) failure_ = why;
+    end();
+}
+
+void LayerShellSession::rippleFailed() {
+    // Inside the ripple unit's failure path: the failure being handled is
+    // the reason.
+    std::string why = "the ripple stopped";
+    try {
+        if (std::current_exception()) std::rethrow_exception(std::current_exception());
+    } catch (const std::exception& e) {
+        why += std::string(": ") + e.what();
+    }
+    fail(why);
+}
+
+} // namespace ripple::qt
