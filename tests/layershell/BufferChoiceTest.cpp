@@ -28,15 +28,15 @@ TEST_P(BufferChoiceCase, NeverWritesABufferTheCompositorHolds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BufferChoice, BufferChoiceCase,
-    ::testing::Values(Case{"NoneYet", {}, {Kind::Make, 0}}, Case{"BothFree", {false, false}, {Kind::Reuse, 0}},
-                      Case{"FirstHeld", {true, false}, {Kind::Reuse, 1}},
-                      Case{"SecondHeld", {false, true}, {Kind::Reuse, 0}},
-                      Case{"BothHeldAThirdIsMade", {true, true}, {Kind::Make, 2}},
-                      Case{"AllThreeHeldTheFrameWaits", {true, true, true}, {Kind::Wait, 0}},
-                      Case{"TheReleasedOneOfThree", {true, false, true}, {Kind::Reuse, 1}}),
-    [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(BufferChoice, BufferChoiceCase,
+                         ::testing::Values(Case{"NoneYet", {}, {Kind::Make, 0}},
+                                           Case{"BothFree", {false, false}, {Kind::Reuse, 0}},
+                                           Case{"FirstHeld", {true, false}, {Kind::Reuse, 1}},
+                                           Case{"SecondHeld", {false, true}, {Kind::Reuse, 0}},
+                                           Case{"BothHeldAThirdIsMade", {true, true}, {Kind::Make, 2}},
+                                           Case{"AllThreeHeldTheFrameWaits", {true, true, true}, {Kind::Wait, 0}},
+                                           Case{"TheReleasedOneOfThree", {true, false, true}, {Kind::Reuse, 1}}),
+                         [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 } // namespace
 } // namespace ripple::wayland

@@ -67,9 +67,7 @@ TEST(FrameTurns, AnOutputThatComesLaterShowsTheNewestFrameFirst) {
     EXPECT_EQ(outputs.steps, 4);
 }
 
-TEST(FrameTurns, TheFirstFrameIsMadeBeforeAnythingIsShown) {
-    EXPECT_EQ(turnFor(0, 0), OutputTurn::StepRipple);
-}
+TEST(FrameTurns, TheFirstFrameIsMadeBeforeAnythingIsShown) { EXPECT_EQ(turnFor(0, 0), OutputTurn::StepRipple); }
 
 } // namespace
 } // namespace ripple::qt

@@ -1,33 +1,17 @@
 #include "platform/qt/layershell/LayerShellSession.h"
 
-#include "platform/DefaultPalette.h"
 #include "platform/Failure.h"
 #include "platform/qt/layershell/FrameTurns.h"
 #include "platform/qt/layershell/RasterOutputPresenter.h"
-#include "platform/qt/windows/TextRenderer.h"
 
 #include <exception>
 
 namespace ripple::qt {
 
-namespace {
-
-constexpr std::int32_t kBitsPerPixel = 8;
-
-} // namespace
-
 LayerShellSession::LayerShellSession(wayland::WaylandDisplay& display, LayerShellSettings settings)
-    : display_(display), settings_(std::move(settings)), pictures_(std::move(settings_.pictures)),
-      options_(pictures_.settings().options),
-      clock_(nullptr), rScreen_{0, 0, options_.mode.width, options_.mode.height}, rBack_{0, 0, options_.mode.width,
-                                                                                         options_.mode.height},
-      textY_(options_.mode.height - 20), rippleUnit_([this] { rippleFailed(); }),
+    : RippleFrames(settings.pictures.options.mode, settings.pictures.options.showFrameRate), display_(display),
+      settings_(std::move(settings)), pictures_(std::move(settings_.pictures)), options_(pictures_.settings().options),
       readable_(display.fd(), QSocketNotifier::Read), writable_(display.fd(), QSocketNotifier::Write) {
-    const auto [width, height] = options_.mode;
-    front_ = std::make_shared<MemorySurface>(width, height, kBitsPerPixel, DDSCAPS_SYSTEMMEMORY);
-    back_ = std::make_shared<MemorySurface>(width, height, kBitsPerPixel, DDSCAPS_SYSTEMMEMORY);
-    back_->SetFontTransparency(true);
-    back_->SetForeColor(kWhite);
     changePicture();
 
     writable_.setEnabled(false);
@@ -100,71 +84,47 @@ void LayerShellSession::serveOutputs() {
         if (ended_) return;
         if (!output->wantsFrame()) continue;
         if (turnFor(output->shownFrame(), newestFrame_) == OutputTurn::StepRipple) step(*output);
-        else output->show(*front_, newestFrame_);
+        else output->show(*front(), newestFrame_);
     }
 }
 
 void LayerShellSession::step(ShownOutput& output) {
     if (pictures_.due()) changePicture();
     stepping_ = &output;
-    const FrameOutcome outcome = stepFrame(rippleUnit_, backdrop_, rScreen_, *this);
+    const FrameOutcome outcome = RippleFrames::step();
     stepping_ = nullptr;
+    if (!rippleFailure().empty()) return fail(rippleFailure());
     // A frame abandoned half-way still answers the output with the newest
     // whole one, so that its callbacks keep coming.
-    if (outcome.end == FrameEnd::Abandoned) output.show(*front_, newestFrame_);
+    if (outcome.end == FrameEnd::Abandoned) output.show(*front(), newestFrame_);
 }
 
 void LayerShellSession::send() {
     if (!display_.flush()) writable_.setEnabled(true);
 }
 
-void LayerShellSession::copyBackdrop(const SurfacePtr& backdrop) {
-    back_->BltFast(0, 0, backdrop, rBack_, DDBLTFAST_WAIT);
-}
-
-void LayerShellSession::drawReadout() {
-    if (options_.showFrameRate)
-        TextRenderer::instance().draw(*back_, 10, textY_, readout_.Update(clock_), back_->foreColor(), true);
-}
 
 void LayerShellSession::flip() {
     // The frame's way to the outputs: the stepping one now, the others as
     // their callbacks come.
-    front_->swapPixels(*back_);
+    front()->swapPixels(back());
     ++newestFrame_;
-    stepping_->show(*front_, newestFrame_);
+    stepping_->show(*front(), newestFrame_);
 }
 
 void LayerShellSession::changePicture() {
-    std::shared_ptr<MemorySurface> picture = pictures_.next(backdrop_ != nullptr, {});
+    std::shared_ptr<MemorySurface> picture = pictures_.next(hasPicture(), {});
     pictures_.restart();
     if (picture == nullptr) return; // the one shown stays
     show(std::move(picture));
     pictures_.changed();
 }
 
-void LayerShellSession::show(std::shared_ptr<MemorySurface> picture) {
-    SurfacePtr backdrop = std::move(picture);
-    float frequency = 0.3f;
-    rippleUnit_.InitWave(frequency, backdrop, rScreen_);
-    backdrop_ = std::move(backdrop);
-}
 
 void LayerShellSession::fail(const std::string& why) {
     if (failure_.empty()) failure_ = why;
     end();
 }
 
-void LayerShellSession::rippleFailed() {
-    // Inside the ripple unit's failure path: the failure being handled is
-    // the reason.
-    std::string why = "the ripple stopped";
-    try {
-        if (std::current_exception()) std::rethrow_exception(std::current_exception());
-    } catch (const std::exception& e) {
-        why += std::string(": ") + e.what();
-    }
-    fail(why);
-}
 
 } // namespace ripple::qt

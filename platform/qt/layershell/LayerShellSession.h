@@ -8,16 +8,13 @@
 // no output asks for a frame. The screen saver ends at the user's first key,
 // button or move; both end on end() (SIGTERM, SIGINT).
 
-#include "animation/FrameRateReadout.h"
-#include "animation/FrameStep.h"
 #include "platform/MemorySurface.h"
 #include "platform/qt/layershell/OutputPresenter.h"
 #include "platform/qt/layershell/ShownOutput.h"
 #include "platform/qt/saver/PictureRotation.h"
-#include "platform/qt/windows/QtRuntime.h"
+#include "platform/qt/saver/RippleFrames.h"
 #include "platform/wayland/SeatActivity.h"
 #include "platform/wayland/WaylandDisplay.h"
-#include "ripple/RippleUnit.h"
 
 #include <QEventLoop>
 #include <QSocketNotifier>
@@ -36,15 +33,12 @@ struct LayerShellSettings {
     SaverSettings pictures;
 };
 
-class LayerShellSession final : private FrameHost, private wayland::OutputEvents {
+class LayerShellSession final : private RippleFrames, private wayland::OutputEvents {
 public:
     // display: connected, with the layer shell (and the seat for the saver).
     // Needs the Qt application.
     LayerShellSession(wayland::WaylandDisplay& display, LayerShellSettings settings);
     ~LayerShellSession() override;
-
-    LayerShellSession(const LayerShellSession&) = delete;
-    LayerShellSession& operator=(const LayerShellSession&) = delete;
 
     // Until end() or the user's coming back; why it stopped short, empty
     // when it just ended.
@@ -55,10 +49,7 @@ private:
     // wayland::OutputEvents
     void outputAdded(wayland::WaylandOutput& output) override;
     void outputRemoved(wayland::WaylandOutput& output) override;
-    // FrameHost
-    bool goesOnAfterRipple() override { return !ended_; }
-    void copyBackdrop(const SurfacePtr& backdrop) override;
-    void drawReadout() override;
+    // RippleFrames
     void flip() override;
 
     void socketReadable();
@@ -70,23 +61,12 @@ private:
     void step(ShownOutput& output);
     void send();
     void changePicture();
-    void show(std::shared_ptr<MemorySurface> picture);
     void fail(const std::string& why);
-    void rippleFailed();
 
     wayland::WaylandDisplay& display_;
     LayerShellSettings settings_;
     PictureRotation pictures_;
     const saver::SaverOptions& options_; // the rotation's
-    QtRuntime clock_;
-    std::shared_ptr<MemorySurface> front_;
-    std::shared_ptr<MemorySurface> back_;
-    SurfacePtr backdrop_;
-    RECT rScreen_;
-    RECT rBack_;
-    std::int32_t textY_;
-    RippleUnit rippleUnit_;
-    FrameRateReadout readout_;
     std::uint64_t newestFrame_ = 0;
     ShownOutput* stepping_ = nullptr; // the output whose turn steps the ripple
     std::map<std::uint32_t, std::unique_ptr<ShownOutput>> outputs_;
