@@ -24,12 +24,14 @@ struct CoverCase {
 
 // The whole framebuffer, row 0 at the top, as 0xFFRRGGBB.
 QImage framebufferPicture(QOpenGLFunctions& gl, QSize size) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size.width()) * static_cast<std::size_t>(size.height()) * 4);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size.width()) * static_cast<std::size_t>(size.height()) *
+                                   4);
     gl.glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     QImage picture(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x) {
-            const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(size.height() - 1 - y) * size.width() + x) * 4;
+            const std::uint8_t* p =
+                rgba.data() + (static_cast<std::size_t>(size.height() - 1 - y) * size.width() + x) * 4;
             picture.setPixel(x, y, qRgb(p[0], p[1], p[2]));
         }
     return picture;
@@ -69,8 +71,7 @@ TEST_P(GlCover, IsTheRasterScalersCoveringPicture) {
     renderer.setFitMode(FrameFitMode::Cover);
     renderer.draw(front, c.target);
     const QImage glPicture = framebufferPicture(gl, c.target);
-    EXPECT_EQ(renderer.fit(),
-              fitFrame(c.width, c.height, c.target.width(), c.target.height(), FrameFitMode::Cover));
+    EXPECT_EQ(renderer.fit(), fitFrame(c.width, c.height, c.target.width(), c.target.height(), FrameFitMode::Cover));
     context.doneCurrent();
 
     QImage rasterPicture(c.target, QImage::Format_RGB32);

@@ -10,6 +10,7 @@
 #include "tests/support/PollUntil.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UnprivilegedUser.h"
+#include "tests/support_selftest/ProcessGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,10 @@
 #include <optional>
 #include <sstream>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <poll.h>
 #include <unistd.h>
 
 namespace ripple::test {
@@ -54,7 +55,7 @@ bool isBlue(QRgb pixel) { return near(pixel, kBlue, 40); }
 // Red, blue or a blend of the two, as a scaler may blend the stripes: never
 // black, never the window's green.
 bool isPictureColour(QRgb pixel) { return qGreen(pixel) <= 40 && qRed(pixel) + qBlue(pixel) >= 200; }
-[[maybe_unused]] bool isWindowColour(QRgb pixel) { return near(pixel, kWindowColour, 8); }
+bool isWindowColour(QRgb pixel) { return near(pixel, kWindowColour, 8); }
 
 // The share of the region's pixels for which holds holds; 0 for a null
 // image or an empty region.
@@ -185,8 +186,15 @@ protected:
         return {came, seen};
     }
 
-    // Whether the ripple moves on the output: a later screenshot differs
-    // from this one inside the frame (bounded), and the bars stay black.
+    // Whether the picture moves within the region: a later screenshot
+    // differs from this one there (bounded).
+    bool movesWithin(const std::string& output, const QRect& region) {
+        const QImage first = sway.screenshot(output);
+        return pollUntil([&] { return differing(first, sway.screenshot(output), region) > 50; });
+    }
+
+    // Whether the ripple moves on the output: the frame changes while the
+    // bars around it stay black.
     bool ripples(const std::string& output, const QRect& frame) {
         const QImage first = sway.screenshot(output);
         return pollUntil([&] {
@@ -201,19 +209,250 @@ protected:
     std::string picture;
 };
 
+const QSize kWide{800, 480};
+const QSize kTall{640, 640};
+
 TEST_F(LayerShellTest, TheWallpaperFitsEachOutputWithBarsAndRipples) {
-    const std::string tall = sway.createOutput(QSize(640, 640));
+    const std::string tall = sway.createOutput(kTall);
     ASSERT_NE(tall, "");
     auto wallpaper = startProgram("--wallpaper");
-    for (const auto& [output, size] : {std::pair{std::string("WL-1"), QSize(800, 480)}, std::pair{tall, QSize(640, 640)}}) {
+    // Bars left and right on the wide output, above and below on the tall one.
+    EXPECT_EQ(fittedFrame(kWide), QRect(80, 0, 640, 480));
+    EXPECT_EQ(fittedFrame(kTall), QRect(0, 80, 640, 480));
+    for (const auto& [output, size] : {std::pair{std::string("WL-1"), kWide}, std::pair{tall, kTall}}) {
         SCOPED_TRACE(output);
         const auto [came, seen] = waitUntilShown(output, fittedFrame(size));
         EXPECT_TRUE(came) << seen.describe() << "\n" << wallpaper->error();
         EXPECT_TRUE(ripples(output, fittedFrame(size)));
     }
-    sway.screenshot("WL-1").save("/tmp/wlt-wide.png");
-    sway.screenshot(tall).save("/tmp/wlt-tall.png");
+    EXPECT_FALSE(WaylandSession::ended(wallpaper->pid())) << wallpaper->error();
 }
+
+TEST_F(LayerShellTest, WithFillThePictureCoversEachOutput) {
+    const std::string tall = sway.createOutput(kTall);
+    ASSERT_NE(tall, "");
+    auto wallpaper = startProgram("--wallpaper", {"--fill"});
+    for (const auto& [output, size] : {std::pair{std::string("WL-1"), kWide}, std::pair{tall, kTall}}) {
+        SCOPED_TRACE(output);
+        const QRect all(QPoint(0, 0), size);
+        // The frame covers the output: no bars, the picture's colours
+        // (blended or not, as the scaler likes) from edge to edge.
+        double covered = 0;
+        EXPECT_TRUE(pollUntil([&] {
+            return (covered = shareOf(sway.screenshot(output), all, isPictureColour)) > 0.99;
+        })) << "share of the picture's colours on the output: "
+            << covered << "\n"
+            << wallpaper->error();
+        EXPECT_TRUE(movesWithin(output, all));
+    }
+}
+
+TEST_F(LayerShellTest, AWindowShowsAboveTheWallpaper) {
+    auto wallpaper = startProgram("--wallpaper");
+    const QRect frame = fittedFrame(kWide);
+    ASSERT_TRUE(waitUntilShown("WL-1", frame).first);
+    // A floating window in the frame's right half, its picture larger than
+    // the window so that it fills it.
+    ASSERT_EQ(sway.showPicture(sway.writePicture("window.png", QSize(1200, 900), kWindowColour)), "");
+    ASSERT_EQ(sway.command("[app_id=\"^org\\.freedesktop\\.weston\\.wayland-image$\"] floating enable, "
+                           "resize set 300 300, move position 400 90"),
+              "");
+    // Well inside the window, clear of its borders and title bar.
+    const QRect window(440, 160, 220, 200);
+    double colour = 0;
+    EXPECT_TRUE(pollUntil([&] { return (colour = shareOf(sway.screenshot("WL-1"), window, isWindowColour)) > 0.99; }))
+        << "share of the window's colour where the window is: " << colour;
+
+    // The wallpaper still shows, and moves, left of the window.
+    const QRect left(frame.left(), 0, 300, frame.height());
+    const QImage shot = sway.screenshot("WL-1");
+    EXPECT_GT(shareOf(shot, left.adjusted(kEdge, 0, 0, 0), isPictureColour), 0.97);
+    EXPECT_GT(shareOf(shot, QRect(0, 0, frame.left() - kEdge, frame.height()), isBlack), 0.999);
+    EXPECT_TRUE(movesWithin("WL-1", left));
+    EXPECT_FALSE(WaylandSession::ended(wallpaper->pid())) << wallpaper->error();
+}
+
+// The picture's window, fullscreen on WL-1 and focused, as a person's
+// window is when the saver comes: a picture larger than the output, which
+// its viewer shows pixel for pixel, the window's colour edge to edge. Its
+// viewer zooms out by a fifth at the key "minus": then its background
+// shows around the picture.
+class SaverOverAWindow : public LayerShellTest {
+protected:
+    void SetUp() override {
+        LayerShellTest::SetUp();
+        ASSERT_EQ(sway.showPicture(sway.writePicture("window.png", QSize(900, 540), kWindowColour)), "");
+        ASSERT_EQ(sway.setPictureFullscreen(true), "");
+        ASSERT_TRUE(windowCoversTheOutput());
+    }
+
+    bool windowCoversTheOutput() {
+        return pollUntil(
+            [&] { return shareOf(sway.screenshot("WL-1"), QRect(QPoint(), kWide), isWindowColour) == 1.0; });
+    }
+};
+
+TEST_F(SaverOverAWindow, ShowsTheRippleAboveItUntilAKey) {
+    auto saver = startProgram("--saver");
+    const QRect frame = fittedFrame(kWide);
+    // The ripple with its black bars: none of the window's colour shows.
+    const auto [came, seen] = waitUntilShown("WL-1", frame);
+    ASSERT_TRUE(came) << seen.describe() << "\n" << saver->error();
+    EXPECT_TRUE(ripples("WL-1", frame));
+
+    // The key is the saver's alone: the window below does not zoom out.
+    const auto pressed = std::chrono::steady_clock::now();
+    ASSERT_EQ(sway.pressKey("minus"), "");
+    const int status = saver->wait();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed);
+    std::printf("the saver ended %lld ms after the key was sent\n", static_cast<long long>(took.count()));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << "\n" << saver->error();
+    EXPECT_EQ(saver->error(), "");
+    EXPECT_TRUE(windowCoversTheOutput()) << "the key reached the window below the saver";
+
+    // The check can see a key that reaches the window: the same key, now.
+    ASSERT_EQ(sway.pressKey("minus"), "");
+    EXPECT_TRUE(pollUntil([&] {
+        return shareOf(sway.screenshot("WL-1"), QRect(QPoint(), kWide), isWindowColour) < 0.99;
+    })) << "the viewer did not zoom out at the key";
+}
+
+// Each role, as outputs come, go and change their scale.
+class EachRole : public LayerShellTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(EachRole, FollowsOutputsThatComeGoAndChangeScale) {
+    auto running = startProgram(GetParam());
+    ASSERT_TRUE(waitUntilShown("WL-1", fittedFrame(kWide)).first) << running->error();
+
+    const std::string added = sway.createOutput(kTall);
+    ASSERT_NE(added, "");
+    {
+        const auto [came, seen] = waitUntilShown(added, fittedFrame(kTall));
+        EXPECT_TRUE(came) << "the output added later: " << seen.describe() << "\n" << running->error();
+        EXPECT_TRUE(ripples(added, fittedFrame(kTall)));
+    }
+
+    ASSERT_EQ(sway.removeOutput(added), "");
+    // Dropped without a word: the first output still moves.
+    EXPECT_TRUE(ripples("WL-1", fittedFrame(kWide)));
+    EXPECT_FALSE(WaylandSession::ended(running->pid()));
+
+    // At scale 2 the output is half as large in the layout and as many
+    // device pixels as before: the frame is drawn at those, its stripes as
+    // sharp, its bars where they were.
+    ASSERT_EQ(sway.setScale("WL-1", 2.0), "");
+    {
+        const auto [came, seen] = waitUntilShown("WL-1", fittedFrame(kWide));
+        EXPECT_TRUE(came) << "at scale 2: " << seen.describe() << "\n" << running->error();
+        EXPECT_TRUE(ripples("WL-1", fittedFrame(kWide)));
+    }
+    EXPECT_FALSE(WaylandSession::ended(running->pid()));
+
+    running->signal(SIGTERM);
+    const int status = running->wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    EXPECT_EQ(running->error(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, EachRole, ::testing::Values("--wallpaper", "--saver"),
+                         [](const auto& role) { return std::string(role.param.substr(2)); });
+
+// Each role, ended by each signal.
+class EachRoleAndSignal : public LayerShellTest, public ::testing::WithParamInterface<std::tuple<std::string, int>> {};
+
+// The processes of the group whose parent is pid.
+std::vector<pid_t> childrenOf(pid_t pid) {
+    std::vector<pid_t> children;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        if (!std::getline(stat, text)) continue;
+        std::istringstream fields(text.substr(text.rfind(')') + 1));
+        char state = 0;
+        pid_t parent = 0;
+        fields >> state >> parent;
+        if (parent == pid) children.push_back(std::stoi(entry.path().filename().string()));
+    }
+    return children;
+}
+
+TEST_P(EachRoleAndSignal, EndsWithStatusZeroTalkingToNoBusAndLeavingNoProcess) {
+    const auto& [role, signal] = GetParam();
+    const pid_t group = sway.session().processGroup();
+    const int before = processesInGroup(group);
+
+    // A bus that listens, where the address says: whatever connects to it
+    // is seen. And the session's own address, where nothing is, stays so.
+    const fs::path busPath = sway.session().home() / "bus";
+    const int bus = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(bus, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", busPath.c_str());
+    ASSERT_EQ(::bind(bus, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(bus, 8), 0);
+    fs::permissions(busPath, fs::perms::all);
+
+    std::vector<std::string> arguments{program, role, picture};
+    auto running = sway.start(arguments, {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + busPath.string()}});
+    // Shown and moving: whatever would ask a bus or start a helper has by now.
+    ASSERT_TRUE(waitUntilShown("WL-1", fittedFrame(kWide)).first) << running->error();
+    EXPECT_TRUE(ripples("WL-1", fittedFrame(kWide)));
+    EXPECT_EQ(childrenOf(running->pid()), std::vector<pid_t>{});
+
+    running->signal(signal);
+    const int status = running->wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    EXPECT_EQ(running->error(), "");
+
+    pollfd pending{bus, POLLIN, 0};
+    EXPECT_EQ(::poll(&pending, 1, 0), 0) << "the program connected to the session bus";
+    ::close(bus);
+    EXPECT_EQ(processesInGroup(group), before) << "a process of the program's outlived it";
+    // The surfaces went with it: nothing of the ripple stays on the output.
+    EXPECT_TRUE(
+        pollUntil([&] { return shareOf(sway.screenshot("WL-1"), fittedFrame(kWide), isPictureColour) < 0.01; }));
+}
+
+TEST_F(LayerShellTest, StartsNoBusAtTheSessionsDeadAddress) {
+    std::string address;
+    for (const std::string& variable : sway.session().environment())
+        if (variable.starts_with("DBUS_SESSION_BUS_ADDRESS=unix:path=")) address = variable.substr(35);
+    ASSERT_NE(address, "");
+    auto wallpaper = startProgram("--wallpaper");
+    ASSERT_TRUE(waitUntilShown("WL-1", fittedFrame(kWide)).first) << wallpaper->error();
+    wallpaper->signal(SIGTERM);
+    wallpaper->wait();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(address))) << "a session bus was started at " << address;
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, EachRoleAndSignal,
+                         ::testing::Combine(::testing::Values("--wallpaper", "--saver"),
+                                            ::testing::Values(SIGTERM, SIGINT)),
+                         [](const auto& test) {
+                             return std::get<0>(test.param).substr(2) +
+                                    (std::get<1>(test.param) == SIGTERM ? "_SIGTERM" : "_SIGINT");
+                         });
+
+// Under a compositor with no layer shell: one line, naming the program that
+// works there, and status 1.
+class WithoutLayerShell : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(WithoutLayerShell, SaysInOneLineToUseTheFullScreenProgram) {
+    HeadlessWeston weston;
+    ASSERT_EQ(weston.failure(), "");
+    TempDir programs;
+    openToEveryone(programs.path());
+    const std::string program = copyForEveryone(RIPPLE_PROGRAM, programs.path()).string();
+    const Finished finished = weston.session().run({program, GetParam()});
+    EXPECT_EQ(finished.status, 1);
+    EXPECT_EQ(finished.output, "");
+    EXPECT_EQ(std::count(finished.error.begin(), finished.error.end(), '\n'), 1) << finished.error;
+    EXPECT_NE(finished.error.find("full-screen program (ripple)"), std::string::npos) << finished.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, WithoutLayerShell, ::testing::Values("--wallpaper", "--saver"),
+                         [](const auto& role) { return std::string(role.param.substr(2)); });
 
 } // namespace
 } // namespace ripple::test
