@@ -193,14 +193,24 @@ protected:
         return pollUntil([&] { return differing(first, sway.screenshot(output), region) > 50; });
     }
 
-    // Whether the ripple moves on the output: the frame changes while the
-    // bars around it stay black.
+    // Whether the ripple moves on the output: the frame changes from shot
+    // to shot, a few times over so that every buffer the program draws in
+    // is seen, and every shot keeps the bars black.
     bool ripples(const std::string& output, const QRect& frame) {
-        const QImage first = sway.screenshot(output);
-        return pollUntil([&] {
+        constexpr int kChanges = 6;
+        QImage last = sway.screenshot(output);
+        bool barsBlack = showing(last, frame).bars > 0.999;
+        int changes = 0;
+        const bool moved = pollUntil([&] {
             const QImage later = sway.screenshot(output);
-            return differing(first, later, frame) > 50 && showing(later, frame).bars > 0.999;
+            barsBlack = barsBlack && showing(later, frame).bars > 0.999;
+            if (differing(last, later, frame) > 50) {
+                ++changes;
+                last = later;
+            }
+            return !barsBlack || changes >= kChanges;
         });
+        return moved && barsBlack;
     }
 
     HeadlessSway sway{QSize(800, 480)};
@@ -222,7 +232,7 @@ TEST_F(LayerShellTest, TheWallpaperFitsEachOutputWithBarsAndRipples) {
     for (const auto& [output, size] : {std::pair{std::string("WL-1"), kWide}, std::pair{tall, kTall}}) {
         SCOPED_TRACE(output);
         const auto [came, seen] = waitUntilShown(output, fittedFrame(size));
-        EXPECT_TRUE(came) << seen.describe() << "\n" << wallpaper->error();
+        ASSERT_TRUE(came) << seen.describe() << "\n" << wallpaper->error();
         EXPECT_TRUE(ripples(output, fittedFrame(size)));
     }
     EXPECT_FALSE(WaylandSession::ended(wallpaper->pid())) << wallpaper->error();
@@ -303,8 +313,11 @@ TEST_F(SaverOverAWindow, ShowsTheRippleAboveItUntilAKey) {
     // The key is the saver's alone: the window below does not zoom out.
     const auto pressed = std::chrono::steady_clock::now();
     ASSERT_EQ(sway.pressKey("minus"), "");
-    const int status = saver->wait();
+    // Bounded by the poll's guard, not timed.
+    const bool ended = pollUntil([&] { return WaylandSession::ended(saver->pid()); });
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed);
+    ASSERT_TRUE(ended) << "the saver still runs after the key\n" << saver->error();
+    const int status = saver->wait();
     std::printf("the saver ended %lld ms after the key was sent\n", static_cast<long long>(took.count()));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << "\n" << saver->error();
     EXPECT_EQ(saver->error(), "");
@@ -328,13 +341,13 @@ TEST_P(EachRole, FollowsOutputsThatComeGoAndChangeScale) {
     ASSERT_NE(added, "");
     {
         const auto [came, seen] = waitUntilShown(added, fittedFrame(kTall));
-        EXPECT_TRUE(came) << "the output added later: " << seen.describe() << "\n" << running->error();
+        ASSERT_TRUE(came) << "the output added later: " << seen.describe() << "\n" << running->error();
         EXPECT_TRUE(ripples(added, fittedFrame(kTall)));
     }
 
     ASSERT_EQ(sway.removeOutput(added), "");
     // Dropped without a word: the first output still moves.
-    EXPECT_TRUE(ripples("WL-1", fittedFrame(kWide)));
+    ASSERT_TRUE(ripples("WL-1", fittedFrame(kWide))) << running->error();
     EXPECT_FALSE(WaylandSession::ended(running->pid()));
 
     // At scale 2 the output is half as large in the layout and as many
@@ -343,7 +356,7 @@ TEST_P(EachRole, FollowsOutputsThatComeGoAndChangeScale) {
     ASSERT_EQ(sway.setScale("WL-1", 2.0), "");
     {
         const auto [came, seen] = waitUntilShown("WL-1", fittedFrame(kWide));
-        EXPECT_TRUE(came) << "at scale 2: " << seen.describe() << "\n" << running->error();
+        ASSERT_TRUE(came) << "at scale 2: " << seen.describe() << "\n" << running->error();
         EXPECT_TRUE(ripples("WL-1", fittedFrame(kWide)));
     }
     EXPECT_FALSE(WaylandSession::ended(running->pid()));
@@ -356,6 +369,25 @@ TEST_P(EachRole, FollowsOutputsThatComeGoAndChangeScale) {
 
 INSTANTIATE_TEST_SUITE_P(Roles, EachRole, ::testing::Values("--wallpaper", "--saver"),
                          [](const auto& role) { return std::string(role.param.substr(2)); });
+
+// The signal's default action in this process while the object lives, and
+// so in the programs it starts.
+class SignalAsDefault {
+public:
+    explicit SignalAsDefault(int signal) : signal_(signal) {
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal_, &action, &before_);
+    }
+    ~SignalAsDefault() { sigaction(signal_, &before_, nullptr); }
+    SignalAsDefault(const SignalAsDefault&) = delete;
+    SignalAsDefault& operator=(const SignalAsDefault&) = delete;
+
+private:
+    int signal_;
+    struct sigaction before_ {};
+};
 
 // Each role, ended by each signal.
 class EachRoleAndSignal : public LayerShellTest, public ::testing::WithParamInterface<std::tuple<std::string, int>> {};
@@ -378,6 +410,10 @@ std::vector<pid_t> childrenOf(pid_t pid) {
 
 TEST_P(EachRoleAndSignal, EndsWithStatusZeroTalkingToNoBusAndLeavingNoProcess) {
     const auto& [role, signal] = GetParam();
+    // A test run in the background of a shell inherits SIGINT ignored, and
+    // the program leaves an ignored signal ignored: it gets the signal as a
+    // terminal's Ctrl-C would deliver it.
+    const SignalAsDefault asDefault(signal);
     const pid_t group = sway.session().processGroup();
     const int before = processesInGroup(group);
 
