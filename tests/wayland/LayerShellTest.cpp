@@ -291,10 +291,19 @@ class SaverOverAWindow : public LayerShellTest {
 protected:
     void SetUp() override {
         LayerShellTest::SetUp();
+        // A keyboard in the seat all along, as a person's: the session has
+        // none of its own, and one that comes with the typed key itself
+        // reaches a client only after the key has gone by.
+        keyboard = sway.start({"wtype", "-s", "3600000"});
+        ASSERT_TRUE(pollUntil([&] {
+            return sway.run({"swaymsg", "-t", "get_inputs"}).output.find("\"keyboard\"") != std::string::npos;
+        })) << "the seat has no keyboard";
         ASSERT_EQ(sway.showPicture(sway.writePicture("window.png", QSize(900, 540), kWindowColour)), "");
         ASSERT_EQ(sway.setPictureFullscreen(true), "");
         ASSERT_TRUE(windowCoversTheOutput());
     }
+
+    std::unique_ptr<ChildProcess> keyboard;
 
     bool windowCoversTheOutput() {
         return pollUntil(
