@@ -63,6 +63,12 @@ WaylandDisplay::WaylandDisplay(bool wantSeat) : wantSeat_(wantSeat) {
 
 WaylandDisplay::~WaylandDisplay() { release(); }
 
+wl_seat* WaylandDisplay::bindSeat() {
+    if (seat_ == nullptr && seatName_ != 0)
+        seat_ = bind<wl_seat>(registry_, seatName_, wl_seat_interface, seatVersion_);
+    return seat_;
+}
+
 void WaylandDisplay::release() noexcept {
     outputs_.clear();
     if (seat_ != nullptr) {
@@ -96,10 +102,11 @@ void WaylandDisplay::globalAdded(wl_registry* registry, std::uint32_t name, cons
     } else if (which == zwlr_layer_shell_v1_interface.name && layerShell_ == nullptr) {
         layerShellVersion_ = std::min(version, kLayerShellVersion);
         layerShell_ = bind<zwlr_layer_shell_v1>(registry, name, zwlr_layer_shell_v1_interface, layerShellVersion_);
-    } else if (which == wl_seat_interface.name && wantSeat_ && seat_ == nullptr) {
+    } else if (which == wl_seat_interface.name && wantSeat_ && seatName_ == 0) {
+        // Bound when its listener is there (bindSeat): the seat says what
+        // devices it has at once, and an event with no listener is lost.
         seatVersion_ = std::min(version, kSeatVersion);
         seatName_ = name;
-        seat_ = bind<wl_seat>(registry, name, wl_seat_interface, seatVersion_);
     } else if (which == wl_output_interface.name) {
         auto output = std::make_unique<WaylandOutput>(registry, name, version, failure_);
         WaylandOutput& added = *output;

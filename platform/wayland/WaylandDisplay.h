@@ -49,7 +49,10 @@ public:
     wl_shm* shm() const { return shm_; }
     // Null when the compositor offers no layer shell.
     zwlr_layer_shell_v1* layerShell() const { return layerShell_; }
-    wl_seat* seat() const { return seat_; }
+    // The seat, bound now: whoever listens to it must add its listener
+    // before the next dispatch, or the seat's first events (what devices it
+    // has) go unheard. Null when input is not wanted or there is no seat.
+    wl_seat* bindSeat();
     std::uint32_t seatVersion() const { return seatVersion_; }
     const std::map<std::uint32_t, std::unique_ptr<WaylandOutput>>& outputs() const { return outputs_; }
     CallbackFailure& failure() { return failure_; }

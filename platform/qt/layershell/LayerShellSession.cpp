@@ -33,9 +33,10 @@ LayerShellSession::LayerShellSession(wayland::WaylandDisplay& display, LayerShel
     writable_.setEnabled(false);
     QObject::connect(&readable_, &QSocketNotifier::activated, [this] { socketReadable(); });
     QObject::connect(&writable_, &QSocketNotifier::activated, [this] { socketWritable(); });
-    if (settings_.role == wayland::LayerRole::Saver && display_.seat() != nullptr)
-        seat_ = std::make_unique<wayland::SeatActivity>(
-            display_.seat(), display_.seatVersion(), [this] { end(); }, display_.failure());
+    if (settings_.role == wayland::LayerRole::Saver)
+        if (wl_seat* seat = display_.bindSeat())
+            seat_ = std::make_unique<wayland::SeatActivity>(
+                seat, display_.seatVersion(), [this] { end(); }, display_.failure());
     display_.setOutputEvents(this);
     for (const auto& [name, output] : display_.outputs()) outputAdded(*output);
 }
