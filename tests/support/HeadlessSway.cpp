@@ -207,6 +207,14 @@ std::string HeadlessSway::showPicture(const fs::path& picture) {
     return pressKey("1");
 }
 
+bool HeadlessSway::showPixelForPixelUntil(const std::function<bool()>& shown) {
+    return pollUntil([&] {
+        if (shown()) return true;
+        pressKey("1");
+        return false;
+    });
+}
+
 std::string HeadlessSway::setPictureFullscreen(bool fullscreen) {
     return command(std::string(kViewerCriteria) + (fullscreen ? " fullscreen enable" : " fullscreen disable"));
 }

@@ -82,6 +82,10 @@ public:
     std::string showPicture(const std::filesystem::path& picture);
     // Makes the picture's window fill its output, or a tile again.
     std::string setPictureFullscreen(bool fullscreen);
+    // Waits until shown holds, asking the viewer again to show its picture
+    // pixel for pixel while it does not: a key typed while the viewer is
+    // still starting may be lost, and nothing says when it reads keys.
+    bool showPixelForPixelUntil(const std::function<bool()>& shown);
 
 private:
     // Starts a sway on that configuration, as a client of the compositor at

@@ -94,7 +94,7 @@ TEST_F(HeadlessSwayTest, ScreenshotsAreAsBigAsTheirOutput) {
 TEST_F(HeadlessSwayTest, ThePicturesWindowCoversItsOutputWhenFullscreen) {
     ASSERT_EQ(sway.showPicture(sway.writePicture("green.png", QSize(1600, 960), kViewerColour)), "");
     ASSERT_EQ(sway.setPictureFullscreen(true), "");
-    EXPECT_TRUE(pollUntil([&] { return shareOf(sway.screenshot("WL-1"), kViewerColour) == 1.0; }))
+    EXPECT_TRUE(sway.showPixelForPixelUntil([&] { return shareOf(sway.screenshot("WL-1"), kViewerColour) == 1.0; }))
         << "share of the picture's colour: " << shareOf(sway.screenshot("WL-1"), kViewerColour);
 
     // A tile again: the title bar above it is sway's.

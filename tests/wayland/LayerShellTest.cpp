@@ -270,8 +270,10 @@ TEST_F(LayerShellTest, AWindowShowsAboveTheWallpaper) {
     // Well inside the window, clear of its borders and title bar.
     const QRect window(440, 160, 220, 200);
     double colour = 0;
-    EXPECT_TRUE(pollUntil([&] { return (colour = shareOf(sway.screenshot("WL-1"), window, isWindowColour)) > 0.99; }))
-        << "share of the window's colour where the window is: " << colour;
+    EXPECT_TRUE(sway.showPixelForPixelUntil([&] {
+        return (colour = shareOf(sway.screenshot("WL-1"), window, isWindowColour)) > 0.99;
+    })) << "share of the window's colour where the window is: "
+        << colour;
 
     // The wallpaper still shows, and moves, left of the window.
     const QRect left(frame.left(), 0, 300, frame.height());
@@ -300,14 +302,17 @@ protected:
         })) << "the seat has no keyboard";
         ASSERT_EQ(sway.showPicture(sway.writePicture("window.png", QSize(900, 540), kWindowColour)), "");
         ASSERT_EQ(sway.setPictureFullscreen(true), "");
-        ASSERT_TRUE(windowCoversTheOutput());
+        ASSERT_TRUE(sway.showPixelForPixelUntil([&] { return coveredByTheWindow(); }));
+    }
+
+    bool coveredByTheWindow() {
+        return shareOf(sway.screenshot("WL-1"), QRect(QPoint(), kWide), isWindowColour) == 1.0;
     }
 
     std::unique_ptr<ChildProcess> keyboard;
 
     bool windowCoversTheOutput() {
-        return pollUntil(
-            [&] { return shareOf(sway.screenshot("WL-1"), QRect(QPoint(), kWide), isWindowColour) == 1.0; });
+        return pollUntil([&] { return coveredByTheWindow(); });
     }
 };
 
