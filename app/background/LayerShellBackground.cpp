@@ -2,7 +2,6 @@
 
 #include "app/background/BackgroundPictures.h"
 
-#include "animation/PictureChoice.h"
 #include "platform/Failure.h"
 #include "platform/OneLine.h"
 #include "platform/qt/layershell/LayerShellSession.h"

@@ -3,7 +3,6 @@
 // end a session's log in or a terminal's Ctrl-C asks for, so status 0), or
 // the display goes.
 
-#include "animation/PictureChoice.h"
 #include "app/background/BackgroundStart.h"
 
 #include "app/background/BackgroundPictures.h"

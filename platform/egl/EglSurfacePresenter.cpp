@@ -98,12 +98,11 @@ void EglSurfacePresenter::create(wl_surface* surface) {
         throw Failure(qt::softwareRendererRefusal(rendererName_));
     if (stepFails(qt::GlStep::BuildShaders)) throw Failure("the shaders did not build (as the test asked)");
     renderer_.create(gl, true);
+    renderer_.setFitMode(settings_.fit);
     if (std::string wrong =
             firstFrameCheck_.mismatch(renderer_, {width_, height_}, stepFails(qt::GlStep::CheckFirstFrame));
         !wrong.empty())
         throw Failure(std::move(wrong));
-    // After the check, which reads its frame's blocks where containing puts them.
-    renderer_.setFitMode(settings_.fit);
 }
 
 void EglSurfacePresenter::makeCurrent(bool planted) {

@@ -73,7 +73,7 @@ public:
     // on; raises Failure for a size without pixels.
     void resize(std::int32_t pixelWidth, std::int32_t pixelHeight);
 
-    // Draws front, fitted to the surface with black bars, and swaps (which
+    // Draws front, fitted to the surface as Settings::fit says, and swaps (which
     // commits the surface); raises Failure when the context is lost, the
     // swap fails or the GPU cannot take a frame of that size.
     void present(const MemorySurface& front);

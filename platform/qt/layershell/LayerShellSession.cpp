@@ -126,7 +126,6 @@ void LayerShellSession::send() {
     if (!display_.flush()) writable_.setEnabled(true);
 }
 
-
 void LayerShellSession::flip() {
     // The frame's way to the outputs: the stepping one now, the others as
     // their callbacks come.
@@ -143,11 +142,9 @@ void LayerShellSession::changePicture() {
     pictures_.changed();
 }
 
-
 void LayerShellSession::fail(const std::string& why) {
     if (failure_.empty()) failure_ = why;
     end();
 }
-
 
 } // namespace ripple::qt

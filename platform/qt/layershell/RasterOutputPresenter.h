@@ -14,6 +14,9 @@
 
 #include <QImage>
 
+#include <utility>
+#include <vector>
+
 namespace ripple::qt {
 
 class RasterOutputPresenter final : public OutputPresenter {
@@ -27,7 +30,12 @@ public:
                  std::int32_t scale) override;
 
 private:
+    // The image over buffer's memory, made once per buffer: a QImage made
+    // for every frame would allocate its header every frame.
+    QImage& imageOver(wayland::ShmBuffer& buffer);
+
     wayland::ShmBuffers buffers_;
+    std::vector<std::pair<const wayland::ShmBuffer*, QImage>> images_; // for the buffers of the present size
     FrameScaler scaler_;
 };
 

@@ -59,7 +59,6 @@ void SaverSession::changePicture() {
     pictures_.changed();
 }
 
-
 void SaverSession::startGrab() {
     if (grab_ != nullptr) return; // the grab under way is the desktop's picture
     try {
